@@ -1,0 +1,19 @@
+# Every folder's sources are picked up by a glob, so adding a file needs no edit here.
+function(dirview_library name folder)
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    set(scope PUBLIC)
+    target_link_libraries(${name} PRIVATE dirview_warnings)
+    set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+  else()
+    add_library(${name} INTERFACE)
+    set(scope INTERFACE)
+  endif()
+  target_include_directories(${name} ${scope}
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:include/dirview>)
+  set_property(GLOBAL APPEND PROPERTY DIRVIEW_HEADERS_${name} ${headers})
+  set(DIRVIEW_LIB_SCOPE ${scope} PARENT_SCOPE)
+endfunction()
