@@ -173,12 +173,17 @@ class TTreeNodes {
   TTreeNode* Add(TTreeNode* sibling, std::string text);
   TTreeNode* AddObject(TTreeNode* sibling, std::string text, std::unique_ptr<TObject> data);
 
-  // Removes node with its subtree and data. OnDeletion fires for each node
-  // removed (in document order, after the nodes have left the tree and while
-  // they still exist). A selection inside the subtree goes to none and
-  // OnChange fires with a null node (OnChanging is not asked).
+  // Removes node with its subtree and data. The nodes leave the tree first;
+  // the window hears ItemsRemoved (and SelectionChanged when the selection
+  // was inside); OnDeletion fires for each node removed, in document order,
+  // while it still exists; then the nodes are destroyed. A selection inside
+  // the subtree goes to none and Change runs last, so OnChange fires with a
+  // null node (OnChanging is not asked: the change cannot be refused).
+  // Handlers may change the tree; nodes being removed ignore requests, and
+  // adding a child to one raises EInvalidOperation.
   void Delete(TTreeNode* node);
-  // Removes all nodes with their data, as Delete does for each.
+  // Removes all nodes with their data, as Delete does (the window hears
+  // ItemsReset instead of ItemsRemoved).
   void Clear();
 
   // Holds repaints while the count is above zero; counted, so they nest.
@@ -246,8 +251,9 @@ class TCustomTreeView : public TWinControl {
   // again. Fires no expand or collapse events of its own, so it may run
   // inside the OnCollapsing handler of the same node: the collapse in
   // progress then completes (OnCollapsed fires). OnDeletion fires for each
-  // node removed. A selection inside the subtree moves to node and Change
-  // runs (OnChange fires; OnChanging is not asked).
+  // node removed. A selection inside the subtree moves to node, as the
+  // collapse hides it: Change runs after the deletions (OnChange fires;
+  // OnChanging is not asked, the move cannot be refused).
   void CollapseReset(TTreeNode* node);
   // Sorts node's direct children (the top level for null) by text with the
   // case-insensitive locale comparison (CompareText), keeping the existing
@@ -266,7 +272,8 @@ class TCustomTreeView : public TWinControl {
   void EndUpdate() { items_.EndUpdate(); }
 
   // --- What a person does: the front end calls these. Each goes through the
-  // same before-events as the program's calls and tells whether it happened.
+  // same before-events as the program's calls and tells whether the node
+  // ends in the state asked (false when a handler refused).
   bool UserSelect(TTreeNode* node);
   bool UserExpand(TTreeNode* node);
   bool UserCollapse(TTreeNode* node);
