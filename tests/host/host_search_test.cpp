@@ -224,6 +224,9 @@ TEST_F(HostSearchTest, AttributesOfPathsAndTheirErrors) {
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
   EXPECT_EQ(fs_.GetFileAttributes(Win("f.txt\\x"), error), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(fs_.GetFileAttributes(Win("f.txt\\"), error), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(error, ERROR_INVALID_NAME);
+  EXPECT_EQ(fs_.GetFileAttributes(Win("d\\"), error), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(fs_.GetFileAttributes("Q:\\", error), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
 }
