@@ -9,6 +9,7 @@
 // settled.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +51,9 @@ using TLVDeletedEvent = Event<void(TObject* Sender, TListItem* Item)>;
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t lParam)>;
 
 // A row's texts after its caption: the text of column k is sub-item k-1.
-// Stored packed in one buffer, so a row with a few short texts costs one
-// allocation or none. A view returned by Strings() lives until the next change.
+// Stored packed in one buffer of exactly the size needed, so a row's texts
+// cost one small allocation. A view returned by Strings() lives until the next
+// change of the sub-items.
 class TSubItems {
  public:
   TSubItems(const TSubItems&) = delete;
@@ -70,12 +72,19 @@ class TSubItems {
  private:
   friend class TListItem;
   explicit TSubItems(TListItem& item) : item_(&item) {}
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
   // Byte offset of entry index (index == Count() gives the end).
   std::size_t Offset(int index) const;
   void CheckIndex(int index) const;
+  // Replaces bytes [from, to) of the buffer by the entry of text (none when
+  // null) in a new buffer of exactly the size needed.
+  void Splice(std::size_t from, std::size_t to, const std::string_view* text);
 
   TListItem* item_;
-  std::string packed_;  // per entry: length as a base-128 number, then the bytes
+  std::unique_ptr<char, Free> bytes_;  // per entry: length as a base-128 number, then the text
+  std::uint32_t size_ = 0;
   std::uint32_t count_ = 0;
 };
 

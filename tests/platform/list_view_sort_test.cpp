@@ -291,6 +291,22 @@ TEST_F(ListViewSortTest, KeyedSortAgreesWithCompareStrOnLongSharedPrefixes) {
   EXPECT_EQ(Tags(list), StableCaptionOrder(names));
 }
 
+TEST_F(ListViewSortTest, SortByKeysHandlesKeysOfEveryLength) {
+  const std::string huge(70'000, 'k');  // longer than a block of the key store
+  std::vector<std::string> keys = {
+      huge + "b", "", "short", huge + "a", std::string(9, 'k'), huge + "b", std::string("\0\0", 2),
+      huge};
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    AddRow(list, "row")->SetData(Tag(static_cast<std::intptr_t>(i)));
+  std::vector<std::intptr_t> expected(keys.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::intptr_t>(i);
+  std::stable_sort(expected.begin(), expected.end(), [&](std::intptr_t a, std::intptr_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  list.SortByKeys(keys, false);
+  EXPECT_EQ(Tags(list), expected);
+}
+
 TEST_F(ListViewSortTest, SortByKeysWithTheWrongCountChangesNothing) {
   for (const char* name : {"b", "a"}) AddRow(list, name);
   EXPECT_THROW(list.SortByKeys({"x"}, false), EListError);
