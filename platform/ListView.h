@@ -110,11 +110,13 @@ class TListItem {
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int value);
 
-  // Display position, counted from 0.
+  // Display position, counted from 0; -1 once the row has left the list
+  // (as OnDeletion sees it).
   int Index() const;
 
-  // Selection and focus; each change is reported through Change(ctState).
-  // Without MultiSelect, selecting a row deselects the others.
+  // Selection and focus; each change is reported through Change(ctState)
+  // (text and image changes made through these calls are not: the caller made
+  // them). Without MultiSelect, selecting a row deselects the others first.
   bool Selected() const { return (flags_ & kSelected) != 0; }
   void SetSelected(bool value);
   // At most one row has the focus; focusing one takes it from the other.
@@ -167,10 +169,13 @@ class TListItems {
   // The row at display position index; EListError when out of range.
   TListItem* Item(int index) const;
   TListItem* operator[](int index) const { return Item(index); }
-  // Removes every row (the whole-list delete); OnDeletion runs for each.
+  // Removes every row (the whole-list delete). OnDeletion runs for each row
+  // once it has left the list (not while the control is destroyed).
   void Clear();
   // Removes the row at index; EListError when out of range.
   void Delete(int index);
+  // Add, Clear and Delete raise EInvalidOperation when called from a compare
+  // routine during a sort.
 
   // Holds the window's repaints; counted. The window is needed, so the first
   // call may create it (and a derived control's CreateWnd may fill the rows
@@ -181,7 +186,8 @@ class TListItems {
   void EndUpdate();
   int UpdateCount() const { return update_count_; }
 
-  // Holds updates for a scope.
+  // Holds updates for a scope. Its end releases them also when an error
+  // unwinds the scope; a sort that fails then is left for the next read.
   class UpdateLock {
    public:
     explicit UpdateLock(TListItems& items);
