@@ -422,11 +422,24 @@ bool TListItems::SettleOrder() {
   AtExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
   const std::size_t k = std::min(sorted_prefix_, n);
-  std::vector<TListItem*> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[i].get();
   auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
+  const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
+  const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
-  if (k > 0 && (n - k) * kInsertRatio <= n) {
+  // The tail by caption keys, computed once per row; the keys are gone
+  // before the new order is built.
+  std::vector<std::uint32_t> perm;
+  if (keyed) {
+    SortKeyTable keys;
+    keys.Reserve(n - k);
+    for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(rows_[i]->caption_));
+    perm = keys.StableOrder(false);
+  }
+  std::vector<TListItem*> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[keyed && i >= k ? k + perm[i - k] : i].get();
+  std::vector<std::uint32_t>().swap(perm);
+
+  if (place_each) {
     for (std::size_t i = k; i < n; ++i) {
       TListItem* x = order[i];
       const std::size_t q = GuardedUpperBound(order, 0, i, x, cmp);
@@ -435,18 +448,7 @@ bool TListItems::SettleOrder() {
                   order.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
   } else if (k < n) {
-    if (owner_->OnCompare) {
-      GuardedStableSort(order, k, n, cmp);
-    } else {
-      // The tail by caption keys, computed once per row.
-      SortKeyTable keys;
-      keys.Reserve(n - k);
-      for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(order[i]->caption_));
-      const std::vector<std::uint32_t> perm = keys.StableOrder(false);
-      std::vector<TListItem*> tail(n - k);
-      for (std::size_t i = 0; i < perm.size(); ++i) tail[i] = order[k + perm[i]];
-      std::copy(tail.begin(), tail.end(), order.begin() + static_cast<std::ptrdiff_t>(k));
-    }
+    if (!keyed) GuardedStableSort(order, k, n, cmp);
     if (k > 0) {
       std::vector<TListItem*> buf;
       buf.reserve(n);

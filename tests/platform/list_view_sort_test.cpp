@@ -75,6 +75,24 @@ TEST_F(ListViewSortTest, TextSortModeHoldsCaptionOrderForFixedNames) {
   ExpectIndexesMatchPositions(list);
 }
 
+TEST_F(ListViewSortTest, TextSortModeFollowsTheLocaleCollation) {
+  // Folder captions begin with a blank; case decides last, lower case first;
+  // hyphens and apostrophes weigh least.
+  const std::vector<std::string> ordered = {" .",    " ..",   " dir",  "a",     "'a",
+                                            "-a",    "A",     "coop",  "coop-", "coo-p",
+                                            "co'op", "co-op", "c-oop", "-coop", "cop"};
+  list.SetSortType(stText);
+  {
+    TListItems::UpdateLock hold(list.Items());
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+      AddRow(list, ordered[(i * 7) % ordered.size()]);
+  }
+  EXPECT_EQ(Captions(list), ordered);
+  list.Items().Clear();
+  for (std::size_t i = 0; i < ordered.size(); ++i) AddRow(list, ordered[(i * 4) % ordered.size()]);
+  EXPECT_EQ(Captions(list), ordered);
+}
+
 // Rows added one by one outside updates, a bulk inside one update, and bulks
 // added to rows already in order (sorted tail merged, or rows placed one by one).
 struct Batches {
