@@ -1,13 +1,16 @@
 #!/bin/sh
 # One entry point for a fresh Debian 12 machine:
 #   ./dev.sh run    install what is missing, build, start dirview
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test, then again under
+#                   the address, undefined-behaviour and leak sanitizers, then a short
+#                   run of each fuzz target
 set -eu
 cd "$(dirname "$0")"
 
 BUILD=${BUILD_DIR:-build}
+ASAN_BUILD=build-asan
 PACKAGES="cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-  libgl-dev xvfb xauth strace"
+  libgl-dev xvfb xauth strace clang libclang-rt-14-dev"
 
 install_missing() {
   missing=""
@@ -21,9 +24,15 @@ install_missing() {
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends $missing
 }
 
+build_in() {
+  dir=$1
+  shift
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
+  cmake --build "$dir"
+}
+
 build() {
-  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-  cmake --build "$BUILD"
+  build_in "$BUILD" "$@"
 }
 
 case "${1:-}" in
@@ -44,6 +53,18 @@ case "${1:-}" in
     chmod 700 "$runtime"
     XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen \
       ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)"
+    # The whole suite again with the sanitizers; any finding ends its test with
+    # a failure (no recovery from undefined behaviour, leaks reported at exit).
+    build_in "$ASAN_BUILD" -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF \
+      -DDIRVIEW_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all
+    lsan_options=print_suppressions=0
+    [ -f tests/lsan.supp ] && lsan_options="suppressions=$PWD/tests/lsan.supp:$lsan_options"
+    XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen \
+      ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1:detect_stack_use_after_return=1 \
+      UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+      LSAN_OPTIONS=$lsan_options \
+      ctest --test-dir "$ASAN_BUILD" --output-on-failure -j "$(nproc)"
+    fuzz/run.sh
     ;;
   *)
     echo "usage: $0 run|test" >&2

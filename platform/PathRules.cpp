@@ -99,7 +99,9 @@ ResolvedPath ResolvePath(std::string_view path, const PathContext& ctx) {
   if (path.size() > MAX_PATH) return Failure(ERROR_FILENAME_EXCED_RANGE);
   for (std::size_t i = 0; i < path.size(); ++i) {
     const char c = path[i];
-    if (c == '*' || c == '?') return Failure(ERROR_INVALID_NAME);
+    // A NUL would end the text early on its way to the host: the path would
+    // name another entry than the one given.
+    if (c == '*' || c == '?' || c == '\0') return Failure(ERROR_INVALID_NAME);
     // A colon belongs only after a drive letter.
     if (c == ':' && (i != 1 || !IsLetter(path[0]))) return Failure(ERROR_INVALID_NAME);
   }

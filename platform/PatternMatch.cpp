@@ -103,12 +103,15 @@ std::vector<Element> Compile(const std::vector<char32_t>& pattern) {
   return elements;
 }
 
+// Whether the elements from p on match the name from n on, for every n, is
+// worked out one element at a time from the last element back, keeping only
+// the row of the element after. Time grows with the pattern's length times the
+// name's, the memory with the name's alone, and the stack not at all, so a
+// pattern of any length is safe.
 class Matcher {
  public:
   Matcher(std::vector<Element> elements, std::vector<char32_t> name)
-      : elements_(std::move(elements)),
-        name_(std::move(name)),
-        memo_((elements_.size() + 1) * (name_.size() + 1), kUnknown) {
+      : elements_(std::move(elements)), name_(std::move(name)) {
     last_dot_ = name_.size();
     for (std::size_t i = name_.size(); i-- > 0;)
       if (name_[i] == '.') {
@@ -117,45 +120,49 @@ class Matcher {
       }
   }
 
-  bool Match(std::size_t p, std::size_t n) {
-    auto& known = memo_[p * (name_.size() + 1) + n];
-    if (known == kUnknown) known = Compute(p, n) ? kYes : kNo;
-    return known == kYes;
+  bool Match() const {
+    const std::size_t end = name_.size();
+    // next[n]: the elements after the current one match the name from n on.
+    std::vector<std::uint8_t> next(end + 1, 0), row(end + 1, 0);
+    next[end] = 1;
+    for (std::size_t p = elements_.size(); p-- > 0;) {
+      const Element& e = elements_[p];
+      switch (e.kind) {
+        case Kind::Literal:
+          for (std::size_t n = 0; n <= end; ++n) row[n] = n < end && name_[n] == e.c && next[n + 1];
+          break;
+        case Kind::Star: {
+          // Any run: some k >= n where the rest matches.
+          std::uint8_t any = 0;
+          for (std::size_t n = end + 1; n-- > 0;) row[n] = any = any || next[n];
+          break;
+        }
+        case Kind::DosStar: {
+          // Up to the name's last dot when it lies ahead, else up to the end.
+          std::uint8_t any = 0;
+          for (std::size_t n = end + 1; n-- > 0;) {
+            if (n == last_dot_) any = 0;  // runs from before the dot stop at it
+            row[n] = any = any || next[n];
+          }
+          break;
+        }
+        case Kind::DosQm:
+          for (std::size_t n = 0; n <= end; ++n)
+            row[n] = n < end && name_[n] != '.' ? next[n + 1] : next[n];
+          break;
+        case Kind::DosDot:
+          for (std::size_t n = 0; n <= end; ++n)
+            row[n] = n == end ? next[n] : name_[n] == '.' && next[n + 1];
+          break;
+      }
+      next.swap(row);
+    }
+    return next[0] != 0;
   }
 
  private:
-  static constexpr std::int8_t kUnknown = -1, kNo = 0, kYes = 1;
-
-  bool Compute(std::size_t p, std::size_t n) {
-    const std::size_t end = name_.size();
-    if (p == elements_.size()) return n == end;
-    const Element& e = elements_[p];
-    switch (e.kind) {
-      case Kind::Literal:
-        return n < end && name_[n] == e.c && Match(p + 1, n + 1);
-      case Kind::Star:
-        for (std::size_t k = n; k <= end; ++k)
-          if (Match(p + 1, k)) return true;
-        return false;
-      case Kind::DosStar: {
-        const std::size_t limit = last_dot_ >= n ? last_dot_ : end;
-        for (std::size_t k = n; k <= limit; ++k)
-          if (Match(p + 1, k)) return true;
-        return false;
-      }
-      case Kind::DosQm:
-        if (n < end && name_[n] != '.') return Match(p + 1, n + 1);
-        return Match(p + 1, n);
-      case Kind::DosDot:
-        if (n == end) return Match(p + 1, n);
-        return name_[n] == '.' && Match(p + 1, n + 1);
-    }
-    return false;
-  }
-
   std::vector<Element> elements_;
   std::vector<char32_t> name_;
-  std::vector<std::int8_t> memo_;
   std::size_t last_dot_ = 0;
 };
 
@@ -164,7 +171,7 @@ class Matcher {
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*" || pattern == "*.*") return true;
   Matcher matcher(Compile(FoldedChars(pattern)), FoldedChars(name));
-  return matcher.Match(0, 0);
+  return matcher.Match();
 }
 
 bool SameName(std::string_view a, std::string_view b) { return FoldedChars(a) == FoldedChars(b); }
