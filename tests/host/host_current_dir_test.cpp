@@ -10,12 +10,14 @@
 #include <string>
 
 #include "TempTree.h"
+#include "Unprivileged.h"
 #include "platform/FileSystem.h"
 #include "platform/host/HostFileSystem.h"
 
 namespace dv {
 namespace {
 
+using testing_host::RunUnprivileged;
 using testing_host::TempTree;
 
 std::string RealCwd() {
@@ -161,21 +163,6 @@ TEST_F(HostCurrentDirTest, DriveRelativeFormsStartFromTheCurrentFolder) {
   ASSERT_EQ(fs_.SetCurrentDirectory(Win("work")), 0u);
   ASSERT_EQ(fs_.SetCurrentDirectory("C:sub"), 0u);
   EXPECT_EQ(fs_.GetCurrentDirectory(), Win("work\\sub"));
-}
-
-// Runs body in a child process without the privileges of root (which passes
-// every permission check), so denied access can be tried also when the tests
-// run as root. Gives body's result, or -1 when the child could not drop them.
-int RunUnprivileged(const std::function<int()>& body) {
-  if (geteuid() != 0) return body();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(255);
-    _exit(body());
-  }
-  int status = 0;
-  if (pid < 0 || waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
-  return WEXITSTATUS(status) == 255 ? -1 : WEXITSTATUS(status);
 }
 
 TEST_F(HostCurrentDirTest, FoldersWithoutPermissionAreDenied) {
