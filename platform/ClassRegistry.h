@@ -654,6 +654,7 @@ const ClassInfo& RegisterClass(std::string name) {
 // that defines T.
 template <class T, class Base = void>
 struct ClassRegistration {
+  explicit ClassRegistration(std::string name) : info(RegisterClass<T, Base>(std::move(name))) {}
   template <class Describe>
   ClassRegistration(std::string name, Describe describe)
       : info(RegisterClass<T, Base>(std::move(name), std::move(describe))) {}
