@@ -400,8 +400,8 @@ class PropertyTable {
     PropInfo& p = Add(std::move(name), PropKind::Boolean);
     p.Decode = [](const PropInfo&, const StoredValue& v) -> std::any {
       if (v.kind == StoredValue::Kind::Identifier) {
-        if (SameName(v.text, "True")) return true;
-        if (SameName(v.text, "False")) return false;
+        if (SameIdent(v.text, "True")) return true;
+        if (SameIdent(v.text, "False")) return false;
       }
       throw BadPropertyValue("True or False expected, found " + DescribeValue(v));
     };
@@ -600,7 +600,7 @@ class PropertyTable {
   static std::any DecodeName(const PropInfo&, const StoredValue& v) {
     if (v.kind != StoredValue::Kind::Identifier)
       throw BadPropertyValue("a name expected, found " + DescribeValue(v));
-    if (SameName(v.text, "nil")) return std::string();
+    if (SameIdent(v.text, "nil")) return std::string();
     return v.text;
   }
 

@@ -4,7 +4,7 @@
 
 namespace dv {
 
-bool SameName(std::string_view a, std::string_view b) {
+bool SameIdent(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
     char x = a[i], y = b[i];
@@ -96,7 +96,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (auto& c : owned_)
-    if (SameName(c->Name(), name)) return c.get();
+    if (SameIdent(c->Name(), name)) return c.get();
   return nullptr;
 }
 

@@ -140,6 +140,6 @@ T& MakeComponent(TComponent& owner, Args&&... args) {
 }
 
 // ASCII letter case is ignored in names of components, classes and properties.
-bool SameName(std::string_view a, std::string_view b);
+bool SameIdent(std::string_view a, std::string_view b);
 
 }  // namespace dv
