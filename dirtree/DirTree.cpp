@@ -95,6 +95,7 @@ void TDirTree::Loaded() {
 
 void TDirTree::BuildDrives() {
   Items().Clear();
+  // Drives get their expand mark unprobed, so building never waits for a medium.
   for (const std::string& root : ListDrives()) AddDirNode(nullptr, false, true, root);
   // The start position.
   if (open_directory_) LocatePath(GetCurrentDir(), true);
@@ -105,8 +106,8 @@ void TDirTree::BuildDrives() {
 
 TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
                                 const std::string& path) {
-  auto info = std::make_unique<TDirInfo>();
-  info->DirPath = path;
+  // The whole path, however long: a path cut short would name another folder.
+  auto info = std::make_unique<TDirInfo>(path);
   SHFILEINFO names;
   ShellService().GetFileInfo(path, 0, names,
                              SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
