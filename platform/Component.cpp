@@ -52,6 +52,7 @@ void TComponent::Loaded() { SetState(csLoading, false); }
 void TComponent::Destroying() {
   if (HasState(csDestroying)) return;
   state_ |= csDestroying;
+  EndLifetime();
   for (auto& c : owned_) c->Destroying();
 }
 
