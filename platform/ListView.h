@@ -34,8 +34,6 @@ enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 // when it is assigned, otherwise ascending caption order by CompareStr.
 enum TSortType { stNone, stData, stText, stBoth };
 
-enum TAlignment { taLeftJustify, taRightJustify, taCenter };
-
 // The kinds of change a row reports through Change / OnChange (bits; 0 names none).
 enum TItemChange : int { ctText = 1, ctImage = 2, ctState = 8 };
 
@@ -192,17 +190,30 @@ class TListItems {
   friend class TListItem;
   friend class TCustomListView;
 
-  // Sort bookkeeping (see ListView.cpp).
-  void SortTrigger(TListItem& row);
+  // A row's text, image or data changed; sortTrigger: in a sorting mode the
+  // change owes a sort.
+  void RowChanged(TListItem& row, int change, bool sortTrigger);
+  void SetRowSelected(TListItem& row, bool value);
+  void SetRowFocused(TListItem& row, bool value);
+  // Tells the window of a change of the rows, or marks it for the one
+  // ItemsReset at the end of the update.
+  void Report(WindowChange change, const TListItem* row, int index, int count);
+
+  // Order bookkeeping (see ListItems.cpp).
+  bool SortTrigger(TListItem& row);
+  bool Reposition(std::size_t p);
   void EnsureOrder() const;
-  void SettleOrder();
-  void CommitOrder(std::vector<TListItem*> order);
+  bool SettleOrder();
+  bool CommitOrder(const std::vector<TListItem*>& order);
   void Renumber(std::size_t from, std::size_t to);
-  void RowsReordered();
-  void RowChanged(TListItem& row, int change);
-  void MarkUnsorted() { sorted_prefix_ = 0; }
+  void OrderChanged(bool changed);
+  // Sorts all rows in the list's own order (at once unless updates are held).
+  void SortAll();
+  void SortByRoutine(const TLVCompare& routine, std::intptr_t lParam);
+  void SortByPermutation(const std::vector<std::uint32_t>& order);
   void CheckNotSorting() const;
   int CompareRows(TListItem* a, TListItem* b) const;
+  std::unique_ptr<TListItem> Detach(std::size_t index);
 
   TCustomListView* owner_;
   std::vector<std::unique_ptr<TListItem>> rows_;
@@ -397,7 +408,6 @@ class TCustomListView : public TWinControl {
   void EnsureWindow();
   void Notify(WindowChange change, const void* item = nullptr, int index = -1, int count = 0);
   void StyleChanged();
-  void SortAll();
 
   TListItems items_;
   TListColumns columns_;

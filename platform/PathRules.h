@@ -13,8 +13,9 @@ namespace dv {
 // What a resolution needs to know of the process: its current folder and each
 // drive's remembered folder.
 struct PathContext {
-  std::string CurrentDir;                             // full, e.g. "D:\WORK" or "C:\"
-  std::function<std::string(char drive)> DriveDir;    // remembered folder of a drive (upper-case letter); empty: its root
+  std::string CurrentDir;  // full, e.g. "D:\WORK" or "C:\"
+  std::function<std::string(char drive)>
+      DriveDir;  // remembered folder of a drive (upper-case letter); empty: its root
 };
 
 struct ResolvedPath {
@@ -34,6 +35,9 @@ void SplitPattern(std::string_view pattern, std::string& folder, std::string& na
 // Does name match the wildcard pattern, the platform's way: "*" and "?",
 // letter case ignored, "*.*" and "*" match every name (also names without a dot).
 bool MatchesPattern(std::string_view name, std::string_view pattern);
+
+// Are two names the same entry, the platform's way: letter case ignored.
+bool SameName(std::string_view a, std::string_view b);
 
 // The drive root ("C:\") or share root ("\\SERVER\SHARE\") that begins a full path.
 std::string RootOf(std::string_view full);
