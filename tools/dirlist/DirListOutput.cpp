@@ -39,9 +39,8 @@ class Chunks {
 
 // Characters as a terminal shows them: UTF-8 continuation bytes take no place.
 std::size_t DisplayWidth(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string_view TextOf(const TListItem& row, int column) {
