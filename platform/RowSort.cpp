@@ -36,15 +36,17 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending) const {
     return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
   };
   std::vector<Ref> refs(refs_);
-  // A merge sort: stable by itself, and without the quadratic-looking cases
-  // that a quicksort with the position as tie-break meets on rotated input
-  // (a few rows that must pass many equal ones).
+  // The position breaks ties, so the plain sort is stable.
   if (descending)
-    std::stable_sort(refs.begin(), refs.end(),
-                     [&](const Ref& a, const Ref& b) { return compare(a, b) > 0; });
+    std::sort(refs.begin(), refs.end(), [&](const Ref& a, const Ref& b) {
+      const int c = compare(a, b);
+      return c != 0 ? c > 0 : a.position < b.position;
+    });
   else
-    std::stable_sort(refs.begin(), refs.end(),
-                     [&](const Ref& a, const Ref& b) { return compare(a, b) < 0; });
+    std::sort(refs.begin(), refs.end(), [&](const Ref& a, const Ref& b) {
+      const int c = compare(a, b);
+      return c != 0 ? c < 0 : a.position < b.position;
+    });
   std::vector<std::uint32_t> order(refs.size());
   for (std::size_t i = 0; i < refs.size(); ++i) order[i] = refs[i].position;
   return order;
