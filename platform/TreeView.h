@@ -228,6 +228,10 @@ class TTreeUpdateGuard {
   TTreeNodes& nodes_;
 };
 
+// The control. Every expansion, collapse and selection change, whether the
+// program or a person asks for it, runs the same before-event and hook, so a
+// handler of OnExpanding can fill a node the moment it opens. Expanding a
+// collapsed node asks OnExpanding every time (not only the first time).
 class TCustomTreeView : public TWinControl {
  public:
   explicit TCustomTreeView(TComponent* AOwner);
@@ -264,7 +268,8 @@ class TCustomTreeView : public TWinControl {
   // While read-only, node texts cannot be edited in place.
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool value);
-  // The image list the node image indexes refer to; not owned.
+  // The image list the node image indexes refer to; not owned: whoever sets
+  // it keeps it alive while the control uses it.
   TImageList* Images() const { return images_; }
   void SetImages(TImageList* value);
 
