@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dv::PathContext ctx{"C:\\", {}};
   const dv::ResolvedPath dir = dv::ResolvePath(folder, ctx);
   const bool plain = !name.empty() && name != "." && name != ".." &&
-                     name.find_first_of("\\/:*?") == std::string::npos;
+                     name.find_first_of(std::string("\\/:*?\0", 6)) == std::string::npos;
   if (dir.Error == 0 && plain) {
     const std::string full = dv::JoinPath(dir.Full, name);
     const dv::ResolvedPath r = dv::ResolvePath(full, ctx);

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Builds the fuzz targets with clang (libFuzzer, address and undefined-behaviour
-# sanitizers) and gives each a short run from its seeds in fuzz/corpus/<target>/.
+# sanitizers) and gives each a short run from its seeds in fuzz/corpus/<target>/,
+# with the words in fuzz/dict/<target>.dict where there are any.
 # Any crash, leak, sanitizer finding or broken property fails the run; the
 # input that showed it is kept in the build folder's artifacts/.
 #
@@ -37,9 +38,11 @@ for t in $targets; do
   work="$BUILD/corpus/$t"
   mkdir -p "$work" "$BUILD/artifacts"
   log="$BUILD/fuzz_$t.log"
+  dict=""
+  [ -f "fuzz/dict/$t.dict" ] && dict="-dict=fuzz/dict/$t.dict"
   if ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     "$exe" -max_total_time="$SECONDS_EACH" -timeout=20 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$BUILD/artifacts/$t-" "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
+    -artifact_prefix="$BUILD/artifacts/$t-" $dict "$work" "fuzz/corpus/$t" >"$log" 2>&1; then
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
     echo "fuzz $t: ${runs:-?} executions, no finding"
   else

@@ -36,6 +36,8 @@ StoredValue StoredValue::Set(std::vector<std::string> members) {
   return v;
 }
 
+StoredValue StoredValue::Collection() { return Collection(std::vector<StoredItem>()); }
+
 StoredValue StoredValue::Collection(std::vector<StoredItem> items) {
   StoredValue v;
   v.kind = Kind::Collection;
@@ -101,6 +103,8 @@ bool IsSymbol(const Token& t, char c) {
 class Lexer {
  public:
   explicit Lexer(std::string_view text) : s_(text) {}
+
+  int depth = 0;  // objects and collections open around the next token
 
   const Token& Peek() {
     if (!peeked_) {
@@ -242,6 +246,27 @@ class Lexer {
   bool peeked_ = false;
 };
 
+// How deep objects and collections may nest. A form is a few levels deep;
+// reading, laying out and destroying a much deeper one would run out of stack.
+constexpr int kMaxNesting = 200;
+
+// One more level open while it lives.
+class Nesting {
+ public:
+  Nesting(Lexer& lx, int line) : lx_(lx) {
+    if (lx_.depth >= kMaxNesting)
+      Fail(line, "objects and collections nest more than " + std::to_string(kMaxNesting) +
+                     " levels deep");
+    ++lx_.depth;
+  }
+  ~Nesting() { --lx_.depth; }
+  Nesting(const Nesting&) = delete;
+  Nesting& operator=(const Nesting&) = delete;
+
+ private:
+  Lexer& lx_;
+};
+
 StoredValue ParseValue(Lexer& lx, const std::string& property);
 
 std::vector<StoredProperty> ParseItemProperties(Lexer& lx, int itemLine) {
@@ -298,6 +323,7 @@ StoredValue ParseValue(Lexer& lx, const std::string& property) {
     }
   }
   if (IsSymbol(t, '<')) {
+    const Nesting nesting(lx, t.line);
     std::vector<StoredItem> items;
     for (;;) {
       Token i = lx.Next();
@@ -319,6 +345,7 @@ bool IsPlainName(const Token& t) {
 }
 
 StoredObject ParseObject(Lexer& lx, int line) {
+  const Nesting nesting(lx, line);
   StoredObject obj;
   obj.line = line;
   Token first = lx.Next();

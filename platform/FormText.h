@@ -42,7 +42,10 @@ struct StoredValue {
   static StoredValue String(std::string value);
   static StoredValue Identifier(std::string name);
   static StoredValue Set(std::vector<std::string> members);
-  static StoredValue Collection(std::vector<StoredItem> items = {});
+  // No default argument: StoredItem is not complete here, which clang holds
+  // against building the empty vector.
+  static StoredValue Collection();
+  static StoredValue Collection(std::vector<StoredItem> items);
 
   bool operator==(const StoredValue& other) const;
 };
