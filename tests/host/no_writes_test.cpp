@@ -10,9 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <regex>
+#include <initializer_list>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "TempTree.h"
@@ -48,7 +49,8 @@ std::string ReadFile(const std::string& path) {
 Traced RunTraced(const std::vector<std::string>& command, const TempTree& scratch) {
   const std::string log = scratch.Path("trace.log");
   const std::string out = scratch.Path("out.txt");
-  std::vector<std::string> args = {"strace", "-f", "-qq", "-o", log, "-e", kTrace, "--"};
+  // -y: each descriptor with what it names, to tell files from pipes.
+  std::vector<std::string> args = {"strace", "-f", "-qq", "-y", "-o", log, "-e", kTrace, "--"};
   args.insert(args.end(), command.begin(), command.end());
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
@@ -99,34 +101,71 @@ std::string Unquoted(const std::string& line) {
   return r;
 }
 
+bool OneOf(const std::string& word, std::initializer_list<const char*> words) {
+  for (const char* w : words)
+    if (word == w) return true;
+  return false;
+}
+
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+// The words of a call's arguments (flags, constants, numbers).
+std::vector<std::string> Words(const std::string& args) {
+  std::vector<std::string> words;
+  std::string word;
+  for (const char c : args + " ") {
+    if (IsWordChar(c)) {
+      word += c;
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  return words;
+}
+
 // The calls of the record that create, write, rename, remove or change a
 // file. Writes are allowed to standard output and error only.
 std::vector<std::string> Violations(const std::string& log) {
-  static const std::regex call(R"(^\d+\s+([a-z0-9_]+)\((.*)$)");
-  static const std::regex changes(
-      "creat|rename|renameat|renameat2|unlink|unlinkat|mkdir|mkdirat|rmdir|link|linkat|symlink|"
-      "symlinkat|truncate|ftruncate|chmod|fchmod|fchmodat|chown|fchown|lchown|fchownat|utime|"
-      "utimes|utimensat|futimesat|mknod|mknodat|setxattr|lsetxattr|fsetxattr|removexattr|"
-      "lremovexattr|fremovexattr|fallocate|copy_file_range|splice|tee");
-  static const std::regex opens("open|openat|openat2|open_by_handle_at");
-  static const std::regex writing_flags(R"(\bO_(WRONLY|RDWR|CREAT|TRUNC|APPEND|TMPFILE)\b)");
-  static const std::regex writes("write|writev|pwrite64|pwritev|pwritev2|sendfile");
   std::vector<std::string> found;
   std::istringstream lines(log);
   for (std::string line; std::getline(lines, line);) {
-    std::smatch m;
+    // "PID name(args) = result"; "<... name resumed>" and exit lines carry no call.
     const std::string bare = Unquoted(line);
-    if (!std::regex_search(bare, m, call)) continue;  // "<... resumed>" and exits
-    const std::string name = m[1];
-    const std::string args = m[2];
+    std::size_t i = 0;
+    while (i < bare.size() && bare[i] >= '0' && bare[i] <= '9') ++i;
+    while (i < bare.size() && bare[i] == ' ') ++i;
+    const std::size_t start = i;
+    while (i < bare.size() && IsWordChar(bare[i])) ++i;
+    if (i == start || i >= bare.size() || bare[i] != '(') continue;
+    const std::string name = bare.substr(start, i - start);
+    const std::string args = bare.substr(i + 1);
     bool bad = false;
-    if (std::regex_match(name, changes)) {
+    if (OneOf(name, {"creat",           "rename",      "renameat",     "renameat2",    "unlink",
+                     "unlinkat",        "mkdir",       "mkdirat",      "rmdir",        "link",
+                     "linkat",          "symlink",     "symlinkat",    "truncate",     "ftruncate",
+                     "chmod",           "fchmod",      "fchmodat",     "chown",        "fchown",
+                     "lchown",          "fchownat",    "utime",        "utimes",       "utimensat",
+                     "futimesat",       "mknod",       "mknodat",      "setxattr",     "lsetxattr",
+                     "fsetxattr",       "removexattr", "lremovexattr", "fremovexattr", "fallocate",
+                     "copy_file_range", "splice",      "tee"})) {
       bad = true;
-    } else if (std::regex_match(name, opens)) {
-      bad = std::regex_search(args, writing_flags);
-    } else if (std::regex_match(name, writes)) {
+    } else if (OneOf(name, {"open", "openat", "openat2", "open_by_handle_at"})) {
+      for (const std::string& w : Words(args))
+        bad =
+            bad || OneOf(w, {"O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND", "O_TMPFILE"});
+    } else if (OneOf(name, {"write", "writev", "pwrite64", "pwritev", "pwritev2", "sendfile"})) {
+      // A pipe, socket or event counter is no file: the sanitizers' own
+      // runtime writes to a pipe of its own to probe memory.
       const int fd = std::atoi(args.c_str());
-      bad = fd != 1 && fd != 2;
+      const std::size_t after = args.find_first_not_of("0123456789");
+      const std::string_view named =
+          std::string_view(args).substr(after == std::string::npos ? args.size() : after);
+      const bool no_file = named.rfind("<pipe:", 0) == 0 || named.rfind("<socket:", 0) == 0 ||
+                           named.rfind("<anon_inode:", 0) == 0;
+      bad = fd != 1 && fd != 2 && !no_file;
     }
     if (bad) found.push_back(line);
   }
@@ -170,6 +209,8 @@ TEST_F(NoWritesTest, TheWatchSeesEveryKindOfChange) {
   EXPECT_EQ(Violations("1 write(3, \"x\", 1) = 1\n").size(), 1u);
   EXPECT_EQ(Violations("1 pwrite64(7, \"x\", 1, 0) = 1\n").size(), 1u);
   EXPECT_TRUE(Violations("1 write(2, \"x\", 1) = 1\n").empty());
+  EXPECT_EQ(Violations("1 write(3</tmp/f.txt>, \"x\", 1) = 1\n").size(), 1u);
+  EXPECT_TRUE(Violations("1 write(4<pipe:[123]>, \"x\", 1) = 1\n").empty());
   // A name that looks like a flag is only a name.
   EXPECT_TRUE(Violations("1 openat(AT_FDCWD, \"/x/O_WRONLY\", O_RDONLY|O_CLOEXEC) = 3\n").empty());
   EXPECT_TRUE(Violations("1 write(1, \"O_CREAT\", 7) = 7\n").empty());
