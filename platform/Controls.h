@@ -15,6 +15,8 @@ namespace dv {
 class TWinControl;
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+// Horizontal alignment of a text (labels, list columns).
+enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
 struct TRect {
   int Left = 0, Top = 0, Right = 0, Bottom = 0;

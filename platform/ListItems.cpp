@@ -1,0 +1,481 @@
+// The rows of the list view: sub-items, rows, and the row collection with its
+// order bookkeeping.
+//
+// The order: rows [0, sorted_prefix_) are known to stand in the list's sort
+// order (OnCompare, else captions by CompareStr); rows after them were added
+// since and stay where they are until a caption (or Data) is set in a sorting
+// mode. Such a change owes a sort of all rows: outside updates it is done at
+// once (the changed row is moved by binary search when all others are in
+// order), while updates are held it waits for the last EndUpdate or the first
+// read that depends on the order, and is then done once, stable, by sort keys.
+
+#include <algorithm>
+
+#include "platform/Exceptions.h"
+#include "platform/ListView.h"
+#include "platform/Locale.h"
+#include "platform/RowSort.h"
+
+namespace dv {
+namespace {
+
+EListError IndexError(int index) {
+  return EListError("List index out of bounds (" + std::to_string(index) + ")");
+}
+
+// A tail this much shorter than the list is placed row by row by binary
+// search; a longer one is sorted by keys and merged.
+constexpr std::size_t kInsertRatio = 32;
+
+void PutLength(std::string& out, std::size_t n) {
+  while (n >= 0x80) {
+    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+    n >>= 7;
+  }
+  out.push_back(static_cast<char>(n));
+}
+
+// Reads a length at pos; returns it and moves pos past it.
+std::size_t GetLength(const std::string& in, std::size_t& pos) {
+  std::size_t n = 0;
+  int shift = 0;
+  for (;;) {
+    const auto b = static_cast<unsigned char>(in[pos++]);
+    n |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return n;
+    shift += 7;
+  }
+}
+
+bool Aliases(const std::string& buffer, std::string_view s) {
+  const char* b = buffer.data();
+  return !s.empty() && s.data() >= b && s.data() < b + buffer.size();
+}
+
+// Runs the end of a scope.
+template <class F>
+class AtExit {
+ public:
+  explicit AtExit(F f) : f_(std::move(f)) {}
+  ~AtExit() { f_(); }
+  AtExit(const AtExit&) = delete;
+  AtExit& operator=(const AtExit&) = delete;
+
+ private:
+  F f_;
+};
+
+}  // namespace
+
+// --- TSubItems ---------------------------------------------------------------
+
+void TSubItems::CheckIndex(int index) const {
+  if (index < 0 || index >= Count()) throw IndexError(index);
+}
+
+std::size_t TSubItems::Offset(int index) const {
+  std::size_t pos = 0;
+  for (int i = 0; i < index; ++i) {
+    const std::size_t n = GetLength(packed_, pos);
+    pos += n;
+  }
+  return pos;
+}
+
+int TSubItems::Add(std::string_view s) {
+  if (Aliases(packed_, s)) return Add(std::string(s));
+  PutLength(packed_, s.size());
+  packed_.append(s);
+  ++count_;
+  item_->TextChanged(ctText);
+  return Count() - 1;
+}
+
+std::string_view TSubItems::Strings(int index) const {
+  CheckIndex(index);
+  std::size_t pos = Offset(index);
+  const std::size_t n = GetLength(packed_, pos);
+  return std::string_view(packed_).substr(pos, n);
+}
+
+void TSubItems::SetStrings(int index, std::string_view s) {
+  CheckIndex(index);
+  const std::size_t start = Offset(index);
+  std::size_t pos = start;
+  const std::size_t n = GetLength(packed_, pos);
+  std::string entry;
+  PutLength(entry, s.size());
+  entry.append(s);
+  packed_.replace(start, pos + n - start, entry);
+  item_->TextChanged(ctText);
+}
+
+void TSubItems::Delete(int index) {
+  CheckIndex(index);
+  const std::size_t start = Offset(index);
+  std::size_t pos = start;
+  const std::size_t n = GetLength(packed_, pos);
+  packed_.erase(start, pos + n - start);
+  --count_;
+  item_->TextChanged(ctText);
+}
+
+void TSubItems::Clear() {
+  if (count_ == 0) return;
+  std::string().swap(packed_);
+  count_ = 0;
+  item_->TextChanged(ctText);
+}
+
+// --- TListItem ---------------------------------------------------------------
+
+TCustomListView* TListItem::ListView() const { return owner_->Owner(); }
+
+void TListItem::TextChanged(int change) {
+  if (index_ >= 0) owner_->RowChanged(*this, change, false);
+}
+
+void TListItem::SetCaption(std::string_view value) {
+  caption_.assign(value);
+  if (index_ < 0) return;
+  const TSortType mode = owner_->Owner()->SortType();
+  owner_->RowChanged(*this, ctText, mode == stText || mode == stBoth);
+}
+
+void TListItem::SetImageIndex(int value) {
+  if (value == image_index_) return;
+  image_index_ = value;
+  if (index_ >= 0) owner_->RowChanged(*this, ctImage, false);
+}
+
+int TListItem::Index() const {
+  if (index_ >= 0) owner_->EnsureOrder();
+  return index_;
+}
+
+void TListItem::SetSelected(bool value) {
+  if (value == Selected() || index_ < 0) return;
+  owner_->SetRowSelected(*this, value);
+}
+
+void TListItem::SetFocused(bool value) {
+  if (value == Focused() || index_ < 0) return;
+  owner_->SetRowFocused(*this, value);
+}
+
+void TListItem::SetData(void* value) {
+  data_ = value;
+  if (index_ < 0) return;
+  const TSortType mode = owner_->Owner()->SortType();
+  if (mode == stData || mode == stBoth) owner_->RowChanged(*this, 0, true);
+}
+
+void TListItem::MakeVisible(bool partialOK) {
+  if (index_ < 0) return;
+  owner_->EnsureOrder();
+  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partialOK ? 1 : 0);
+}
+
+void TListItem::Delete() {
+  if (index_ >= 0) owner_->Delete(Index());
+}
+
+// --- TListItems --------------------------------------------------------------
+
+TListItems::TListItems(TCustomListView& owner) : owner_(&owner) {}
+
+TListItems::~TListItems() = default;
+
+TListItems::UpdateLock::UpdateLock(TListItems& items)
+    : items_(&items), exceptions_(std::uncaught_exceptions()) {
+  items.BeginUpdate();
+}
+
+TListItems::UpdateLock::~UpdateLock() noexcept(false) {
+  // While another error unwinds the scope, the release must not throw too;
+  // a sort it could not finish is then done at the next read.
+  if (std::uncaught_exceptions() > exceptions_) {
+    try {
+      items_->EndUpdate();
+    } catch (...) {
+    }
+    return;
+  }
+  items_->EndUpdate();
+}
+
+void TListItems::CheckNotSorting() const {
+  if (sorting_) throw EInvalidOperation("Rows cannot be added or removed while they are sorted");
+}
+
+TListItem* TListItems::Add() {
+  CheckNotSorting();
+  auto row = std::unique_ptr<TListItem>(new TListItem(*this));
+  TListItem* added = row.get();
+  added->index_ = Count();
+  rows_.push_back(std::move(row));
+  Report(WindowChange::ItemsInserted, added, added->index_, 1);
+  owner_->InsertItem(added);
+  return added;
+}
+
+TListItem* TListItems::Item(int index) const {
+  EnsureOrder();
+  if (index < 0 || index >= Count()) throw IndexError(index);
+  return rows_[static_cast<std::size_t>(index)].get();
+}
+
+std::unique_ptr<TListItem> TListItems::Detach(std::size_t index) {
+  std::unique_ptr<TListItem> row = std::move(rows_[index]);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
+  Renumber(index, rows_.size());
+  if (index < sorted_prefix_) --sorted_prefix_;
+  sorted_prefix_ = std::min(sorted_prefix_, rows_.size());
+  if (row->Selected()) --selected_count_;
+  if (focused_ == row.get()) focused_ = nullptr;
+  row->index_ = -1;
+  return row;
+}
+
+void TListItems::Delete(int index) {
+  CheckNotSorting();
+  EnsureOrder();
+  if (index < 0 || index >= Count()) throw IndexError(index);
+  std::unique_ptr<TListItem> row = Detach(static_cast<std::size_t>(index));
+  Report(WindowChange::ItemsRemoved, nullptr, index, 1);
+  // The row has left the list but is still alive for the handler.
+  owner_->Delete(row.get());
+}
+
+void TListItems::Clear() {
+  CheckNotSorting();
+  std::vector<std::unique_ptr<TListItem>> old;
+  old.swap(rows_);
+  selected_count_ = 0;
+  focused_ = nullptr;
+  sorted_prefix_ = 0;
+  sort_owed_ = false;
+  for (auto& row : old) row->index_ = -1;
+  if (old.empty()) return;
+  Report(WindowChange::ItemsReset, nullptr, -1, 0);
+  if (!owner_->destroying_)
+    for (auto& row : old) owner_->Delete(row.get());
+}
+
+void TListItems::BeginUpdate() {
+  // The held repaints are the window's: make it exist first. Its creation may
+  // fill the rows itself (a derived CreateWnd), which then completes on its own.
+  owner_->EnsureWindow();
+  if (++update_count_ == 1) {
+    changed_while_held_ = false;
+    owner_->Notify(WindowChange::UpdatesHeld);
+  }
+}
+
+void TListItems::EndUpdate() {
+  if (update_count_ == 0) return;
+  if (--update_count_ > 0) return;
+  auto release = [this] {
+    const bool changed = changed_while_held_;
+    changed_while_held_ = false;
+    if (changed) owner_->Notify(WindowChange::ItemsReset);
+    owner_->Notify(WindowChange::UpdatesReleased);
+  };
+  try {
+    SettleOrder();
+  } catch (...) {
+    release();
+    throw;
+  }
+  release();
+}
+
+void TListItems::Report(WindowChange change, const TListItem* row, int index, int count) {
+  if (update_count_ > 0) {
+    changed_while_held_ = true;
+    return;
+  }
+  owner_->Notify(change, row, index, count);
+}
+
+void TListItems::RowChanged(TListItem& row, int change, bool sortTrigger) {
+  const bool moved = sortTrigger && SortTrigger(row);
+  if (change != 0) Report(WindowChange::ItemChanged, &row, row.index_, 1);
+  if (moved) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
+}
+
+void TListItems::SetRowSelected(TListItem& row, bool value) {
+  if (value && !owner_->MultiSelect() && selected_count_ > 0) {
+    // By index: a handler of the deselection may change the rows.
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+      if (rows_[i].get() != &row && rows_[i]->Selected()) SetRowSelected(*rows_[i], false);
+    if (row.index_ < 0 || row.Selected()) return;
+  }
+  if (value) {
+    row.flags_ |= TListItem::kSelected;
+    ++selected_count_;
+  } else {
+    row.flags_ &= static_cast<std::uint8_t>(~TListItem::kSelected);
+    --selected_count_;
+  }
+  owner_->Notify(WindowChange::SelectionChanged, &row, row.index_, 1);
+  owner_->Change(&row, ctState);
+}
+
+void TListItems::SetRowFocused(TListItem& row, bool value) {
+  if (value) {
+    if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false);
+    row.flags_ |= TListItem::kFocused;
+    focused_ = &row;
+  } else {
+    row.flags_ &= static_cast<std::uint8_t>(~TListItem::kFocused);
+    if (focused_ == &row) focused_ = nullptr;
+  }
+  owner_->Notify(WindowChange::FocusChanged, &row, row.index_, 1);
+  owner_->Change(&row, ctState);
+}
+
+// --- order -------------------------------------------------------------------
+
+int TListItems::CompareRows(TListItem* a, TListItem* b) const {
+  if (owner_->OnCompare) {
+    int compare = 0;
+    owner_->OnCompare(owner_, a, b, 0, compare);
+    return compare;
+  }
+  return CompareStr(a->caption_, b->caption_);
+}
+
+void TListItems::Renumber(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to; ++i) rows_[i]->index_ = static_cast<int>(i);
+}
+
+bool TListItems::SortTrigger(TListItem& row) {
+  const auto p = static_cast<std::size_t>(row.index_);
+  if (update_count_ == 0 && !sort_owed_ && !sorting_ && sorted_prefix_ >= rows_.size())
+    return Reposition(p);
+  sorted_prefix_ = std::min(sorted_prefix_, p);
+  sort_owed_ = true;
+  return update_count_ == 0 && SettleOrder();
+}
+
+// All rows but the one at p are in order: move it to its place, keeping it
+// after the equal rows before it and before the equal rows after it.
+bool TListItems::Reposition(std::size_t p) {
+  sorting_ = true;
+  AtExit done([this] { sorting_ = false; });
+  const std::size_t n = rows_.size();
+  TListItem* x = rows_[p].get();
+  auto cmp = [this](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
+    return CompareRows(a.get(), b.get());
+  };
+  const auto at = [this](std::size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(i); };
+  if (p > 0 && CompareRows(x, rows_[p - 1].get()) < 0) {
+    const std::size_t q = GuardedUpperBound(rows_, 0, p, rows_[p], cmp);
+    std::rotate(at(q), at(p), at(p + 1));
+    Renumber(q, p + 1);
+    return true;
+  }
+  if (p + 1 < n && CompareRows(rows_[p + 1].get(), x) < 0) {
+    const std::size_t q = GuardedLowerBound(rows_, p + 1, n, rows_[p], cmp);
+    std::rotate(at(p), at(p + 1), at(q));
+    Renumber(p, q);
+    return true;
+  }
+  return false;
+}
+
+void TListItems::EnsureOrder() const {
+  if (!sort_owed_ || sorting_) return;
+  // The order is a cache of the rows' sort state: settling it is no change
+  // a reader can see, beyond the window being told the rows moved.
+  auto* self = const_cast<TListItems*>(this);
+  self->OrderChanged(self->SettleOrder());
+}
+
+void TListItems::OrderChanged(bool changed) {
+  if (changed) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
+}
+
+bool TListItems::SettleOrder() {
+  if (!sort_owed_ || sorting_) return false;
+  sorting_ = true;
+  AtExit done([this] { sorting_ = false; });
+  const std::size_t n = rows_.size();
+  const std::size_t k = std::min(sorted_prefix_, n);
+  std::vector<TListItem*> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[i].get();
+  auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
+
+  if (k > 0 && (n - k) * kInsertRatio <= n) {
+    for (std::size_t i = k; i < n; ++i) {
+      TListItem* x = order[i];
+      const std::size_t q = GuardedUpperBound(order, 0, i, x, cmp);
+      std::rotate(order.begin() + static_cast<std::ptrdiff_t>(q),
+                  order.begin() + static_cast<std::ptrdiff_t>(i),
+                  order.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+  } else if (k < n) {
+    if (owner_->OnCompare) {
+      GuardedStableSort(order, k, n, cmp);
+    } else {
+      // The tail by caption keys, computed once per row.
+      SortKeyTable keys;
+      keys.Reserve(n - k, 0);
+      for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(order[i]->caption_));
+      const std::vector<std::uint32_t> perm = keys.StableOrder(false);
+      std::vector<TListItem*> tail(n - k);
+      for (std::size_t i = 0; i < perm.size(); ++i) tail[i] = order[k + perm[i]];
+      std::copy(tail.begin(), tail.end(), order.begin() + static_cast<std::ptrdiff_t>(k));
+    }
+    if (k > 0) {
+      std::vector<TListItem*> buf;
+      buf.reserve(n);
+      GuardedMerge(order, 0, k, n, buf, cmp);
+    }
+  }
+  sort_owed_ = false;
+  sorted_prefix_ = n;
+  return CommitOrder(order);
+}
+
+bool TListItems::CommitOrder(const std::vector<TListItem*>& order) {
+  bool same = true;
+  for (std::size_t i = 0; i < order.size() && same; ++i) same = rows_[i].get() == order[i];
+  if (same) return false;
+  for (auto& row : rows_) (void)row.release();
+  for (std::size_t i = 0; i < order.size(); ++i) rows_[i].reset(order[i]);
+  Renumber(0, rows_.size());
+  return true;
+}
+
+void TListItems::SortAll() {
+  CheckNotSorting();
+  sorted_prefix_ = 0;
+  sort_owed_ = true;
+  if (update_count_ == 0) OrderChanged(SettleOrder());
+}
+
+void TListItems::SortByRoutine(const TLVCompare& routine, std::intptr_t lParam) {
+  CheckNotSorting();
+  EnsureOrder();
+  std::vector<TListItem*> order(rows_.size());
+  for (std::size_t i = 0; i < rows_.size(); ++i) order[i] = rows_[i].get();
+  {
+    sorting_ = true;
+    AtExit done([this] { sorting_ = false; });
+    GuardedStableSort(order, 0, order.size(),
+                      [&](TListItem* a, TListItem* b) { return routine(a, b, lParam); });
+  }
+  sorted_prefix_ = 0;
+  OrderChanged(CommitOrder(order));
+}
+
+void TListItems::SortByPermutation(const std::vector<std::uint32_t>& perm) {
+  std::vector<TListItem*> order(perm.size());
+  for (std::size_t i = 0; i < perm.size(); ++i) order[i] = rows_[perm[i]].get();
+  sorted_prefix_ = 0;
+  OrderChanged(CommitOrder(order));
+}
+
+}  // namespace dv

@@ -1,0 +1,107 @@
+#pragma once
+// Stable sorts for the rows of a list: one by ready byte keys (the fast path
+// for many rows), and guarded ones for any compare routine.
+//
+// The guarded routines stay in bounds and keep every element whatever the
+// routine answers, even when it is no consistent order. They take an int
+// routine (< 0: first goes first, > 0: second goes first) and never move an
+// element past an equal one. A routine that throws leaves the vector with
+// elements lost or doubled, so they are run on a scratch copy.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dv {
+
+// Byte keys in one buffer; StableOrder gives the permutation that sorts them.
+class SortKeyTable {
+ public:
+  void Reserve(std::size_t keys, std::size_t bytes);
+  void Add(std::string_view key);
+  std::size_t Size() const { return refs_.size(); }
+  // order[i] = the position (in Add order) of the key that goes to place i:
+  // plain byte order (shorter first), descending when asked; equal keys keep
+  // their Add order either way.
+  std::vector<std::uint32_t> StableOrder(bool descending) const;
+
+ private:
+  struct Ref {
+    std::uint64_t head;  // the first 8 bytes, big-endian, zero-padded
+    std::uint32_t offset;
+    std::uint32_t length;
+    std::uint32_t position;
+  };
+  std::string bytes_;
+  std::vector<Ref> refs_;
+};
+
+// First q in [lo, hi) with cmp(x, v[q]) < 0 (hi if none): x goes before v[q].
+template <class T, class Cmp>
+std::size_t GuardedUpperBound(const std::vector<T>& v, std::size_t lo, std::size_t hi, const T& x,
+                              Cmp&& cmp) {
+  while (lo < hi) {
+    const std::size_t m = lo + (hi - lo) / 2;
+    if (cmp(x, v[m]) < 0)
+      hi = m;
+    else
+      lo = m + 1;
+  }
+  return lo;
+}
+
+// First q in [lo, hi) with cmp(v[q], x) >= 0 (hi if none).
+template <class T, class Cmp>
+std::size_t GuardedLowerBound(const std::vector<T>& v, std::size_t lo, std::size_t hi, const T& x,
+                              Cmp&& cmp) {
+  while (lo < hi) {
+    const std::size_t m = lo + (hi - lo) / 2;
+    if (cmp(v[m], x) < 0)
+      lo = m + 1;
+    else
+      hi = m;
+  }
+  return lo;
+}
+
+// Merges the sorted runs [lo, mid) and [mid, hi) of v through buf.
+template <class T, class Cmp>
+void GuardedMerge(std::vector<T>& v, std::size_t lo, std::size_t mid, std::size_t hi,
+                  std::vector<T>& buf, Cmp&& cmp) {
+  buf.clear();
+  std::size_t i = lo, j = mid;
+  while (i < mid && j < hi) buf.push_back(cmp(v[i], v[j]) > 0 ? v[j++] : v[i++]);
+  while (i < mid) buf.push_back(v[i++]);
+  while (j < hi) buf.push_back(v[j++]);
+  std::copy(buf.begin(), buf.end(), v.begin() + static_cast<std::ptrdiff_t>(lo));
+}
+
+// Stable merge sort of v[lo, hi): short runs by insertion, then merges.
+template <class T, class Cmp>
+void GuardedStableSort(std::vector<T>& v, std::size_t lo, std::size_t hi, Cmp&& cmp) {
+  if (hi - lo < 2) return;
+  constexpr std::size_t kRun = 16;
+  for (std::size_t s = lo; s < hi; s += kRun) {
+    const std::size_t e = std::min(s + kRun, hi);
+    for (std::size_t i = s + 1; i < e; ++i) {
+      T x = v[i];
+      std::size_t j = i;
+      while (j > s && cmp(v[j - 1], x) > 0) {
+        v[j] = v[j - 1];
+        --j;
+      }
+      v[j] = x;
+    }
+  }
+  std::vector<T> buf;
+  buf.reserve(hi - lo);
+  for (std::size_t width = kRun; width < hi - lo; width *= 2) {
+    for (std::size_t s = lo; s + width < hi; s += 2 * width)
+      GuardedMerge(v, s, s + width, std::min(s + 2 * width, hi), buf, cmp);
+  }
+}
+
+}  // namespace dv

@@ -1,0 +1,31 @@
+#include "platform/host/HostAttributes.h"
+
+#include "platform/DosTime.h"
+#include "platform/FileSystem.h"
+
+namespace dv {
+
+std::uint32_t AttributesOf(std::string_view name, const struct stat& st) {
+  std::uint32_t attr = 0;
+  const mode_t mode = st.st_mode;
+  if (S_ISDIR(mode)) {
+    attr |= FILE_ATTRIBUTE_DIRECTORY;
+  } else if (S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode)) {
+    attr |= FILE_ATTRIBUTE_SYSTEM;
+  } else {
+    attr |= FILE_ATTRIBUTE_ARCHIVE;  // a plain file, or a link that leads nowhere
+  }
+  if ((mode & 0222) == 0) attr |= FILE_ATTRIBUTE_READONLY;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= FILE_ATTRIBUTE_HIDDEN;
+  return attr;
+}
+
+std::uint32_t DosTimeOf(std::time_t t) {
+  std::tm tm{};
+  if (localtime_r(&t, &tm) == nullptr)  // beyond the years the C library counts
+    return PackDosTime(DosDateTime{t > 0 ? 9999 : 0, 1, 1, 0, 0, 0});
+  return PackDosTime(DosDateTime{tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                                 tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec});
+}
+
+}  // namespace dv

@@ -1,0 +1,24 @@
+#pragma once
+// What the host knows of an entry, in the platform's terms: attribute bits and
+// the packed local last-write time.
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+
+namespace dv {
+
+// Attribute bits of an entry from its name and its status (that of the link's
+// target; for a dangling link the link's own, which makes it a plain file).
+// Directory from the type, hidden for a name beginning with "." (but not "."
+// and ".." themselves), read-only when no write permission bit is set, archive
+// for plain files, system for sockets, pipes and device nodes.
+std::uint32_t AttributesOf(std::string_view name, const struct stat& st);
+
+// A time as the packed DOS stamp of its local time; before 1980 and after 2107
+// it is the nearest stamp the layout holds.
+std::uint32_t DosTimeOf(std::time_t t);
+
+}  // namespace dv

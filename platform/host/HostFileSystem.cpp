@@ -1,0 +1,375 @@
+#include "platform/host/HostFileSystem.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <vector>
+
+#include "platform/host/HostAttributes.h"
+#include "platform/host/HostMounts.h"
+#include "platform/host/HostPaths.h"
+#include "platform/host/HostSearch.h"
+
+namespace dv {
+namespace {
+
+// op's own code for "exists, but is not a folder", kept apart from the errnos.
+constexpr int kNotAFolder = -1;
+
+bool HasWildcards(std::string_view name) {
+  return name.find_first_of("*?") != std::string_view::npos;
+}
+
+std::string CurrentHostDir() {
+  char buf[PATH_MAX];
+  return getcwd(buf, sizeof buf) != nullptr ? std::string(buf) : std::string();
+}
+
+int StatusOf(const std::string& host, struct stat& st) {
+  if (stat(host.c_str(), &st) == 0) return 0;
+  const int error = errno;
+  // A link that leads nowhere is still an entry of its folder.
+  if (error == ENOENT && lstat(host.c_str(), &st) == 0) return 0;
+  return error;
+}
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+// The path rules hold to the current-directory services' limit of MAX_PATH;
+// the other services take paths up to the host's limit. Such a path is
+// resolved from its short head (root, drive or current folder) by the same steps.
+ResolvedPath ResolveAnyLength(std::string_view path, const PathContext& ctx) {
+  ResolvedPath r = ResolvePath(path, ctx);
+  if (r.Error != ERROR_FILENAME_EXCED_RANGE || path.size() >= PATH_MAX) return r;
+  std::size_t head = 0;
+  if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    int separators = 0;  // after the server and after the share
+    for (head = 2; head < path.size() && separators < 2; ++head)
+      if (IsSeparator(path[head])) ++separators;
+    if (separators == 2) --head;
+  } else if (path.size() >= 2 && path[1] == ':') {
+    head = path.size() > 2 && IsSeparator(path[2]) ? 3 : 2;
+  } else if (IsSeparator(path[0])) {
+    head = 1;
+  }
+  const std::string_view steps = path.substr(head);
+  if (steps.find_first_of("*?:") != std::string_view::npos) return {ERROR_INVALID_NAME, {}};
+  r = ResolvePath(head == 0 ? std::string_view(".") : path.substr(0, head), ctx);
+  if (r.Error != 0) return r;
+  std::string full = std::move(r.Full);
+  const std::size_t root = RootOf(full).size();
+  std::size_t from = 0;
+  while (from <= steps.size()) {
+    std::size_t end = from;
+    while (end < steps.size() && !IsSeparator(steps[end])) ++end;
+    const std::string_view step = steps.substr(from, end - from);
+    if (step == "..") {
+      const auto cut = full.rfind('\\');
+      full.resize(cut == std::string::npos || cut < root ? root : cut);
+    } else if (!step.empty() && step != ".") {
+      if (full.size() > root || full.back() != '\\') full += '\\';
+      full += step;
+    }
+    from = end + 1;
+  }
+  if (full.size() >= PATH_MAX) return {ERROR_FILENAME_EXCED_RANGE, {}};
+  return {ERROR_SUCCESS, std::move(full)};
+}
+
+}  // namespace
+
+HostFileSystem::HostFileSystem() {
+  RefreshDrives();
+  Sync();
+  if (current_.empty()) current_ = "C:\\";
+}
+
+void HostFileSystem::RefreshDrives() {
+  const DriveTable before = drives_;
+  drives_.Update(ReadMountInfo());
+  // A letter that now stands for another volume forgets its folder.
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const HostDrive* was = before.Find(letter);
+    const HostDrive* now = drives_.Find(letter);
+    if (now == nullptr || was == nullptr || was->MountPoint != now->MountPoint)
+      drive_dirs_[letter - 'A'].clear();
+  }
+  case_full_.clear();
+  case_host_.clear();
+}
+
+std::uint32_t HostFileSystem::GetLogicalDrives() {
+  RefreshDrives();
+  return drives_.Mask();
+}
+
+unsigned HostFileSystem::GetDriveType(const std::string& root) {
+  if (root.size() >= 2 && root[1] == ':' && (root.size() == 2 || root.substr(2) == "\\")) {
+    const HostDrive* d = drives_.Find(root[0]);
+    return d != nullptr ? d->Type : DRIVE_NO_ROOT_DIR;
+  }
+  if (root.starts_with("\\\\")) {
+    std::string_view share = root;
+    if (share.ends_with('\\')) share.remove_suffix(1);
+    const HostDrive* d = drives_.ShareOf(share);
+    return d != nullptr && d->Unc.size() == share.size() ? DRIVE_REMOTE : DRIVE_NO_ROOT_DIR;
+  }
+  return DRIVE_NO_ROOT_DIR;
+}
+
+PathContext HostFileSystem::Context() {
+  Sync();
+  PathContext ctx;
+  ctx.CurrentDir = current_;
+  ctx.DriveDir = [this](char drive) -> std::string {
+    if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+    if (drive < 'A' || drive > 'Z') return {};
+    return drive_dirs_[drive - 'A'];
+  };
+  return ctx;
+}
+
+HostFileSystem::Target HostFileSystem::Locate(std::string_view path, bool any_length) {
+  Target t;
+  // A full path needs nothing of the process, so the real current directory
+  // is only asked for the other forms.
+  const bool full = path.size() >= 3 && ((path[1] == ':' && IsSeparator(path[2])) ||
+                                         (IsSeparator(path[0]) && IsSeparator(path[1])));
+  const PathContext ctx = full ? PathContext{current_, {}} : Context();
+  ResolvedPath r = any_length ? ResolveAnyLength(path, ctx) : ResolvePath(path, ctx);
+  if (r.Error != 0) {
+    t.Error = r.Error;
+    return t;
+  }
+  t.Full = std::move(r.Full);
+  if (t.Full.size() >= 2 && t.Full[1] == ':') {
+    const HostDrive* d = drives_.Find(t.Full[0]);
+    if (d == nullptr) {
+      t.Error = ERROR_PATH_NOT_FOUND;
+      return t;
+    }
+    t.Base = d->MountPoint;
+    t.RestAt = 3;
+  } else if (t.Full.starts_with("\\\\")) {
+    const HostDrive* d = drives_.ShareOf(t.Full);
+    if (d == nullptr) {
+      t.Error = ERROR_BAD_NETPATH;
+      return t;
+    }
+    t.Base = d->MountPoint;
+    t.RestAt = d->Unc.size();
+  } else {
+    t.Error = ERROR_PATH_NOT_FOUND;
+    return t;
+  }
+  // Every component becomes one host component, so the lengths add up.
+  if (t.Base.size() + 1 + (t.Full.size() - std::min(t.RestAt, t.Full.size())) >= PATH_MAX)
+    t.Error = ERROR_FILENAME_EXCED_RANGE;
+  return t;
+}
+
+template <class Op>
+std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& host,
+                                         std::uint32_t missing_last) {
+  const std::string_view full = t.Full;
+  const std::string_view rest = t.IsRoot() ? std::string_view() : full.substr(t.RestAt);
+  // Below the folder last found ignoring case, start from where it was found.
+  const bool below_case_folder =
+      !case_full_.empty() && full.starts_with(case_full_) &&
+      (full.size() == case_full_.size() || full[case_full_.size()] == '\\');
+  host = below_case_folder ? JoinHostPath(case_host_, full.substr(case_full_.size()))
+                           : JoinHostPath(t.Base, rest);
+  int error = op(host);
+  if (error == 0) return ERROR_SUCCESS;
+  if (error == ENOENT) {
+    CaseLookup found = LookupIgnoringCase(t.Base, rest);
+    host = std::move(found.Path);
+    if (found.Error == ERROR_FILE_NOT_FOUND) return missing_last;
+    if (found.Error != 0) return found.Error;
+    error = op(host);
+    if (error == 0) {
+      // Remember the folder of what was found, for its neighbours.
+      const auto win_cut = full.rfind('\\');
+      const auto host_cut = host.rfind('/');
+      if (win_cut != std::string_view::npos && win_cut >= t.RestAt && host_cut != 0 &&
+          host_cut != std::string::npos) {
+        case_full_.assign(full.substr(0, win_cut));
+        case_host_.assign(host, 0, host_cut);
+      }
+      return ERROR_SUCCESS;
+    }
+    if (error == ENOENT) return missing_last;  // removed meanwhile
+  }
+  if (error == kNotAFolder) return ERROR_DIRECTORY;
+  return ErrorFromErrno(error);
+}
+
+std::uint32_t HostFileSystem::Status(const std::string& path, struct stat& st, std::string* host) {
+  const Target t = Locate(path);
+  if (t.Error != 0) return t.Error;
+  std::string tried;
+  const std::uint32_t error = OnHostPath(
+      t, [&st](const std::string& h) { return StatusOf(h, st); }, tried);
+  if (host != nullptr) *host = std::move(tried);
+  return error;
+}
+
+std::uint32_t HostFileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
+  struct stat st;
+  std::string host;
+  error = Status(path, st, &host);
+  if (error != 0) return INVALID_FILE_ATTRIBUTES;
+  const auto slash = host.rfind('/');
+  const std::string_view name = std::string_view(host).substr(slash + 1);
+  return AttributesOf(name, st);
+}
+
+std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pattern,
+                                                          FindData& first, std::uint32_t& error) {
+  if (pattern.empty()) {
+    error = ERROR_PATH_NOT_FOUND;
+    return nullptr;
+  }
+  std::string folder, name;
+  SplitPattern(pattern, folder, name);
+  if (name.empty()) {
+    error = ERROR_FILE_NOT_FOUND;
+    return nullptr;
+  }
+  const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
+  if (t.Error != 0) {
+    error = t.Error;
+    return nullptr;
+  }
+  DirHandle dir;
+  std::string host;
+  error = OnHostPath(
+      t,
+      [&dir](const std::string& h) {
+        const int fd = open(h.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return errno;
+        dir.reset(fdopendir(fd));
+        if (!dir) {
+          const int e = errno;
+          close(fd);
+          return e;
+        }
+        return 0;
+      },
+      host, ERROR_PATH_NOT_FOUND);
+  if (error != 0) return nullptr;
+  const bool exact = !HasWildcards(name) && name != "." && name != "..";
+  auto search = std::make_unique<HostSearch>(std::move(dir), std::move(name), !t.IsRoot(), exact);
+  if (!search->Next(first, error)) {
+    if (error == ERROR_NO_MORE_FILES) error = ERROR_FILE_NOT_FOUND;
+    return nullptr;
+  }
+  error = ERROR_SUCCESS;
+  return search;
+}
+
+void HostFileSystem::Remember(const std::string& full, std::string host_cwd) {
+  current_ = full;
+  host_cwd_ = std::move(host_cwd);
+  if (full.size() >= 2 && full[1] == ':') {
+    char letter = full[0];
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    if (letter >= 'A' && letter <= 'Z') drive_dirs_[letter - 'A'] = full;
+  }
+}
+
+void HostFileSystem::Sync() {
+  std::string real = CurrentHostDir();
+  if (real.empty() || real == host_cwd_) return;
+  const std::string full = ToWindowsPath(real);
+  if (full.empty()) {
+    host_cwd_ = std::move(real);  // not expressible: keep the last folder that was
+    return;
+  }
+  Remember(full, std::move(real));
+}
+
+std::string HostFileSystem::GetCurrentDirectory() {
+  Sync();
+  return current_;
+}
+
+std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
+  const Target t = Locate(path, false);
+  if (t.Error != 0) return t.Error;
+  std::string host;
+  const std::uint32_t error = OnHostPath(
+      t,
+      [](const std::string& h) {
+        struct stat st;
+        if (stat(h.c_str(), &st) != 0) return errno;
+        if (!S_ISDIR(st.st_mode)) return kNotAFolder;
+        return chdir(h.c_str()) == 0 ? 0 : errno;
+      },
+      host);
+  if (error != 0) return error;
+  std::string real = CurrentHostDir();
+  Remember(t.Full, real.empty() ? host : std::move(real));
+  return ERROR_SUCCESS;
+}
+
+std::string HostFileSystem::ToHostPath(const std::string& path) {
+  const Target t = Locate(path);
+  if (t.Error != 0) return {};
+  std::string host;
+  struct stat st;
+  const std::uint32_t error = OnHostPath(
+      t, [&st](const std::string& h) { return lstat(h.c_str(), &st) == 0 ? 0 : errno; }, host);
+  if (error == ERROR_FILENAME_EXCED_RANGE) return {};
+  return host;
+}
+
+std::string HostFileSystem::ToWindowsPath(const std::string& host_path) const {
+  std::string absolute = host_path;
+  if (absolute.empty() || absolute.front() != '/') {
+    const std::string cwd = CurrentHostDir();
+    if (cwd.empty()) return {};
+    absolute = cwd + "/" + absolute;
+  }
+  // "." and ".." by their text.
+  std::vector<std::string_view> parts;
+  std::string_view rest = absolute;
+  while (!rest.empty()) {
+    const auto end = rest.find('/');
+    const std::string_view part = rest.substr(0, end);
+    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    if (part.find('\\') != std::string_view::npos) return {};
+    parts.push_back(part);
+  }
+  std::string normal;
+  for (const auto part : parts) {
+    normal += '/';
+    normal += part;
+  }
+  if (normal.empty()) normal = "/";
+
+  const HostDrive* drive = drives_.Containing(normal);
+  if (drive == nullptr) return {};
+  std::string full{drive->Letter, ':', '\\'};
+  const std::string_view below = drive->MountPoint == "/"
+                                     ? std::string_view(normal).substr(1)
+                                     : std::string_view(normal).substr(drive->MountPoint.size());
+  for (const char c : below) {
+    if (c == '/') {
+      if (full.back() != '\\') full += '\\';
+    } else {
+      full += c;
+    }
+  }
+  return full;
+}
+
+}  // namespace dv

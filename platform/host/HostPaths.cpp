@@ -1,0 +1,140 @@
+#include "platform/host/HostPaths.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+#include "platform/FileSystem.h"
+#include "platform/PathRules.h"
+
+namespace dv {
+namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+
+std::string_view NextComponent(std::string_view& rest) {
+  while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
+  const auto end = rest.find_first_of("\\/");
+  const std::string_view part = rest.substr(0, end);
+  rest.remove_prefix(end == std::string_view::npos ? rest.size() : end);
+  return part;
+}
+
+bool MoreComponents(std::string_view rest) {
+  return rest.find_first_not_of("\\/") != std::string_view::npos;
+}
+
+void Append(std::string& path, std::string_view name) {
+  if (path.empty() || path.back() != '/') path += '/';
+  path += name;
+}
+
+// The stored name in folder equal to name ignoring letter case; the smallest
+// byte-wise when several are, so the choice does not depend on the folder's order.
+bool FindNameIgnoringCase(const std::string& folder, std::string_view name, std::string& found,
+                          int& error) {
+  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
+  if (!dir) {
+    error = errno;
+    return false;
+  }
+  bool any = false;
+  while (const dirent* e = readdir(dir.get())) {
+    const std::string_view stored = e->d_name;
+    if (!SameName(stored, name)) continue;
+    if (stored.find('\\') != std::string_view::npos) continue;
+    if (!any || stored < found) found.assign(stored);
+    any = true;
+  }
+  error = any ? 0 : ENOENT;
+  return any;
+}
+
+}  // namespace
+
+std::uint32_t ErrorFromErrno(int error) {
+  switch (error) {
+    case 0:
+      return ERROR_SUCCESS;
+    case ENOENT:
+      return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ELOOP:
+      return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return ERROR_ACCESS_DENIED;
+    case ENAMETOOLONG:
+      return ERROR_FILENAME_EXCED_RANGE;
+    case EMFILE:
+    case ENFILE:
+      return 4;  // too many open files
+    case EIO:
+    case ENOMEDIUM:
+    case ENXIO:
+    case ENODEV:
+      return ERROR_NOT_READY;
+    case ENOTCONN:
+    case EHOSTDOWN:
+    case EHOSTUNREACH:
+    case ENETUNREACH:
+    case ETIMEDOUT:
+    case ESTALE:
+      return ERROR_BAD_NETPATH;
+    default:
+      return ERROR_PATH_NOT_FOUND;
+  }
+}
+
+std::string JoinHostPath(std::string_view base, std::string_view rest) {
+  std::string path(base);
+  while (MoreComponents(rest)) Append(path, NextComponent(rest));
+  return path;
+}
+
+CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
+  CaseLookup result;
+  result.Path.assign(base);
+  std::string found;
+  while (MoreComponents(rest)) {
+    const std::string_view part = NextComponent(rest);
+    const bool last = !MoreComponents(rest);
+    const std::size_t folder_len = result.Path.size();
+    Append(result.Path, part);
+    if (result.Path.size() >= PATH_MAX) {
+      result.Error = ERROR_FILENAME_EXCED_RANGE;
+      return result;
+    }
+    struct stat st;
+    if (lstat(result.Path.c_str(), &st) == 0) continue;
+    int error = errno;
+    if (error == ENOENT) {
+      const std::string folder =
+          folder_len == 0 ? std::string("/") : result.Path.substr(0, folder_len);
+      if (FindNameIgnoringCase(folder, part, found, error)) {
+        result.Path.resize(folder_len);
+        Append(result.Path, found);
+        continue;
+      }
+      if (error == ENOENT) {
+        // Missing: the rest is kept as given.
+        while (MoreComponents(rest)) Append(result.Path, NextComponent(rest));
+        result.Error = last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+        return result;
+      }
+    }
+    while (MoreComponents(rest)) Append(result.Path, NextComponent(rest));
+    result.Error = error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error);
+    return result;
+  }
+  return result;
+}
+
+}  // namespace dv

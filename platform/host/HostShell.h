@@ -1,0 +1,48 @@
+#pragma once
+// The shell's names and icons on the host: display names of files, folders
+// and drives, type names from the desktop's MIME database, and icon indexes
+// that stand for icon-theme names (IconName gives the name back).
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/Shell.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/HostIconRegistry.h"
+
+namespace dv {
+
+class HostShell final : public Shell {
+ public:
+  // Paths are found through fs, which stays in use for the shell's lifetime.
+  explicit HostShell(HostFileSystem& fs);
+
+  ImageListHandle GetFileInfo(const std::string& path, std::uint32_t attributes, SHFILEINFO& info,
+                              unsigned flags) override;
+  std::string IconName(int index) const override;
+
+ private:
+  struct FileKind {
+    std::string TypeName;
+    int Icon = 0;
+  };
+  // Hashes std::string and std::string_view alike, so looking up needs no copy.
+  struct KeyHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+
+  // The kind of a file by its name's extension, from the cache.
+  const FileKind& KindOf(std::string_view name);
+  // Fills info for a drive root; false when there is no such drive.
+  bool DescribeDrive(char letter, SHFILEINFO& info, unsigned flags);
+
+  HostFileSystem& fs_;
+  IconRegistry icons_;
+  int unknown_icon_, folder_icon_, open_folder_icon_;
+  std::unordered_map<std::string, FileKind, KeyHash, std::equal_to<>> kinds_;
+  std::string key_;  // the lower-cased extension being looked up
+};
+
+}  // namespace dv
