@@ -153,8 +153,9 @@ TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info) 
   TSubItems& texts = row->SubItems();
   if (Header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, DisplaySizeasKB_));
   if (Header_.Contains(hdrType)) texts.Add(TypeName(info));
-  if (Header_.Contains(hdrDateTime)) texts.Add(DateTimeText(entry.Time));
-  if (Header_.Contains(hdrAttr)) texts.Add(AttrText(entry.Attr));
+  if (Header_.Contains(hdrDateTime))
+    texts.Add(DateTimeText(static_cast<std::uint32_t>(entry.Time)));
+  if (Header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
   ++FileCount_;
   TotalSize_ = AddToTotal(TotalSize_, entry.Size);
   return row;

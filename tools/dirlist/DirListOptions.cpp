@@ -44,7 +44,8 @@ ByteSet<E> ParseSet(const std::string& option, const std::string& list,
     }
     if (!known) {
       std::string choices;
-      for (const auto& entry : names) choices += (choices.empty() ? "" : ", ") + std::string(entry.first);
+      for (const auto& entry : names)
+        choices += (choices.empty() ? "" : ", ") + std::string(entry.first);
       throw EDirListUsage(option + ": unknown name \"" + std::string(name) + "\" (one of " +
                           choices + ")");
     }

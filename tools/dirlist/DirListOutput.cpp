@@ -39,9 +39,8 @@ class Chunks {
 
 // Characters as a terminal shows them: UTF-8 continuation bytes take no place.
 std::size_t DisplayWidth(std::string_view s) {
-  return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string_view TextOf(const TListItem& row, int column) {
@@ -73,8 +72,13 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   const int n = std::max(columns.Count(), 1);
   std::vector<std::size_t> widths(static_cast<std::size_t>(n), 0);
   std::vector<TAlignment> aligns(static_cast<std::size_t>(n), taLeftJustify);
+  // A caption's trailing blanks widen its column on screen; here the column
+  // takes its alignment instead.
+  std::vector<std::string_view> captions(static_cast<std::size_t>(n));
   for (int c = 0; c < columns.Count(); ++c) {
-    widths[c] = DisplayWidth(columns[c]->Caption());
+    captions[c] = columns[c]->Caption();
+    captions[c] = captions[c].substr(0, captions[c].find_last_not_of(' ') + 1);
+    widths[c] = DisplayWidth(captions[c]);
     aligns[c] = columns[c]->Alignment();
   }
   for (int r = 0; r < rows.Count(); ++r)
@@ -91,8 +95,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     TrimEnd(line, start);
     chunks.EndLine();
   };
-  if (columns.Count() > 0)
-    put_line([&](int c) -> std::string_view { return columns[c]->Caption(); });
+  if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
     put_line([&](int c) { return TextOf(row, c); });
