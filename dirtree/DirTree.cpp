@@ -162,7 +162,7 @@ void TDirTree::SetSort(bool value) {
 
 void TDirTree::SetAttributes(TAttributeSet value) {
   attributes_ = value;
-  search_attr_ = SearchAttrOf(attributes_);
+  search_attr_ = SearchAttrFor(attributes_);
 }
 
 }  // namespace dv

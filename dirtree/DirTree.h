@@ -71,8 +71,7 @@ class TDirTree : public TCustomTreeView {
 
   // Appends a node for path: as the last child of parent when asChild,
   // otherwise as the last node of parent's own level (the top level for null).
-  TTreeNode* AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
-                        const std::string& path);
+  TTreeNode* AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren, const std::string& path);
   // Fills node with its sub-folders, each probed for an expand mark.
   void ReadSubDirs(TTreeNode* node);
   // Sets node's expand mark when its folder has a qualifying sub-folder.
