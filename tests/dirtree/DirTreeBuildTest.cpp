@@ -38,6 +38,28 @@ TEST_F(DirTreeTest, RunTimeLoadShowsOneMarkedNodePerDriveWithoutSearchingAny) {
   EXPECT_TRUE(reports.empty());
 }
 
+// A shell that knows nothing: no names, no icons, no image lists.
+class SilentShell final : public Shell {
+ public:
+  ImageListHandle GetFileInfo(const std::string&, std::uint32_t, SHFILEINFO& info,
+                              unsigned) override {
+    info = SHFILEINFO{};
+    return 0;
+  }
+  std::string IconName(int) const override { return {}; }
+};
+
+TEST_F(DirTreeTest, WithoutShellNamesNodesAreNamedAfterTheirFolders) {
+  SilentShell silent;
+  const ScopedServices quiet(nullptr, &silent);
+  TDirTree& tree = LoadTree();
+  EXPECT_EQ(tree.Items().TopLevelItem(1)->Text(), "C:\\");
+  Node("C:\\")->Expand();
+  EXPECT_EQ(ChildTexts(Node("C:\\")), (Strings{"DATA", "TOOLS"}));
+  Node("C:\\TOOLS\\")->Expand();
+  EXPECT_EQ(ChildTexts(Node("C:\\TOOLS\\")), (Strings{"BIN", "DOC"}));
+}
+
 TEST_F(DirTreeTest, DesignTimeLoadShowsNoNodes) {
   TDirTree& tree = NewTree();
   tree.SetDesigning(true);
