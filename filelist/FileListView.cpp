@@ -3,6 +3,7 @@
 
 #include "filelist/FileListView.h"
 
+#include "dirtree/DirTree.h"
 #include "platform/ImgList.h"
 #include "platform/RunTime.h"
 #include "platform/Services.h"

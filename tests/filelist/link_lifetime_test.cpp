@@ -19,7 +19,7 @@ TEST_F(NavigationTest, ATreeThatOutlivesTheListNoLongerCallsIt) {
   EXPECT_FALSE(t.OnDirChangeLink);
   t.LocatePath("D:\\WORK", false);
   EXPECT_EQ(reports, (Strings{"D:\\WORK\\"}));
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 TEST_F(NavigationTest, AnUnlinkedTreeGoesQuietWhenTheListIsDestroyed) {
@@ -28,7 +28,7 @@ TEST_F(NavigationTest, AnUnlinkedTreeGoesQuietWhenTheListIsDestroyed) {
   list.reset();
   t.LocatePath("C:\\", false);
   EXPECT_EQ(reports, (Strings{"C:\\"}));
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 TEST_F(NavigationTest, ATreeDestroyedWhileLinkedIsDropped) {
@@ -40,7 +40,7 @@ TEST_F(NavigationTest, ATreeDestroyedWhileLinkedIsDropped) {
   list->DoubleClick();
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
   list->ChangeDirectory("A:\\");
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
 }
 

@@ -6,9 +6,9 @@
 //   D:  \WORK\ README.TXT SUB\FILE.TXT    (drive D remembers D:\WORK)
 //   \\SERVER\SHARE\DIR\FILE.TXT
 //
-// with a front end that records its message boxes, the listings (one
-// hourglass each) and the rows scrolled into view, and a list on C:\DATA that
-// lists folders and files.
+// with the headless front end, which records the message boxes, the listings
+// (one hourglass each) and the rows scrolled into view, and a list on C:\DATA
+// that lists folders and files.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@
 
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/FrontEnd.h"
+#include "platform/HeadlessFrontEnd.h"
 #include "platform/Services.h"
 #include "platform/StdCtrls.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -35,36 +35,6 @@ struct MessageBox {
   TMsgDlgButtons Buttons;
   int HelpContext;
   bool operator==(const MessageBox&) const = default;
-};
-
-class RecordingFrontEnd final : public FrontEnd {
- public:
-  std::unique_ptr<ControlWindow> CreateWindow(TWinControl& /*control*/) override {
-    struct Window final : ControlWindow {
-      explicit Window(RecordingFrontEnd& f) : front(f) {}
-      void Notify(const WindowNotice& n) override {
-        if (n.Change == WindowChange::ScrolledTo) front.scrolled.push_back(n.Item);
-      }
-      RecordingFrontEnd& front;
-    };
-    return std::make_unique<Window>(*this);
-  }
-  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext) override {
-    messages.push_back({text, type, buttons, helpContext});
-    if (onMessage) onMessage();
-    return mrYes;
-  }
-  void CursorChanged(TCursor cursor) override {
-    if (cursor == crHourGlass) ++listings;
-  }
-  void ShowException(const std::string& /*message*/) override {}
-  void Run(TForm& /*mainForm*/) override {}
-
-  std::vector<MessageBox> messages;
-  std::function<void()> onMessage;
-  int listings = 0;
-  std::vector<const void*> scrolled;
 };
 
 inline const MessageBox kDriveMessage{"Drive not available, switching to current drive", mtError,
@@ -96,6 +66,7 @@ class NavigationTest : public ::testing::Test {
       if (change == 0) changes.push_back(item != nullptr ? item->Caption() : "(none)");
     };
     list->HandleNeeded();
+    front.RecordNotices(true);
     Reset();
   }
 
@@ -110,12 +81,34 @@ class NavigationTest : public ::testing::Test {
   }
 
   void Reset() {
-    front.messages.clear();
-    front.listings = 0;
-    front.scrolled.clear();
+    front.ClearEvents();
+    front.ClearNotices();
     changes.clear();
     reports.clear();
     fs.ResetCounters();
+  }
+
+  // The message boxes shown since the last Reset.
+  std::vector<MessageBox> Messages() const {
+    std::vector<MessageBox> out;
+    for (const FrontEvent& e : front.Records())
+      if (e.kind == FrontEvent::Kind::Message)
+        out.push_back({e.text, e.type, e.buttons, e.helpContext});
+    return out;
+  }
+  // Listings since the last Reset: each shows the hourglass once.
+  int Listings() const {
+    int n = 0;
+    for (const FrontEvent& e : front.Records())
+      if (e.kind == FrontEvent::Kind::Cursor && e.cursor == crHourGlass) ++n;
+    return n;
+  }
+  // The rows the list scrolled into view since the last Reset.
+  std::vector<const void*> Scrolled() const {
+    std::vector<const void*> out;
+    for (const WindowNotice& n : front.Notices(*list))
+      if (n.Change == WindowChange::ScrolledTo) out.push_back(n.Item);
+    return out;
   }
 
   // The list's rows, in display order.
@@ -134,7 +127,7 @@ class NavigationTest : public ::testing::Test {
   MemoryFileSystem fs;
   MemoryShell shell;
   MemoryLocale locale{','};
-  RecordingFrontEnd front;
+  HeadlessFrontEnd front;
   ScopedServices services{&fs, &shell, &locale, &front};
 
   std::unique_ptr<TDirTree> tree;

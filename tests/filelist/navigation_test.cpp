@@ -15,7 +15,7 @@ namespace {
 TEST_F(NavigationTest, TheListedFolderInOtherCaseChangesNothing) {
   list->ChangeDirectory("c:\\data");
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
   EXPECT_EQ(fs.SetCurrentDirectoryCalls(), 0u);
 }
 
@@ -23,9 +23,9 @@ TEST_F(NavigationTest, EntersAFolderAndListsIt) {
   list->ChangeDirectory("C:\\DATA\\SUB\\");
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");  // read back in the platform's form
   EXPECT_EQ(Captions(), (Strings{" .", " ..", "INNER.TXT"}));
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
   EXPECT_EQ(GetCurrentDir(), "C:\\DATA\\SUB");
-  EXPECT_TRUE(front.messages.empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(NavigationTest, ARelativeFolderCountsFromTheListedOne) {
@@ -48,10 +48,10 @@ class FailedChange : public NavigationTest, public testing::WithParamInterface<c
 
 TEST_P(FailedChange, ShowsTheMessageAndListsTheOldFolderAgain) {
   list->ChangeDirectory(GetParam());
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
   EXPECT_EQ(GetCurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
   EXPECT_NE(Row(" SUB"), nullptr);
 }
 
@@ -68,8 +68,8 @@ TEST_F(NavigationTest, ARemovedListedFolderIsRaisedUntouched) {
   Reset();
   EXPECT_THROW(list->ChangeDirectory("C:\\WINDOWS"), EInOutError);
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
-  EXPECT_EQ(front.listings, 0);
-  EXPECT_TRUE(front.messages.empty());
+  EXPECT_EQ(Listings(), 0);
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(NavigationTest, ABareDriveThatIsNotReadyIsRaisedUntouched) {
@@ -80,8 +80,8 @@ TEST_F(NavigationTest, ABareDriveThatIsNotReadyIsRaisedUntouched) {
     EXPECT_EQ(e.ErrorCode(), ERROR_NOT_READY);
   }
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 0);
-  EXPECT_TRUE(front.messages.empty());
+  EXPECT_EQ(Listings(), 0);
+  EXPECT_TRUE(Messages().empty());
 }
 
 // ---- Following the tree ------------------------------------------------------
@@ -91,7 +91,7 @@ TEST_F(NavigationTest, LinkingInstallsTheHandlerButDoesNotMoveTheList) {
   EXPECT_EQ(list->DirectoryTree(), &t);
   EXPECT_EQ(t.OnDirChangeLink.Object(), list.get());
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 TEST_F(NavigationTest, TheListFollowsTheTreesReports) {
@@ -100,24 +100,24 @@ TEST_F(NavigationTest, TheListFollowsTheTreesReports) {
   EXPECT_EQ(reports, (Strings{"D:\\WORK\\SUB\\"}));
   EXPECT_EQ(list->CurrentDir(), "D:\\WORK\\SUB");
   EXPECT_EQ(Captions(), (Strings{" .", " ..", "FILE.TXT"}));
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
 }
 
 TEST_F(NavigationTest, ARepeatedRootReportChangesNothingAnyOtherListsAgain) {
   LinkTree();
   list->TreeDirChanged(tree.get(), "C:\\");
   list->TreeDirChanged(tree.get(), "C:\\");
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
   list->TreeDirChanged(tree.get(), "C:\\DATA\\");
   list->TreeDirChanged(tree.get(), "C:\\DATA\\");
-  EXPECT_EQ(front.listings, 3);
+  EXPECT_EQ(Listings(), 3);
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
 }
 
 TEST_F(NavigationTest, ADriveWithoutAMediumSendsTreeAndListToTheListsDriveRoot) {
   TDirTree& t = LinkTree();
   t.SetSelected(t.Items().Item(0));  // a click on A:\ (first drive)
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
   // The tree reported A:\, then, from the recovery, the root of drive C.
   EXPECT_EQ(reports, (Strings{"A:\\", "C:\\"}));
   EXPECT_EQ(TreeSelection(), "C:\\");
@@ -126,17 +126,17 @@ TEST_F(NavigationTest, ADriveWithoutAMediumSendsTreeAndListToTheListsDriveRoot) 
   EXPECT_EQ(GetCurrentDir(), "C:\\");
   EXPECT_EQ(Captions(), (Strings{" DATA", " WINDOWS", "README.TXT"}));
   // Listed by the inner change (the tree's report) and again by the outer one.
-  EXPECT_EQ(front.listings, 2);
+  EXPECT_EQ(Listings(), 2);
 }
 
 TEST_F(NavigationTest, AMissingFolderWithATreeAlsoRecoversToTheDriveRoot) {
   TDirTree& t = LinkTree();
   list->ChangeDirectory("C:\\NOPE");
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
   EXPECT_EQ(TreeSelection(), "C:\\");
   EXPECT_EQ(t.Directory(), "C:\\");
   EXPECT_EQ(list->CurrentDir(), "C:\\");
-  EXPECT_EQ(front.listings, 2);
+  EXPECT_EQ(Listings(), 2);
 }
 
 // A network folder has no drive root in the tree to go back to: the list
@@ -145,12 +145,15 @@ TEST_F(NavigationTest, RecoveryFromANetworkFolderKeepsTheListThere) {
   list->ChangeDirectory("\\\\SERVER\\SHARE\\DIR");
   ASSERT_EQ(list->CurrentDir(), "\\\\SERVER\\SHARE\\DIR");
   TDirTree& t = LinkTree();
+  int selections = 0;
+  t.OnChange = [&selections](TObject*, TTreeNode*) { ++selections; };
   list->ChangeDirectory("C:\\NOPE");
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(selections, 0);  // no walk at all
   EXPECT_EQ(list->CurrentDir(), "\\\\SERVER\\SHARE\\DIR");
   EXPECT_EQ(GetCurrentDir(), "\\\\SERVER\\SHARE\\DIR");
   EXPECT_EQ(Captions(), (Strings{" .", " ..", "FILE.TXT"}));
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(t.Selected(), nullptr);
 }
@@ -160,9 +163,9 @@ TEST_F(NavigationTest, RecoveryWithATreeWithoutNodesListsTheOldFolder) {
   TDirTree bare(nullptr);
   list->SetDirectoryTree(&bare);
   list->ChangeDirectory("A:\\");
-  EXPECT_EQ(front.messages, (std::vector<MessageBox>{kDriveMessage}));
+  EXPECT_EQ(Messages(), (std::vector<MessageBox>{kDriveMessage}));
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 1);
+  EXPECT_EQ(Listings(), 1);
   list->SetDirectoryTree(nullptr);
 }
 
@@ -238,7 +241,7 @@ TEST_F(DoubleClick, OnAFileRowMovesNothing) {
   EXPECT_EQ(clicks.size(), 1u);
   EXPECT_TRUE(reports.empty());
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 TEST_F(DoubleClick, TheFocusedRowCountsNotTheSelectedOne) {

@@ -19,7 +19,9 @@ class ApplyPath : public NavigationTest, public testing::WithParamInterface<bool
   bool WithTree() const { return GetParam(); }
   // The tree, when there is one, shows the list's folder.
   void ExpectTreeOn(const std::string& nodePath) {
-    if (WithTree()) EXPECT_EQ(TreeSelection(), nodePath);
+    if (WithTree()) {
+      EXPECT_EQ(TreeSelection(), nodePath);
+    }
   }
 };
 
@@ -35,7 +37,7 @@ TEST_P(ApplyPath, APatternListsItsFolderUnderThatMask) {
   EXPECT_EQ(list->Mask(), "*.TXT");
   EXPECT_EQ(Captions(), (Strings{"FILE.TXT", "FILE2.TXT"}));
   ExpectTreeOn("C:\\DATA\\");
-  EXPECT_TRUE(front.messages.empty());
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_P(ApplyPath, AFileInAnotherFolderIsListedAloneAndShown) {
@@ -45,8 +47,8 @@ TEST_P(ApplyPath, AFileInAnotherFolderIsListedAloneAndShown) {
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
   EXPECT_EQ(list->Mask(), "FILE.TXT");
   EXPECT_EQ(Captions(), (Strings{"FILE.TXT"}));
-  ASSERT_FALSE(front.scrolled.empty());
-  EXPECT_EQ(front.scrolled.back(), Row("FILE.TXT"));
+  ASSERT_FALSE(Scrolled().empty());
+  EXPECT_EQ(Scrolled().back(), Row("FILE.TXT"));
   EXPECT_EQ(changes.back(), "FILE.TXT");
   EXPECT_EQ(list->SelCount(), 0);
   ExpectTreeOn("C:\\DATA\\");
@@ -71,7 +73,7 @@ TEST_P(ApplyPath, ARelativePathCountsFromTheListedFolder) {
 // tree has no node for it).
 TEST_P(ApplyPath, ANetworkFileIsListedFromItsShare) {
   list->ApplyPath("\\\\SERVER\\SHARE\\DIR\\FILE.TXT");
-  EXPECT_TRUE(front.messages.empty());
+  EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(list->CurrentDir(), "\\\\SERVER\\SHARE\\DIR");
   EXPECT_EQ(list->Mask(), "FILE.TXT");
   EXPECT_EQ(Captions(), (Strings{"FILE.TXT"}));
@@ -80,7 +82,7 @@ TEST_P(ApplyPath, ANetworkFileIsListedFromItsShare) {
 TEST_P(ApplyPath, AnEmptyTextDoesNothing) {
   list->ApplyPath("");
   EXPECT_EQ(fs.SetCurrentDirectoryCalls(), 0u);
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 TEST_P(ApplyPath, TheSelectedEntrysOwnPathInOtherCaseDoesNothing) {
@@ -88,7 +90,7 @@ TEST_P(ApplyPath, TheSelectedEntrysOwnPathInOtherCaseDoesNothing) {
   Reset();
   list->ApplyPath("c:\\data\\file.txt");
   EXPECT_EQ(fs.SetCurrentDirectoryCalls(), 0u);
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
   EXPECT_TRUE(changes.empty());
   EXPECT_EQ(list->Mask(), "*.*");
 }
@@ -118,7 +120,7 @@ TEST_P(ApplyPath, ANameThatIsNothingChangesNothing) {
   EXPECT_EQ(list->CurrentDir(), "D:\\WORK");
   EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
   EXPECT_EQ(list->Mask(), "*.*");
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
   EXPECT_TRUE(reports.empty());
 }
 
@@ -129,7 +131,7 @@ TEST_F(NavigationTest, AFileInTheListedFolderIsOnlyPointedAtWhileARowIsSelected)
   EXPECT_EQ(list->Mask(), "*.*");
   EXPECT_EQ(changes, (Strings{"FILE.TXT"}));
   EXPECT_EQ(list->SelectedName(), "FILE2.TXT");
-  EXPECT_EQ(front.listings, 0);
+  EXPECT_EQ(Listings(), 0);
 }
 
 // A descendant's own selected path is what ApplyPath compares with.
@@ -153,7 +155,8 @@ TEST_F(NavigationTest, TheSelectedNameAndPathNeedExactlyOneSelectedRow) {
   list->SetSelected(Row(" SUB"));
   EXPECT_EQ(list->SelectedName(), " SUB");
   EXPECT_EQ(list->GetSelectedPath(), "C:\\DATA\\ SUB");  // the folder's blank kept
-  list->SetMultiSelect(true);
+  list->SetMultiSelect(true);                            // re-creates the window, which lists anew
+  Row(" SUB")->SetSelected(true);
   Row("FILE.TXT")->SetSelected(true);
   EXPECT_EQ(list->SelCount(), 2);
   EXPECT_EQ(list->SelectedName(), "");
@@ -171,7 +174,7 @@ TEST_F(NavigationTest, TheSelectedPathInADriveRootHasOneSeparator) {
 TEST_F(NavigationTest, RevealFileFindsTheFirstRowInDisplayOrderByItsStart) {
   list->RevealFile("file");
   EXPECT_EQ(changes, (Strings{"FILE.TXT"}));
-  EXPECT_EQ(front.scrolled, (std::vector<const void*>{Row("FILE.TXT")}));
+  EXPECT_EQ(Scrolled(), (std::vector<const void*>{Row("FILE.TXT")}));
   // Nothing is selected or focused by it.
   EXPECT_EQ(list->SelCount(), 0);
   EXPECT_EQ(list->ItemFocused(), nullptr);
@@ -187,7 +190,7 @@ TEST_F(NavigationTest, RevealFileFindsFoldersOnlyWithTheirBlank) {
   list->RevealFile("FILED");
   list->RevealFile("SUB");
   EXPECT_EQ(changes, (Strings{"(none)", "(none)"}));
-  EXPECT_TRUE(front.scrolled.empty());
+  EXPECT_TRUE(Scrolled().empty());
   list->RevealFile(" sub");
   EXPECT_EQ(changes.back(), " SUB");
 }
