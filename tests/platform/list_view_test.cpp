@@ -1,0 +1,482 @@
+// The list view's rows, selection, focus, search by caption, events and window.
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "list_view_support.h"
+#include "platform/Exceptions.h"
+#include "platform/ListView.h"
+
+namespace dv::test {
+namespace {
+
+using WC = WindowChange;
+
+// --- rows --------------------------------------------------------------------
+
+TEST_F(ListViewTest, ItemOutOfRangeRaisesListError) {
+  AddRow(list, "a");
+  AddRow(list, "b");
+  for (int bad : {-1, 2}) {
+    try {
+      list.Items().Item(bad);
+      FAIL() << bad;
+    } catch (const EListError& e) {
+      EXPECT_EQ(e.Message(), "List index out of bounds (" + std::to_string(bad) + ")");
+    }
+  }
+  EXPECT_THROW(list.Items().Delete(2), EListError);
+  EXPECT_EQ(list.Items().Count(), 2);
+}
+
+TEST_F(ListViewTest, DeleteRenumbersAndForgetsSelectionAndFocus) {
+  TListItem* a = AddRow(list, "a");
+  TListItem* b = AddRow(list, "b");
+  TListItem* c = AddRow(list, "c");
+  b->SetSelected(true);
+  b->SetFocused(true);
+  std::vector<std::string> deleted;
+  list.OnDeletion = [&](TObject*, TListItem* row) {
+    // The row has already left the list.
+    deleted.push_back(row->Caption() + " " + std::to_string(list.Items().Count()));
+  };
+  list.Items().Delete(1);
+  EXPECT_EQ(deleted, std::vector<std::string>{"b 2"});
+  EXPECT_EQ(a->Index(), 0);
+  EXPECT_EQ(c->Index(), 1);
+  EXPECT_EQ(list.SelCount(), 0);
+  EXPECT_EQ(list.Selected(), nullptr);
+  EXPECT_EQ(list.ItemFocused(), nullptr);
+  c->Delete();
+  EXPECT_EQ(Captions(list), std::vector<std::string>{"a"});
+  EXPECT_EQ(deleted, (std::vector<std::string>{"b 2", "c 1"}));
+}
+
+TEST_F(ListViewTest, ClearRemovesEveryRowAndReportsEach) {
+  for (const char* name : {"a", "b", "c"}) AddRow(list, name)->SetSelected(true);
+  list.Items().Item(0)->SetFocused(true);
+  int deletions = 0;
+  list.OnDeletion = [&](TObject*, TListItem*) { ++deletions; };
+  list.Items().Clear();
+  EXPECT_EQ(list.Items().Count(), 0);
+  EXPECT_EQ(deletions, 3);
+  EXPECT_EQ(list.SelCount(), 0);
+  EXPECT_EQ(list.ItemFocused(), nullptr);
+  list.Items().Clear();
+  EXPECT_EQ(deletions, 3);
+}
+
+TEST_F(ListViewTest, DestructionReportsNoDeletions) {
+  int deletions = 0;
+  {
+    TestListView doomed(nullptr);
+    AddRow(doomed, "a");
+    doomed.OnDeletion = [&](TObject*, TListItem*) { ++deletions; };
+  }
+  EXPECT_EQ(deletions, 0);
+}
+
+TEST_F(ListViewTest, OnInsertRunsForEachAddedRow) {
+  std::vector<TListItem*> inserted;
+  list.OnInsert = [&](TObject* sender, TListItem* row) {
+    EXPECT_EQ(sender, &list);
+    inserted.push_back(row);
+  };
+  TListItem* a = list.Items().Add();
+  TListItem* b = list.Items().Add();
+  EXPECT_EQ(inserted, (std::vector<TListItem*>{a, b}));
+}
+
+TEST_F(ListViewTest, SubItemsHoldTheirTexts) {
+  TListItem* row = list.Items().Add();
+  TSubItems& subs = row->SubItems();
+  const std::string long_text(300, 'x');  // a length that takes two bytes to store
+  EXPECT_EQ(subs.Add("Directory"), 0);
+  EXPECT_EQ(subs.Add(""), 1);
+  EXPECT_EQ(subs.Add(long_text), 2);
+  subs.Add(subs[0]);  // a text of its own
+  ASSERT_EQ(subs.Count(), 4);
+  EXPECT_EQ(subs[0], "Directory");
+  EXPECT_EQ(subs.Strings(1), "");
+  EXPECT_EQ(subs[2], long_text);
+  EXPECT_EQ(subs[3], "Directory");
+  subs.SetStrings(1, "filled");
+  subs.SetStrings(2, "short");
+  EXPECT_EQ(subs[1], "filled");
+  EXPECT_EQ(subs[2], "short");
+  EXPECT_EQ(subs[3], "Directory");
+  subs.Delete(0);
+  EXPECT_EQ(subs.Count(), 3);
+  EXPECT_EQ(subs[0], "filled");
+  EXPECT_THROW(subs[3], EListError);
+  EXPECT_THROW(subs.SetStrings(-1, "x"), EListError);
+  subs.Clear();
+  EXPECT_EQ(subs.Count(), 0);
+  EXPECT_THROW(subs.Strings(0), EListError);
+}
+
+TEST_F(ListViewTest, RowSettingsAreKept) {
+  TListItem* row = list.Items().Add();
+  EXPECT_EQ(row->ImageIndex(), -1);
+  EXPECT_EQ(row->Data(), nullptr);
+  int tag = 0;
+  row->SetImageIndex(4);
+  row->SetData(&tag);
+  EXPECT_EQ(row->ImageIndex(), 4);
+  EXPECT_EQ(row->Data(), &tag);
+  EXPECT_EQ(row->ListView(), &list);
+  EXPECT_EQ(row->Owner(), &list.Items());
+}
+
+// --- the search by caption -------------------------------------------------------
+
+struct FindCase {
+  int start;
+  std::string value;
+  bool partial, inclusive, wrap;
+  int expected;  // display index, -1 for none
+};
+void PrintTo(const FindCase& c, std::ostream* os) {
+  *os << "from " << c.start << " '" << c.value << "'" << (c.partial ? " partial" : "")
+      << (c.inclusive ? " inclusive" : "") << (c.wrap ? " wrap" : "");
+}
+
+class FindCaptionTest : public ListViewTest, public ::testing::WithParamInterface<FindCase> {
+ protected:
+  void SetUp() override {
+    // No sort mode: the display order is the order added.
+    for (const char* name : {" dir", "Readme.txt", "alpha", "README", "alphabet", "beta"})
+      AddRow(list, name);
+  }
+};
+
+TEST_P(FindCaptionTest, FindsTheFirstMatchInDisplayOrder) {
+  const FindCase& c = GetParam();
+  TListItem* found = list.FindCaption(c.start, c.value, c.partial, c.inclusive, c.wrap);
+  EXPECT_EQ(found == nullptr ? -1 : found->Index(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindCaptionTest,
+    ::testing::Values(FindCase{0, "readme", true, true, false, 1},   // prefix, case ignored
+                      FindCase{0, "ALPHA", true, true, false, 2},    // the first of two
+                      FindCase{2, "alpha", true, true, false, 2},    // inclusive start
+                      FindCase{2, "alpha", true, false, false, 4},   // from the row after
+                      FindCase{4, "alpha", true, false, false, -1},  // no wrap-around
+                      FindCase{4, "alpha", true, false, true, 2},    // wrap-around
+                      FindCase{0, "dir", true, true, false, -1},     // the blank is no match
+                      FindCase{0, "readme", false, true, false, 3},  // whole caption
+                      FindCase{0, "", true, true, false, 0},         // empty prefix: any
+                      FindCase{-1, "beta", true, false, false, 5},   // before the first row
+                      FindCase{6, "alpha", true, true, false, -1},   // past the end
+                      FindCase{6, "alpha", true, true, true, 2},
+                      FindCase{0, "alphabets", true, true, false, -1}));
+
+// --- selection and focus -----------------------------------------------------
+
+class ListViewSelectionTest : public ListViewTest {
+ protected:
+  void SetUp() override {
+    a = AddRow(list, "a");
+    b = AddRow(list, "b");
+    c = AddRow(list, "c");
+    list.OnChange = [this](TObject* sender, TListItem* row, int change) {
+      EXPECT_EQ(sender, &list);
+      const std::string what =
+          row == nullptr ? "none" : row->Caption() + (row->Selected() ? "+" : "-");
+      changes.push_back(what + std::to_string(change));
+    };
+  }
+  TListItem *a = nullptr, *b = nullptr, *c = nullptr;
+  std::vector<std::string> changes;
+};
+
+TEST_F(ListViewSelectionTest, WithoutMultiSelectOneRowAtMostIsSelected) {
+  c->SetSelected(true);
+  a->SetSelected(true);
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_EQ(list.Selected(), a);
+  EXPECT_FALSE(c->Selected());
+  EXPECT_EQ(changes, (std::vector<std::string>{"c+8", "c-8", "a+8"}));
+  a->SetSelected(true);  // no change, no report
+  EXPECT_EQ(changes.size(), 3u);
+  list.SetSelected(nullptr);
+  EXPECT_EQ(list.SelCount(), 0);
+  EXPECT_EQ(list.Selected(), nullptr);
+}
+
+TEST_F(ListViewSelectionTest, WithMultiSelectSelectedIsTheFirstInDisplayOrder) {
+  list.SetMultiSelect(true);
+  c->SetSelected(true);
+  b->SetSelected(true);
+  EXPECT_EQ(list.SelCount(), 2);
+  EXPECT_EQ(list.Selected(), b);
+  list.SetSelected(c);  // that row alone
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_EQ(list.Selected(), c);
+  a->SetSelected(true);
+  list.ClearSelection();
+  EXPECT_EQ(list.SelCount(), 0);
+}
+
+TEST_F(ListViewSelectionTest, TurningMultiSelectOffKeepsTheFirstSelected) {
+  list.SetMultiSelect(true);
+  for (TListItem* row : {c, a, b}) row->SetSelected(true);
+  list.SetMultiSelect(false);
+  EXPECT_EQ(list.SelCount(), 1);
+  EXPECT_EQ(list.Selected(), a);
+}
+
+TEST_F(ListViewSelectionTest, TheFocusMovesFromRowToRow) {
+  EXPECT_EQ(list.ItemFocused(), nullptr);
+  b->SetFocused(true);
+  list.SetItemFocused(c);
+  EXPECT_EQ(list.ItemFocused(), c);
+  EXPECT_FALSE(b->Focused());
+  EXPECT_FALSE(c->Selected());  // the focus is not the selection
+  EXPECT_EQ(changes, (std::vector<std::string>{"b-8", "b-8", "c-8"}));
+  list.SetItemFocused(nullptr);
+  EXPECT_EQ(list.ItemFocused(), nullptr);
+  EXPECT_FALSE(c->Focused());
+}
+
+TEST_F(ListViewSelectionTest, ChangeFiresOnChangeWithTheCode) {
+  list.Change(b, 0);
+  list.Change(nullptr, 0);
+  EXPECT_EQ(changes, (std::vector<std::string>{"b-0", "none0"}));
+}
+
+// --- events from the front end ---------------------------------------------------
+
+TEST_F(ListViewTest, AColumnClickRunsColClickThenOnColumnClick) {
+  for (int i = 0; i < 3; ++i) list.Columns().Add();
+  std::vector<TListColumn*> clicked;
+  list.OnColumnClick = [&](TObject* sender, TListColumn* column) {
+    EXPECT_EQ(sender, &list);
+    clicked.push_back(column);
+  };
+  EXPECT_TRUE(list.ColumnClick());
+  list.ClickColumn(1);
+  EXPECT_EQ(list.hooks, std::vector<std::string>{"ColClick 1"});
+  EXPECT_EQ(clicked, std::vector<TListColumn*>{list.Column(1)});
+  list.ClickColumn(3);  // no such column
+  list.SetColumnClick(false);
+  list.ClickColumn(0);
+  EXPECT_EQ(clicked.size(), 1u);
+  EXPECT_EQ(list.hooks.size(), 1u);
+}
+
+TEST_F(ListViewTest, ADoubleClickRunsDblClickThenOnDblClick) {
+  list.DoubleClick();  // unassigned: only the hook
+  int clicks = 0;
+  list.OnDblClick = [&](TObject* sender) {
+    EXPECT_EQ(sender, &list);
+    ++clicks;
+  };
+  list.DoubleClick();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(list.hooks, (std::vector<std::string>{"DblClick", "DblClick"}));
+}
+
+// --- columns -----------------------------------------------------------------
+
+TEST_F(ListViewTest, ColumnsCarryTheirSettingsAndPosition) {
+  TListColumn* name = list.Columns().Add();
+  TListColumn* size = list.Columns().Add();
+  TListColumn* attr = list.Columns().Add();
+  EXPECT_EQ(name->Width(), 50);
+  EXPECT_EQ(name->Alignment(), taLeftJustify);
+  size->SetCaption("Size        ");
+  size->SetWidth(85);
+  size->SetAlignment(taRightJustify);
+  attr->SetAlignment(taCenter);
+  EXPECT_EQ(list.Column(1)->Caption(), "Size        ");
+  EXPECT_EQ(list.Column(1)->Width(), 85);
+  EXPECT_EQ(list.Column(1)->Alignment(), taRightJustify);
+  EXPECT_EQ(attr->Index(), 2);
+  list.Columns().Delete(0);
+  EXPECT_EQ(size->Index(), 0);
+  EXPECT_EQ(attr->Index(), 1);
+  EXPECT_THROW(list.Columns().Item(2), EListError);
+  list.Columns().Clear();
+  EXPECT_EQ(list.Columns().Count(), 0);
+}
+
+// --- the window ----------------------------------------------------------------
+
+TEST_F(ListViewTest, BeginUpdateCreatesTheWindow) {
+  EXPECT_FALSE(list.HandleAllocated());
+  list.Items().BeginUpdate();
+  EXPECT_TRUE(list.HandleAllocated());
+  EXPECT_EQ(list.created, 1);
+  list.Items().EndUpdate();
+  list.Items().BeginUpdate();
+  list.Items().EndUpdate();
+  EXPECT_EQ(list.created, 1);
+}
+
+// A listing as a derived control runs it: hold, delete all, add, release.
+void Listing(TCustomListView& list, const std::vector<std::string>& names) {
+  TListItems::UpdateLock hold(list.Items());
+  list.Items().Clear();
+  for (const auto& n : names) AddRow(list, n, {"Directory", " ", " "});
+}
+
+TEST_F(ListViewTest, AListingThatCreatesTheWindowRunsTheInnerListingFirst) {
+  list.SetSortType(stText);
+  const std::vector<std::string> names = {"c", "a", "b"};
+  int inner_listings = 0;
+  list.on_create = [&] {
+    ++inner_listings;
+    Listing(list, names);
+  };
+  Listing(list, names);
+  EXPECT_EQ(inner_listings, 1);
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"a", "b", "c"}));
+  EXPECT_EQ(list.Items().UpdateCount(), 0);
+  EXPECT_EQ(front.Count(WC::UpdatesHeld), 2);
+  EXPECT_EQ(front.Count(WC::UpdatesReleased), 2);
+  EXPECT_EQ(front.Count(WC::ItemsReset), 2);
+}
+
+TEST_F(ListViewTest, AnUpdateThatChangesRowsEndsInOneReset) {
+  list.HandleNeeded();
+  AddRow(list, "old");
+  front.notices.clear();
+  {
+    TListItems::UpdateLock outer(list.Items());
+    TListItems::UpdateLock inner(list.Items());
+    list.Items().Clear();
+    for (int i = 0; i < 50; ++i) AddRow(list, "row" + std::to_string(i));
+  }
+  EXPECT_EQ(front.Changes(),
+            (std::vector<WC>{WC::UpdatesHeld, WC::ItemsReset, WC::UpdatesReleased}));
+  front.notices.clear();
+  list.Items().BeginUpdate();
+  list.Items().EndUpdate();
+  list.Items().EndUpdate();  // one too many: ignored
+  EXPECT_EQ(front.Changes(), (std::vector<WC>{WC::UpdatesHeld, WC::UpdatesReleased}));
+}
+
+TEST_F(ListViewTest, SingleChangesOutsideUpdatesAreReportedOneByOne) {
+  list.HandleNeeded();
+  list.SetSortType(stText);
+  AddRow(list, "b");
+  front.notices.clear();
+  TListItem* row = list.Items().Add();
+  row->SetCaption("a");
+  row->SubItems().Add("x");
+  row->MakeVisible(false);
+  list.Items().Delete(1);
+  ASSERT_EQ(front.notices.size(), 6u);
+  const auto& n = front.notices;
+  EXPECT_EQ(n[0].Change, WC::ItemsInserted);
+  EXPECT_EQ(n[0].Index, 1);
+  EXPECT_EQ(n[0].Count, 1);
+  EXPECT_EQ(n[1].Change, WC::ItemChanged);  // its caption, now at the top
+  EXPECT_EQ(n[1].Index, 0);
+  EXPECT_EQ(n[2].Change, WC::ItemsSorted);
+  EXPECT_EQ(n[3].Change, WC::ItemChanged);  // its sub-item
+  EXPECT_EQ(n[4].Change, WC::ScrolledTo);
+  EXPECT_EQ(n[4].Item, row);
+  EXPECT_EQ(n[4].Index, 0);
+  EXPECT_EQ(n[4].Count, 0);  // fully visible asked for
+  EXPECT_EQ(n[5].Change, WC::ItemsRemoved);
+  EXPECT_EQ(n[5].Index, 1);
+}
+
+TEST_F(ListViewTest, ColumnUpdatesEndInOneNotice) {
+  list.HandleNeeded();
+  front.notices.clear();
+  {
+    TListColumns::UpdateLock hold(list.Columns());
+    list.Columns().Clear();
+    list.Columns().Add()->SetCaption("File Name");
+    list.Columns().Add()->SetWidth(85);
+  }
+  EXPECT_EQ(front.Changes(), std::vector<WC>{WC::ColumnsChanged});
+}
+
+// The window style settings, each set to a value other than its initial one.
+struct StyleCase {
+  const char* name;
+  void (*change)(TCustomListView&);
+  void (*same)(TCustomListView&);
+};
+void PrintTo(const StyleCase& c, std::ostream* os) { *os << c.name; }
+
+class StyleChangeTest : public ListViewTest, public ::testing::WithParamInterface<StyleCase> {};
+
+TEST_P(StyleChangeTest, RecreatesAnExistingWindowAndKeepsRowsAndColumns) {
+  GetParam().change(list);  // no window yet: stored only
+  EXPECT_EQ(list.created, 0);
+  EXPECT_FALSE(list.HandleAllocated());
+
+  TestListView shown(nullptr);
+  shown.HandleNeeded();
+  AddRow(shown, "a", {"x"});
+  shown.Columns().Add()->SetCaption("File Name");
+  GetParam().same(shown);
+  EXPECT_EQ(shown.created, 1);
+  GetParam().change(shown);
+  EXPECT_EQ(shown.created, 2);
+  EXPECT_EQ(Captions(shown), std::vector<std::string>{"a"});
+  EXPECT_EQ(shown.Column(0)->Caption(), "File Name");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, StyleChangeTest,
+    ::testing::Values(StyleCase{"ViewStyle", [](TCustomListView& l) { l.SetViewStyle(vsReport); },
+                                [](TCustomListView& l) { l.SetViewStyle(vsIcon); }},
+                      StyleCase{"ReadOnly", [](TCustomListView& l) { l.SetReadOnly(true); },
+                                [](TCustomListView& l) { l.SetReadOnly(false); }},
+                      StyleCase{"MultiSelect", [](TCustomListView& l) { l.SetMultiSelect(true); },
+                                [](TCustomListView& l) { l.SetMultiSelect(false); }},
+                      StyleCase{"ShowColumnHeaders",
+                                [](TCustomListView& l) { l.SetShowColumnHeaders(false); },
+                                [](TCustomListView& l) { l.SetShowColumnHeaders(true); }},
+                      StyleCase{"HideSelection",
+                                [](TCustomListView& l) { l.SetHideSelection(false); },
+                                [](TCustomListView& l) { l.SetHideSelection(true); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ListViewTest, ColumnClickAndImagesDoNotRecreateTheWindow) {
+  list.HandleNeeded();
+  list.SetColumnClick(false);
+  list.SetSortType(stText);
+  EXPECT_EQ(list.created, 1);
+}
+
+TEST_F(ListViewTest, AnUpdateLockEndsTheUpdateWhenAnErrorUnwinds) {
+  try {
+    TListItems::UpdateLock hold(list.Items());
+    AddRow(list, "a");
+    throw Exception("listing failed");
+  } catch (const Exception&) {
+  }
+  EXPECT_EQ(list.Items().UpdateCount(), 0);
+  EXPECT_EQ(front.Count(WC::UpdatesReleased), 1);
+}
+
+TEST_F(ListViewTest, ASortThatFailsAtEndUpdateStillReleasesAndSortsLater) {
+  bool fail = true;
+  list.OnCompare = [&](TObject*, TListItem* a, TListItem* b, std::intptr_t, int& compare) {
+    if (fail) throw Exception("compare failed");
+    compare = a->Caption().compare(b->Caption());
+  };
+  list.SetSortType(stText);
+  list.Items().BeginUpdate();
+  AddRow(list, "b");
+  AddRow(list, "a");
+  EXPECT_THROW(list.Items().EndUpdate(), Exception);
+  EXPECT_EQ(list.Items().UpdateCount(), 0);
+  EXPECT_EQ(front.Count(WC::UpdatesReleased), 1);
+  fail = false;
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"a", "b"}));
+}
+
+}  // namespace
+}  // namespace dv::test
