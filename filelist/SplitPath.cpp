@@ -2,6 +2,7 @@
 // strict changes of the current folder.
 #include "filelist/SplitPath.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "platform/RunTime.h"
@@ -62,11 +63,26 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   const std::string SavedDir = GetCurrentDir();
   Drive = SavedDir.empty() ? '\0' : SavedDir[0];
   DirPart = Path;
+  // The platform's path services take "/" for a separator too; the parts
+  // must split where they do, or a part proven to exist would not be the
+  // one returned.
+  std::replace(DirPart.begin(), DirPart.end(), '/', '\\');
   std::string DrivePart;
+
+  // The network prefix a bracketed name on a share is completed with; the
+  // change of folder of step 7 is not made for it.
+  std::string SharePrefix;
 
   if (DirPart.size() >= 2 && DirPart.front() == '[' && DirPart.back() == ']') {
     // A bracketed name is a folder relative to the current one, on the current drive.
     DirPart = DirPart.substr(1, DirPart.size() - 2);
+    // On a network share the first character of the current folder is a backslash,
+    // no drive letter: the result is a network path as for any other form.
+    const std::string CurrentRoot = DrivePartOf(SavedDir);
+    if (CurrentRoot.size() >= 2 && CurrentRoot[0] == '\\') {
+      Drive = '\0';
+      SharePrefix = CurrentRoot;
+    }
   } else {
     DrivePart = DrivePartOf(DirPart);
     if (DrivePart.empty())
@@ -74,6 +90,14 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     else
       DirPart.erase(0, DrivePart.size());
     Drive = DrivePart.size() >= 2 && DrivePart[1] == ':' ? DrivePart[0] : '\0';
+  }
+
+  // On a drive, a run of separators at the front counts as one: C: followed by
+  // two of them and SERVER is a folder of C:, not a network path to enter.
+  if (Drive != '\0') {
+    std::size_t run = 0;
+    while (run < DirPart.size() && DirPart[run] == '\\') ++run;
+    if (run > 1) DirPart.replace(0, run, "\\");
   }
 
   SavedDirRestore restore(SavedDir);
@@ -104,7 +128,8 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   if (Drive == '\0') {
     // A relative folder part was resolved from the share's root: join it to
     // the prefix with a separator so that the result names that folder.
-    DirPart = DirPart.front() == '\\' ? DrivePart + DirPart : DrivePart + "\\" + DirPart;
+    const std::string& Prefix = DrivePart.empty() ? SharePrefix : DrivePart;
+    DirPart = DirPart.front() == '\\' ? Prefix + DirPart : Prefix + "\\" + DirPart;
   }
 
   restore.Restore();
