@@ -1,0 +1,124 @@
+#pragma once
+// In-memory volumes for tests: drives of any type (also a removable drive
+// without a medium), network shares, folders and files with attribute bits,
+// 64-bit sizes and packed times, the current folder with one remembered folder
+// per drive, injected faults, and counters that prove what was read and closed.
+//
+//   MemoryFileSystem fs;
+//   fs.AddDrive('C', DRIVE_FIXED);
+//   fs.AddFile("C:\\DATA\\FILE.TXT", 1234, PackDosTime({1997, 3, 5, 14, 7, 8}));
+//   fs.SetCurrentDirectory("C:\\DATA");
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/DosTime.h"
+#include "platform/FileSystem.h"
+#include "platform/PathRules.h"
+
+namespace dv {
+
+class MemoryFileSystem final : public FileSystem {
+ public:
+  static constexpr std::uint32_t kDefaultTime = PackDosTime({2000, 1, 1, 12, 0, 0});
+
+  MemoryFileSystem();
+  ~MemoryFileSystem() override;
+  MemoryFileSystem(const MemoryFileSystem&) = delete;
+  MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
+
+  // Building the volumes. Paths are full ("C:\DATA", "\\SERVER\SHARE\DIR");
+  // missing folders on the way are made. A path on no volume, or through a
+  // file, throws std::invalid_argument.
+  void AddDrive(char letter, unsigned type, bool medium = true);
+  void SetMedium(char letter, bool medium);
+  void AddShare(std::string_view root);  // "\\SERVER\SHARE", of type DRIVE_REMOTE
+  // The directory bit is always added to a folder's attributes. Adding an
+  // existing entry again sets its attributes, size and time, keeping its place.
+  void AddFolder(std::string_view path, std::uint32_t attributes = FILE_ATTRIBUTE_DIRECTORY,
+                 std::uint32_t time = kDefaultTime);
+  void AddFile(std::string_view path, std::uint64_t size = 0, std::uint32_t time = kDefaultTime,
+               std::uint32_t attributes = FILE_ATTRIBUTE_ARCHIVE);
+  void SetAttributes(std::string_view path, std::uint32_t attributes);
+
+  // Changing the volumes between calls (also from a test's event handler).
+  // False when there is no such entry.
+  bool RemoveFolder(std::string_view path);
+  bool RemoveFile(std::string_view path);
+  // Moves a folder with its contents to a new full path whose parent exists.
+  bool MoveFolder(std::string_view from, std::string_view to);
+
+  // The folder the drive goes to for a bare "C:" when the current folder is on
+  // another drive; every change of the current folder onto a drive sets it.
+  void SetDriveDir(char letter, std::string dir);
+  std::string DriveDir(char letter) const;
+
+  // Injected faults, kept with the folder (they move with it).
+  // FindFirstFile in the folder fails with ERROR_ACCESS_DENIED.
+  void DenySearch(std::string_view folder);
+  // SetCurrentDirectory into the folder or below it fails with ERROR_ACCESS_DENIED.
+  void DenyEntry(std::string_view folder);
+  // A search of the folder delivers at most `entries` entries, then fails with
+  // `error` (FindFirstFile itself fails when `entries` is 0).
+  void FailSearchAfter(std::string_view folder, std::size_t entries,
+                       std::uint32_t error = ERROR_NOT_READY);
+
+  enum class Call { FindFirstFile, SetCurrentDirectory };
+  // Removes `folder` right after the k-th call of that kind from now (k >= 1).
+  void RemoveFolderAfter(Call call, std::size_t k, std::string folder);
+  // Called after every FindFirstFile and SetCurrentDirectory with the text it was given.
+  void SetAfterCall(std::function<void(Call, const std::string&)> hook);
+
+  // Counters.
+  std::size_t OpenSearches() const { return *open_searches_; }
+  std::size_t FindFirstCalls() const { return find_first_calls_; }
+  // Calls whose pattern named this folder (full path, letter case ignored).
+  std::size_t FindFirstCalls(std::string_view folder) const;
+  std::size_t SetCurrentDirectoryCalls() const { return set_current_calls_; }
+  void ResetCounters();
+
+  // FileSystem.
+  std::uint32_t GetLogicalDrives() override;
+  unsigned GetDriveType(const std::string& root) override;
+  std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
+  std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
+                                            std::uint32_t& error) override;
+  std::string GetCurrentDirectory() override { return current_; }
+  std::uint32_t SetCurrentDirectory(const std::string& path) override;
+
+ private:
+  struct Node;
+  struct Volume;
+  struct Found;
+  struct PendingRemoval {
+    Call call;
+    std::size_t remaining;
+    std::string folder;
+  };
+
+  PathContext Context() const;
+  Volume* FindVolume(std::string_view root);
+  Found Walk(const std::string& full, bool need_medium = true);
+  Node& Build(std::string_view path, bool folder);
+  Node& Existing(std::string_view path, bool folder);
+  std::string Resolve(std::string_view path) const;
+  void AfterCall(Call call, const std::string& argument);
+
+  std::array<std::unique_ptr<Volume>, 26> drives_;
+  std::vector<std::unique_ptr<Volume>> shares_;
+  std::string current_ = "C:\\";
+
+  std::shared_ptr<std::size_t> open_searches_;
+  std::size_t find_first_calls_ = 0;
+  std::size_t set_current_calls_ = 0;
+  std::vector<std::pair<std::string, std::size_t>> folder_searches_;
+  std::vector<PendingRemoval> removals_;
+  std::function<void(Call, const std::string&)> after_call_;
+};
+
+}  // namespace dv
