@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/FileSystem.h"
-#include "platform/Locale.h"
+#include "platform/PathRules.h"
 
 namespace dv {
 namespace {
@@ -195,7 +195,7 @@ const HostDrive* DriveTable::ShareOf(std::string_view unc_path) const {
   const HostDrive* best = nullptr;
   for (const auto& d : drives_) {
     if (d.Unc.empty() || unc_path.size() < d.Unc.size()) continue;
-    if (!SameTextAscii(unc_path.substr(0, d.Unc.size()), d.Unc)) continue;
+    if (!SameName(unc_path.substr(0, d.Unc.size()), d.Unc)) continue;
     if (unc_path.size() != d.Unc.size() && unc_path[d.Unc.size()] != '\\') continue;
     if (best == nullptr || d.Unc.size() > best->Unc.size()) best = &d;
   }

@@ -222,6 +222,11 @@ std::uint32_t HostFileSystem::GetFileAttributes(const std::string& path, std::ui
   std::string host;
   error = Status(path, st, &host);
   if (error != 0) return INVALID_FILE_ATTRIBUTES;
+  // A trailing separator names a folder.
+  if (!S_ISDIR(st.st_mode) && IsSeparator(path.back())) {
+    error = ERROR_INVALID_NAME;
+    return INVALID_FILE_ATTRIBUTES;
+  }
   const auto slash = host.rfind('/');
   const std::string_view name = std::string_view(host).substr(slash + 1);
   return AttributesOf(name, st);

@@ -60,7 +60,6 @@ class HostFileSystem final : public FileSystem {
     std::string Base;        // the root's host folder: "/" or a mount point
     std::size_t RestAt = 0;  // where the part after the root begins in Full
     bool IsRoot() const { return RestAt >= Full.size(); }
-    char Letter() const { return Full.size() > 1 && Full[1] == ':' ? Full[0] : 0; }
   };
 
   // any_length: up to the host's limit (PATH_MAX) rather than MAX_PATH.

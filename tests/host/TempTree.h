@@ -1,0 +1,92 @@
+#pragma once
+// A temporary folder under /tmp for the host tests, removed with everything in
+// it afterwards; the process's current directory is put back as it was.
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace dv::testing_host {
+
+class TempTree {
+ public:
+  TempTree() {
+    char tmpl[] = "/tmp/dvhost-XXXXXX";
+    const char* made = mkdtemp(tmpl);
+    if (made == nullptr) ADD_FAILURE() << "mkdtemp failed";
+    root_ = made != nullptr ? made : "/tmp";
+    saved_cwd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  }
+  ~TempTree() {
+    if (saved_cwd_ >= 0) {
+      if (fchdir(saved_cwd_) != 0) ADD_FAILURE() << "could not restore the current directory";
+      close(saved_cwd_);
+    }
+    if (root_ != "/tmp") Remove(root_);
+  }
+  TempTree(const TempTree&) = delete;
+  TempTree& operator=(const TempTree&) = delete;
+
+  const std::string& Root() const { return root_; }
+  std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
+
+  void Dir(const std::string& rel, mode_t mode = 0755) const {
+    ASSERT_EQ(mkdir(Path(rel).c_str(), mode), 0) << rel;
+  }
+  void File(const std::string& rel, const std::string& content = "x", mode_t mode = 0644) const {
+    const int fd = open(Path(rel).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    ASSERT_GE(fd, 0) << rel;
+    ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
+    close(fd);
+    ASSERT_EQ(chmod(Path(rel).c_str(), mode), 0);
+  }
+  void Link(const std::string& target, const std::string& rel) const {
+    ASSERT_EQ(symlink(target.c_str(), Path(rel).c_str()), 0) << rel;
+  }
+  void Stamp(const std::string& rel, time_t t) const {
+    const timeval times[2] = {{t, 0}, {t, 0}};
+    ASSERT_EQ(utimes(Path(rel).c_str(), times), 0) << rel;
+  }
+
+ private:
+  // Removes name below the open folder parent with all it holds, by relative
+  // names, so trees deeper than the host's path limit go too; folders made
+  // unreadable by a test get their permissions back first.
+  static void RemoveAt(int parent, const char* name) {
+    struct stat st;
+    if (fstatat(parent, name, &st, AT_SYMLINK_NOFOLLOW) != 0) return;
+    if (S_ISDIR(st.st_mode)) {
+      fchmodat(parent, name, 0700, 0);
+      const int fd = openat(parent, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (fd >= 0) {
+        if (DIR* dir = fdopendir(fd)) {
+          std::vector<std::string> names;
+          while (const dirent* e = readdir(dir)) {
+            const std::string n = e->d_name;
+            if (n != "." && n != "..") names.push_back(n);
+          }
+          for (const auto& n : names) RemoveAt(dirfd(dir), n.c_str());
+          closedir(dir);
+        } else {
+          close(fd);
+        }
+      }
+      unlinkat(parent, name, AT_REMOVEDIR);
+    } else {
+      unlinkat(parent, name, 0);
+    }
+  }
+  static void Remove(const std::string& root) { RemoveAt(AT_FDCWD, root.c_str()); }
+
+  std::string root_;
+  int saved_cwd_ = -1;
+};
+
+}  // namespace dv::testing_host
