@@ -68,6 +68,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Locale.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/FormText.h"
@@ -386,8 +387,8 @@ class PropertyTable {
     PropInfo& p = Add(std::move(name), PropKind::Boolean);
     p.Decode = [](const PropInfo&, const StoredValue& v) -> std::any {
       if (v.kind == StoredValue::Kind::Identifier) {
-        if (SameName(v.text, "True")) return true;
-        if (SameName(v.text, "False")) return false;
+        if (SameTextAscii(v.text, "True")) return true;
+        if (SameTextAscii(v.text, "False")) return false;
       }
       throw BadPropertyValue("True or False expected, found " + DescribeValue(v));
     };
@@ -586,7 +587,7 @@ class PropertyTable {
   static std::any DecodeName(const PropInfo&, const StoredValue& v) {
     if (v.kind != StoredValue::Kind::Identifier)
       throw BadPropertyValue("a name expected, found " + DescribeValue(v));
-    if (SameName(v.text, "nil")) return std::string();
+    if (SameTextAscii(v.text, "nil")) return std::string();
     return v.text;
   }
 
