@@ -3,6 +3,12 @@
 namespace dv {
 
 QtContainerWindow::QtContainerWindow(QtFrontEnd& front, TWinControl& control)
-    : QtWindow(front, control, new QWidget) {}
+    : QtWindow(front, control, new QWidget), labels_(*this) {}
+
+void QtContainerWindow::Handle(const WindowNotice& notice) {
+  if (labels_.Handle(notice)) return;
+  if (notice.Change == WindowChange::Created) labels_.Sync();
+  if (notice.Change == WindowChange::Repaint) Widget()->repaint();
+}
 
 }  // namespace dv

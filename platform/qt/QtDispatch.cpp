@@ -1,13 +1,12 @@
 #include "platform/qt/QtDispatch.h"
 
-#include "platform/FrontEnd.h"
-#include "platform/Services.h"
+#include "platform/Forms.h"
 
 namespace dv {
 
-void ReportError(const std::exception& error) noexcept {
+void ReportCurrentError() noexcept {
   try {
-    Front().ShowException(error.what());
+    Application().HandleException(nullptr);
   } catch (...) {
     // The report itself failed: there is nobody left to tell.
   }

@@ -7,23 +7,21 @@
 #include <QPointer>
 #include <exception>
 #include <functional>
-#include <stdexcept>
 #include <utility>
 
 namespace dv {
 
-// Shows an error that reached the front end (the application's error report).
-void ReportError(const std::exception& error) noexcept;
+// Hands the error being handled (inside a catch block) to the application's
+// error report; an error of the report itself goes no further.
+void ReportCurrentError() noexcept;
 
 // Runs call now, reporting any error.
 template <class F>
 void Guarded(F&& call) noexcept {
   try {
     std::forward<F>(call)();
-  } catch (const std::exception& error) {
-    ReportError(error);
   } catch (...) {
-    ReportError(std::runtime_error("Unknown error"));
+    ReportCurrentError();
   }
 }
 

@@ -35,7 +35,7 @@ class QtFrontEnd final : public FrontEnd {
   // Stored sizes are at 96 dots per inch; this is the screen's factor.
   double Scale() const { return scale_; }
   // For tests and odd screens: sizes are multiplied by scale from now on.
-  void SetScale(double scale) { scale_ = scale; }
+  void SetScale(double scale);
 
   IconCache& Icons() { return icons_; }
 
@@ -45,6 +45,8 @@ class QtFrontEnd final : public FrontEnd {
   void SetDialogAnswer(DialogAnswer answer) { answer_ = std::move(answer); }
 
  private:
+  void TellScreen() const;
+
   double scale_ = 1.0;
   IconCache icons_;
   DialogAnswer answer_;

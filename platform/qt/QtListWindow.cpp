@@ -298,4 +298,10 @@ void QtListWindow::Handle(const WindowNotice& notice) {
   }
 }
 
+void QtListWindow::ApplyColor(const QColor& color) {
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::Base, color);
+  Widget()->setPalette(palette);
+}
+
 }  // namespace dv

@@ -26,6 +26,7 @@ class QtListWindow final : public QtWindow {
  protected:
   void Handle(const WindowNotice& notice) override;
   void Detach() override;
+  void ApplyColor(const QColor& color) override;
 
  private:
   // A person changed the selection or the current row: tell the control once

@@ -219,4 +219,10 @@ void QtTreeWindow::Handle(const WindowNotice& notice) {
   }
 }
 
+void QtTreeWindow::ApplyColor(const QColor& color) {
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::Base, color);
+  Widget()->setPalette(palette);
+}
+
 }  // namespace dv

@@ -26,6 +26,7 @@ class QtTreeWindow final : public QtWindow {
  protected:
   void Handle(const WindowNotice& notice) override;
   void Detach() override;
+  void ApplyColor(const QColor& color) override;
 
  private:
   TCustomTreeView& Tree() const { return tree_; }

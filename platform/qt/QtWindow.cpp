@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <cmath>
 
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 
 namespace dv {
@@ -52,11 +53,17 @@ void QtWindow::Notify(const WindowNotice& notice) {
       return;
     }
     case WindowChange::Created:
+      ApplyLook();
       AttachTree();
       break;
     case WindowChange::BoundsChanged:
-    case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) Attach();
+      break;
+    case WindowChange::PropertyChanged:
+      if (notice.Item == nullptr) {
+        ApplyLook();
+        Attach();
+      }
       break;
     default:
       break;
@@ -81,6 +88,19 @@ void QtWindow::Place() {
   // Without a parent the widget would be a window of its own: it stays as
   // it is (hidden when made; forms show themselves when asked to).
   if (widget_->parentWidget() != nullptr) widget_->setVisible(control_.Visible());
+}
+
+void QtWindow::ApplyLook() {
+  const QFont font = ToQFont(control_.Font(), front_.Scale());
+  if (widget_->font() != font) widget_->setFont(font);
+  if (const auto color = ExplicitColor(control_.Color())) ApplyColor(*color);
+}
+
+void QtWindow::ApplyColor(const QColor& color) {
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, color);
+  widget_->setPalette(palette);
+  widget_->setAutoFillBackground(true);
 }
 
 QRect QtWindow::Scaled(const TRect& bounds) const {

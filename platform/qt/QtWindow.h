@@ -3,6 +3,7 @@
 // bounds (stored at 96 dots per inch, scaled to the screen) and sits inside
 // its parent control's widget. Derived windows mirror the rest.
 
+#include <QColor>
 #include <QPointer>
 #include <QRect>
 #include <QWidget>
@@ -35,6 +36,9 @@ class QtWindow : public ControlWindow {
   // and does the same for the windows of the control's children.
   void AttachTree();
 
+  // Bounds at 96 dots per inch as widget geometry on this screen.
+  QRect Scaled(const TRect& bounds) const;
+
  protected:
   // The notices that are not common to every window.
   virtual void Handle(const WindowNotice& notice) = 0;
@@ -42,8 +46,11 @@ class QtWindow : public ControlWindow {
   virtual void Place();
   // The window is going: stop listening to the widget before it is deleted.
   virtual void Detach() {}
+  // The control's font and colour on the widget.
+  virtual void ApplyLook();
+  // An explicit background colour (system colours keep the desktop's).
+  virtual void ApplyColor(const QColor& color);
 
-  QRect Scaled(const TRect& bounds) const;
   // True while the window applies a notice: widget signals raised by that
   // are the window's own echo and must not go back to the control.
   bool Syncing() const { return syncing_ > 0; }
