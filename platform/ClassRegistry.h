@@ -68,7 +68,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Locale.h"
 #include "platform/Component.h"
 #include "platform/Event.h"
 #include "platform/FormText.h"
@@ -387,8 +386,8 @@ class PropertyTable {
     PropInfo& p = Add(std::move(name), PropKind::Boolean);
     p.Decode = [](const PropInfo&, const StoredValue& v) -> std::any {
       if (v.kind == StoredValue::Kind::Identifier) {
-        if (SameTextAscii(v.text, "True")) return true;
-        if (SameTextAscii(v.text, "False")) return false;
+        if (SameName(v.text, "True")) return true;
+        if (SameName(v.text, "False")) return false;
       }
       throw BadPropertyValue("True or False expected, found " + DescribeValue(v));
     };
@@ -587,7 +586,7 @@ class PropertyTable {
   static std::any DecodeName(const PropInfo&, const StoredValue& v) {
     if (v.kind != StoredValue::Kind::Identifier)
       throw BadPropertyValue("a name expected, found " + DescribeValue(v));
-    if (SameTextAscii(v.text, "nil")) return std::string();
+    if (SameName(v.text, "nil")) return std::string();
     return v.text;
   }
 

@@ -132,4 +132,7 @@ T& MakeComponent(TComponent& owner, Args&&... args) {
   return result;
 }
 
+// ASCII letter case is ignored in names of components, classes and properties.
+bool SameName(std::string_view a, std::string_view b);
+
 }  // namespace dv

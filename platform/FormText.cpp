@@ -5,7 +5,6 @@
 
 #include "platform/Component.h"
 #include "platform/Exceptions.h"
-#include "platform/Locale.h"
 
 namespace dv {
 
@@ -92,7 +91,7 @@ std::string Found(const Token& t) {
 }
 
 bool IsKeyword(const Token& t, std::string_view word) {
-  return t.type == Token::Type::Ident && SameTextAscii(t.text, word);
+  return t.type == Token::Type::Ident && SameName(t.text, word);
 }
 
 bool IsSymbol(const Token& t, char c) {
