@@ -132,7 +132,8 @@ T& MakeComponent(TComponent& owner, Args&&... args) {
   return result;
 }
 
-// ASCII letter case is ignored in names of components, classes and properties.
+// Letter case is ignored in names of components, classes and properties (the
+// one definition is the path rules' own, platform/PatternMatch.cpp).
 bool SameName(std::string_view a, std::string_view b);
 
 }  // namespace dv

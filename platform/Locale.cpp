@@ -1,33 +1,34 @@
-// Placeholder: byte order until the locale collation lands.
+// The thousands separator and the ASCII case helpers; the comparison itself is
+// in Collation.cpp.
 #include "platform/Locale.h"
-
-#include <algorithm>
 
 #include "platform/Services.h"
 
 namespace dv {
 namespace {
 char separator = ',';
-}
+
+char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+}  // namespace
 
 char ThousandSeparator() { return separator; }
+
 void LocaleSettingsChanged() {
   const char c = LocaleSettings().ThousandSeparator();
   separator = c != 0 ? c : ',';
 }
-int CompareStr(std::string_view a, std::string_view b) { return a.compare(b); }
-int CompareText(std::string_view a, std::string_view b) {
-  return UpperCaseAscii(a).compare(UpperCaseAscii(b));
-}
-std::string SortKey(std::string_view s) { return std::string(s); }
-std::string SortKeyNoCase(std::string_view s) { return UpperCaseAscii(s); }
+
 std::string UpperCaseAscii(std::string_view s) {
   std::string r(s);
-  for (char& c : r)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : r) c = UpperAscii(c);
   return r;
 }
+
 bool SameTextAscii(std::string_view a, std::string_view b) {
-  return UpperCaseAscii(a) == UpperCaseAscii(b);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (UpperAscii(a[i]) != UpperAscii(b[i])) return false;
+  return true;
 }
+
 }  // namespace dv

@@ -29,6 +29,8 @@ int CompareStr(std::string_view a, std::string_view b);
 int CompareText(std::string_view a, std::string_view b);
 // A byte string whose plain byte order (memcmp, shorter first) is the order of
 // CompareStr; equal keys for texts that compare equal. For sorting many rows.
+// std::string's own operator< and compare() give that order (char_traits<char>
+// compares as unsigned char). Keys hold no NUL byte.
 std::string SortKey(std::string_view s);
 // The same for CompareText.
 std::string SortKeyNoCase(std::string_view s);

@@ -1,0 +1,78 @@
+#include "filelist/EntryText.h"
+
+#include <cstdio>
+
+#include "filelist/NumberFormat.h"
+#include "platform/DosTime.h"
+#include "platform/Exceptions.h"
+
+namespace dv {
+namespace {
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+// Whole kilobytes of 1000 bytes, rounded up, of a whole number of bytes.
+std::int64_t KilobytesRoundedUp(float bytes) {
+  // Whole already: every float of 2^24 or more is, and smaller ones came from
+  // a whole byte count. At most 2^63, which an unsigned 64-bit value holds.
+  if (bytes >= 0) {
+    const auto whole = static_cast<std::uint64_t>(bytes);
+    return static_cast<std::int64_t>(whole / 1000 + (whole % 1000 != 0 ? 1 : 0));
+  }
+  // Not met in practice; rounding up is towards zero here.
+  return -static_cast<std::int64_t>(static_cast<std::uint64_t>(-bytes) / 1000);
+}
+
+}  // namespace
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  const char* separator = folder.back() == '\\' ? "" : "\\";
+  return folder + separator + name;
+}
+
+std::string AttrText(std::uint32_t attr) {
+  static constexpr char kLetters[] = "RHSVDA";
+  std::string text(6, '-');
+  for (int i = 0; i < 6; ++i)
+    if ((attr & (1u << i)) != 0) text[static_cast<std::size_t>(i)] = kLetters[i];
+  return text;
+}
+
+std::string DateTimeText(std::uint32_t packed) {
+  const DosDateTime t = UnpackDosTime(packed);
+  if (t.Month < 1 || t.Month > 12 || t.Day < 1 || t.Day > DaysInMonth(t.Year, t.Month))
+    throw EConvertError("Invalid argument to date encode");
+  if (t.Hour > 23 || t.Minute > 59 || t.Second > 59)
+    throw EConvertError("Invalid argument to time encode");
+  char date[16];
+  std::snprintf(date, sizeof date, "%4.2d/%2.2d/%2.2d", t.Year, t.Month, t.Day);
+  char time[16];
+  std::snprintf(time, sizeof time, "%2.2d:%2.2d:%2.2d", t.Hour, t.Minute, t.Second);
+  char text[48];
+  std::snprintf(text, sizeof text, "%10s  %8s", date, time);
+  return text;
+}
+
+std::string SizeText(std::int64_t size, bool as_kb) {
+  const auto g = static_cast<float>(size);
+  if (!as_kb) return FormatFloatN(g, 13);
+  const auto k = static_cast<float>(KilobytesRoundedUp(g));
+  return FormatFloatN(k, 9) + "KB";
+}
+
+std::string LabelText(float value, int width) {
+  const std::string text = FormatFloatN(value, width);
+  std::size_t first = 0;
+  std::size_t last = text.size();
+  while (first < last && static_cast<unsigned char>(text[first]) <= 32) ++first;
+  while (last > first && static_cast<unsigned char>(text[last - 1]) <= 32) --last;
+  return text.substr(first, last - first);
+}
+
+}  // namespace dv
