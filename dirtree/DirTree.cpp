@@ -4,6 +4,7 @@
 
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
+#include "platform/ClassRegistry.h"
 #include "platform/ImgList.h"
 #include "platform/RunTime.h"
 #include "platform/Services.h"
@@ -22,6 +23,37 @@ std::string FallbackText(const std::string& path) {
   if (bare.size() <= 3 || slash == std::string::npos) return bare;
   return bare.substr(slash + 1);
 }
+
+// The published properties in streaming order, then the base's that the tree
+// shows, then the events. OnExpanding, OnCollapsing, ReadOnly and the image
+// list are the tree's own business and stay unpublished.
+const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](PropertyTable<TDirTree>&
+                                                                                t) {
+  t.String("Directory", &TDirTree::Directory, &TDirTree::SetDirectory).NoDefault();
+  t.Boolean("OpenDrive", &TDirTree::OpenDrive, &TDirTree::SetOpenDrive).Default(false);
+  t.Boolean("OpenDirectory", &TDirTree::OpenDirectory, &TDirTree::SetOpenDirectory).Default(false);
+  t.SetOf(
+       "Attributes", [](const TDirTree& tree) { return tree.Attributes().Bits(); },
+       [](TDirTree& tree, std::uint8_t bits) { tree.SetAttributes(TAttributeSet::FromByte(bits)); },
+       Members({"daHidden", "daSystem"}))
+      .Default(0);
+  t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
+  t.Publish("Align");
+  t.Publish("Enabled");
+  t.Publish("Font");
+  t.Publish("Color");
+  t.Publish("ParentColor");
+  t.Publish("ParentFont");
+  t.Publish("Visible");
+  t.Event("OnDirChange", &TDirTree::OnDirChange);
+  t.Event("OnExpanded", &TDirTree::OnExpanded);
+  t.Event("OnCollapsed", &TDirTree::OnCollapsed);
+  t.Event("OnChanging", &TDirTree::OnChanging);
+  t.Event("OnChange", &TDirTree::OnChange);
+  t.Event("OnDeletion", &TDirTree::OnDeletion);
+  t.Publish("OnClick");
+  t.Publish("OnDblClick");
+});
 
 }  // namespace
 
@@ -44,8 +76,8 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   const ImageListHandle system =
       ShellService().GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   if (system != 0) {
-    images_->SetShareImages(true);
     images_->SetHandle(system);
+    images_->SetShareImages(true);
   }
 }
 
@@ -63,6 +95,7 @@ void TDirTree::Loaded() {
 
 void TDirTree::BuildDrives() {
   Items().Clear();
+  // Drives get their expand mark unprobed, so building never waits for a medium.
   for (const std::string& root : ListDrives()) AddDirNode(nullptr, false, true, root);
   // The start position.
   if (open_directory_) LocatePath(GetCurrentDir(), true);
@@ -73,8 +106,8 @@ void TDirTree::BuildDrives() {
 
 TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
                                 const std::string& path) {
-  auto info = std::make_unique<TDirInfo>();
-  info->DirPath = path;
+  // The whole path, however long: a path cut short would name another folder.
+  auto info = std::make_unique<TDirInfo>(path);
   SHFILEINFO names;
   ShellService().GetFileInfo(path, 0, names,
                              SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);

@@ -32,7 +32,7 @@ void EnsurePlatformClasses() {
 template <class Info>
 void ReplaceOrAppend(std::vector<const Info*>& list, const Info* info) {
   auto it = std::find_if(list.begin(), list.end(),
-                         [info](const Info* p) { return SameName(p->Name, info->Name); });
+                         [info](const Info* p) { return SameIdent(p->Name, info->Name); });
   if (it != list.end())
     *it = info;
   else
@@ -55,7 +55,7 @@ ClassInfo& Register(std::unique_ptr<ClassData> data) {
   Registry& r = TheRegistry();
   if (auto it = r.byType.find(data->type); it != r.byType.end()) return *it->second;
   for (const auto& c : r.classes)
-    if (SameName(c->Name(), data->name))
+    if (SameIdent(c->Name(), data->name))
       throw std::logic_error("two classes are registered as " + data->name);
   const std::type_index type = data->type;
   r.classes.push_back(std::make_unique<ClassInfo>(std::move(data)));
@@ -85,7 +85,7 @@ const std::string* NameOf(const Idents& names, std::int64_t value) {
 
 const std::int64_t* ValueOf(const Idents& names, std::string_view name) {
   for (const auto& [v, n] : names)
-    if (SameName(n, name)) return &v;
+    if (SameIdent(n, name)) return &v;
   return nullptr;
 }
 
@@ -130,7 +130,7 @@ void ClassInfo::Resolve() const {
     PropInfo* info = slot.info.get();
     if (slot.publish) {
       auto src = std::find_if(declared_.begin(), declared_.end(),
-                              [info](const PropInfo* p) { return SameName(p->Name, info->Name); });
+                              [info](const PropInfo* p) { return SameIdent(p->Name, info->Name); });
       if (src == declared_.end())
         throw std::logic_error(Name() + " publishes " + info->Name +
                                ", which no base class declares");
@@ -161,21 +161,21 @@ const std::vector<const PropInfo*>& ClassInfo::Properties() const {
 
 const PropInfo* ClassInfo::FindProperty(std::string_view name) const {
   for (const PropInfo* p : Properties())
-    if (SameName(p->Name, name)) return p;
+    if (SameIdent(p->Name, name)) return p;
   return nullptr;
 }
 
 const MethodInfo* ClassInfo::FindMethod(std::string_view name) const {
   for (const ClassInfo* c = this; c != nullptr; c = c->Base())
     for (const MethodInfo& m : c->data_->methods)
-      if (SameName(m.Name, name)) return &m;
+      if (SameIdent(m.Name, name)) return &m;
   return nullptr;
 }
 
 const FieldInfo* ClassInfo::FindField(std::string_view name) const {
   for (const ClassInfo* c = this; c != nullptr; c = c->Base())
     for (const FieldInfo& f : c->data_->fields)
-      if (SameName(f.Name, name)) return &f;
+      if (SameIdent(f.Name, name)) return &f;
   return nullptr;
 }
 
@@ -189,7 +189,7 @@ std::vector<const FieldInfo*> ClassInfo::Fields() const {
 const ClassInfo* FindClass(std::string_view name) {
   EnsurePlatformClasses();
   for (const auto& c : TheRegistry().classes)
-    if (SameName(c->Name(), name)) return c.get();
+    if (SameIdent(c->Name(), name)) return c.get();
   return nullptr;
 }
 

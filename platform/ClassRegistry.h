@@ -21,6 +21,20 @@
 //         t.Event("OnDirChange", &TDirTree::OnDirChange);
 //       });
 //   }
+//   // A reference to another component, resolved once all are read:
+//   t.Reference("DirectoryTree", &TFileListView::DirectoryTree,
+//               &TFileListView::SetDirectoryTree);
+//   // A property with a stored test instead of a default:
+//   t.String("Mask", &TFileListView::Mask, &TFileListView::SetMask)
+//       .NoDefault().Stored([](const TFileListView& l) { return l.Mask() != "*.*"; });
+//
+// Every class in a chain is registered (a base class such as TCustomTreeView
+// with its own table, which may be empty). The platform declares, for its
+// descendants to Publish: on TControl Align (alNone), Color (written while
+// ParentColor is off), Enabled (True), Font (written while ParentFont is
+// off), ParentColor (True), ParentFont (True), Visible (True), OnClick,
+// OnDblClick; on TWinControl TabOrder (-1) and TabStop (True). Left, Top,
+// Width and Height are published by TControl, without a default.
 //
 //   // A form: its published methods (event handlers) and fields (children).
 //   const dv::ClassRegistration<TForm1, dv::TForm> kForm1("TForm1", [](auto& t) {
@@ -386,8 +400,8 @@ class PropertyTable {
     PropInfo& p = Add(std::move(name), PropKind::Boolean);
     p.Decode = [](const PropInfo&, const StoredValue& v) -> std::any {
       if (v.kind == StoredValue::Kind::Identifier) {
-        if (SameName(v.text, "True")) return true;
-        if (SameName(v.text, "False")) return false;
+        if (SameIdent(v.text, "True")) return true;
+        if (SameIdent(v.text, "False")) return false;
       }
       throw BadPropertyValue("True or False expected, found " + DescribeValue(v));
     };
@@ -586,7 +600,7 @@ class PropertyTable {
   static std::any DecodeName(const PropInfo&, const StoredValue& v) {
     if (v.kind != StoredValue::Kind::Identifier)
       throw BadPropertyValue("a name expected, found " + DescribeValue(v));
-    if (SameName(v.text, "nil")) return std::string();
+    if (SameIdent(v.text, "nil")) return std::string();
     return v.text;
   }
 
@@ -654,6 +668,7 @@ const ClassInfo& RegisterClass(std::string name) {
 // that defines T.
 template <class T, class Base = void>
 struct ClassRegistration {
+  explicit ClassRegistration(std::string name) : info(RegisterClass<T, Base>(std::move(name))) {}
   template <class Describe>
   ClassRegistration(std::string name, Describe describe)
       : info(RegisterClass<T, Base>(std::move(name), std::move(describe))) {}

@@ -4,6 +4,17 @@
 
 namespace dv {
 
+bool SameIdent(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {}
 
 TComponent::~TComponent() {
@@ -41,6 +52,7 @@ void TComponent::Loaded() { SetState(csLoading, false); }
 void TComponent::Destroying() {
   if (HasState(csDestroying)) return;
   state_ |= csDestroying;
+  EndLifetime();
   for (auto& c : owned_) c->Destroying();
 }
 
@@ -84,7 +96,7 @@ void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
 TComponent* TComponent::FindComponent(std::string_view name) const {
   if (name.empty()) return nullptr;
   for (auto& c : owned_)
-    if (SameName(c->Name(), name)) return c.get();
+    if (SameIdent(c->Name(), name)) return c.get();
   return nullptr;
 }
 

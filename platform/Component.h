@@ -32,8 +32,13 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
 
-  // Expires when the object is destroyed; bound handlers watch it.
+  // Expires when the object is destroyed (for a component: as soon as its
+  // destruction begins); bound handlers watch it.
   std::weak_ptr<void> LifetimeToken() const { return alive_; }
+
+ protected:
+  // Bound handlers go quiet from here on.
+  void EndLifetime() { alive_.reset(); }
 
  private:
   std::shared_ptr<char> alive_;
@@ -73,9 +78,11 @@ class TComponent : public TPersistent {
   // resolved; clears csLoading. Overrides call the base first.
   virtual void Loaded();
 
-  // Marks this component and all it owns csDestroying. Destructors of
-  // derived classes may call it first so that their own teardown sees the
-  // flag; the owner calls it before destroying an owned component.
+  // Marks this component and all it owns csDestroying, and silences the
+  // handlers bound to them (so no event reaches a half-destroyed object).
+  // Destructors of derived classes may call it first so that their own
+  // teardown sees the flag; the owner calls it before destroying an owned
+  // component.
   void Destroying();
 
   // Asks AComponent to tell this one (through Notification) when it is
@@ -132,8 +139,7 @@ T& MakeComponent(TComponent& owner, Args&&... args) {
   return result;
 }
 
-// Letter case is ignored in names of components, classes and properties (the
-// one definition is the path rules' own, platform/PatternMatch.cpp).
-bool SameName(std::string_view a, std::string_view b);
+// ASCII letter case is ignored in names of components, classes and properties.
+bool SameIdent(std::string_view a, std::string_view b);
 
 }  // namespace dv

@@ -83,8 +83,8 @@ class Reader {
   void CollectNames(const std::vector<StoredObject>& children) {
     for (const StoredObject& child : children) {
       if (!child.name.empty()) {
-        bool taken = SameName(child.name, rootName_) || root_.FindComponent(child.name) != nullptr;
-        for (const std::string& n : names_) taken = taken || SameName(n, child.name);
+        bool taken = SameIdent(child.name, rootName_) || root_.FindComponent(child.name) != nullptr;
+        for (const std::string& n : names_) taken = taken || SameIdent(n, child.name);
         if (taken) Fail(child.line, "a component named " + child.name + " already exists");
         names_.push_back(child.name);
       }
@@ -93,9 +93,9 @@ class Reader {
   }
 
   bool Knows(const std::string& name) const {
-    if (SameName(name, rootName_) || root_.FindComponent(name) != nullptr) return true;
+    if (SameIdent(name, rootName_) || root_.FindComponent(name) != nullptr) return true;
     for (const std::string& n : names_)
-      if (SameName(n, name)) return true;
+      if (SameIdent(n, name)) return true;
     return false;
   }
 
@@ -242,7 +242,7 @@ class Reader {
 
   void ResolveReferences() {
     for (const Fixup& f : fixups_) {
-      TComponent* target = SameName(f.name, root_.Name()) ? &root_ : root_.FindComponent(f.name);
+      TComponent* target = SameIdent(f.name, root_.Name()) ? &root_ : root_.FindComponent(f.name);
       if (target == nullptr) Fail(f.line, f.where + ": there is no component named " + f.name);
       if (!f.prop->AssignReference(*f.object, target))
         Fail(f.line, f.where + ": " + f.name + " is not a component of the class it takes");
@@ -265,7 +265,7 @@ void ReadComponentText(TComponent& root, std::string_view text) {
   const ClassInfo* rootClass = ClassOf(root);
   if (rootClass == nullptr)
     Fail(doc.line, Label(doc) + ": the class of the component read into is not registered");
-  if (!SameName(doc.className, rootClass->Name()))
+  if (!SameIdent(doc.className, rootClass->Name()))
     Fail(doc.line,
          Label(doc) + ": class " + doc.className + " does not match " + rootClass->Name());
   Reader reader(root, *rootClass);

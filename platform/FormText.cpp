@@ -91,7 +91,7 @@ std::string Found(const Token& t) {
 }
 
 bool IsKeyword(const Token& t, std::string_view word) {
-  return t.type == Token::Type::Ident && SameName(t.text, word);
+  return t.type == Token::Type::Ident && SameIdent(t.text, word);
 }
 
 bool IsSymbol(const Token& t, char c) {

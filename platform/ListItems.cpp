@@ -10,6 +10,10 @@
 // read that depends on the order, and is then done once, stable, by sort keys.
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <stdexcept>
 
 #include "platform/Exceptions.h"
 #include "platform/ListView.h"
@@ -27,16 +31,21 @@ EListError IndexError(int index) {
 // search; a longer one is sorted by keys and merged.
 constexpr std::size_t kInsertRatio = 32;
 
-void PutLength(std::string& out, std::size_t n) {
-  while (n >= 0x80) {
-    out.push_back(static_cast<char>((n & 0x7F) | 0x80));
-    n >>= 7;
-  }
-  out.push_back(static_cast<char>(n));
+// Lengths are stored base 128, low bits first, 0x80 marking "more".
+std::size_t LengthBytes(std::size_t n) {
+  std::size_t bytes = 1;
+  for (; n >= 0x80; n >>= 7) ++bytes;
+  return bytes;
+}
+
+char* PutLength(char* out, std::size_t n) {
+  for (; n >= 0x80; n >>= 7) *out++ = static_cast<char>((n & 0x7F) | 0x80);
+  *out++ = static_cast<char>(n);
+  return out;
 }
 
 // Reads a length at pos; returns it and moves pos past it.
-std::size_t GetLength(const std::string& in, std::size_t& pos) {
+std::size_t GetLength(const char* in, std::size_t& pos) {
   std::size_t n = 0;
   int shift = 0;
   for (;;) {
@@ -45,11 +54,6 @@ std::size_t GetLength(const std::string& in, std::size_t& pos) {
     if ((b & 0x80) == 0) return n;
     shift += 7;
   }
-}
-
-bool Aliases(const std::string& buffer, std::string_view s) {
-  const char* b = buffer.data();
-  return !s.empty() && s.data() >= b && s.data() < b + buffer.size();
 }
 
 // Runs the end of a scope.
@@ -75,17 +79,34 @@ void TSubItems::CheckIndex(int index) const {
 
 std::size_t TSubItems::Offset(int index) const {
   std::size_t pos = 0;
-  for (int i = 0; i < index; ++i) {
-    const std::size_t n = GetLength(packed_, pos);
-    pos += n;
-  }
+  for (int i = 0; i < index; ++i) pos += GetLength(bytes_.get(), pos);
   return pos;
 }
 
+void TSubItems::Splice(std::size_t from, std::size_t to, const std::string_view* text) {
+  const std::size_t entry = text != nullptr ? LengthBytes(text->size()) + text->size() : 0;
+  const std::size_t size = size_ - (to - from) + entry;
+  if (size > UINT32_MAX) throw std::length_error("sub-items too long");
+  std::unique_ptr<char, Free> bytes;
+  if (size > 0) {
+    bytes.reset(static_cast<char*>(std::malloc(size)));
+    if (bytes == nullptr) throw std::bad_alloc();
+    // The text may lie in the old buffer: it is read before that is freed.
+    char* out = bytes.get();
+    const char* in = bytes_.get();
+    if (from > 0) std::memcpy(out, in, from);
+    if (text != nullptr) {
+      char* at = PutLength(out + from, text->size());
+      if (!text->empty()) std::memcpy(at, text->data(), text->size());
+    }
+    if (size_ > to) std::memcpy(out + from + entry, in + to, size_ - to);
+  }
+  bytes_ = std::move(bytes);
+  size_ = static_cast<std::uint32_t>(size);
+}
+
 int TSubItems::Add(std::string_view s) {
-  if (Aliases(packed_, s)) return Add(std::string(s));
-  PutLength(packed_, s.size());
-  packed_.append(s);
+  Splice(size_, size_, &s);
   ++count_;
   item_->TextChanged(ctText);
   return Count() - 1;
@@ -94,19 +115,16 @@ int TSubItems::Add(std::string_view s) {
 std::string_view TSubItems::Strings(int index) const {
   CheckIndex(index);
   std::size_t pos = Offset(index);
-  const std::size_t n = GetLength(packed_, pos);
-  return std::string_view(packed_).substr(pos, n);
+  const std::size_t n = GetLength(bytes_.get(), pos);
+  return std::string_view(bytes_.get() + pos, n);
 }
 
 void TSubItems::SetStrings(int index, std::string_view s) {
   CheckIndex(index);
   const std::size_t start = Offset(index);
   std::size_t pos = start;
-  const std::size_t n = GetLength(packed_, pos);
-  std::string entry;
-  PutLength(entry, s.size());
-  entry.append(s);
-  packed_.replace(start, pos + n - start, entry);
+  const std::size_t n = GetLength(bytes_.get(), pos);
+  Splice(start, pos + n, &s);
   item_->TextChanged(ctText);
 }
 
@@ -114,15 +132,16 @@ void TSubItems::Delete(int index) {
   CheckIndex(index);
   const std::size_t start = Offset(index);
   std::size_t pos = start;
-  const std::size_t n = GetLength(packed_, pos);
-  packed_.erase(start, pos + n - start);
+  const std::size_t n = GetLength(bytes_.get(), pos);
+  Splice(start, pos + n, nullptr);
   --count_;
   item_->TextChanged(ctText);
 }
 
 void TSubItems::Clear() {
   if (count_ == 0) return;
-  std::string().swap(packed_);
+  bytes_.reset();
+  size_ = 0;
   count_ = 0;
   item_->TextChanged(ctText);
 }
@@ -403,11 +422,24 @@ bool TListItems::SettleOrder() {
   AtExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
   const std::size_t k = std::min(sorted_prefix_, n);
-  std::vector<TListItem*> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[i].get();
   auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
+  const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
+  const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
-  if (k > 0 && (n - k) * kInsertRatio <= n) {
+  // The tail by caption keys, computed once per row; the keys are gone
+  // before the new order is built.
+  std::vector<std::uint32_t> perm;
+  if (keyed) {
+    SortKeyTable keys;
+    keys.Reserve(n - k);
+    for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(rows_[i]->caption_));
+    perm = keys.StableOrder(false);
+  }
+  std::vector<TListItem*> order(n);
+  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[keyed && i >= k ? k + perm[i - k] : i].get();
+  std::vector<std::uint32_t>().swap(perm);
+
+  if (place_each) {
     for (std::size_t i = k; i < n; ++i) {
       TListItem* x = order[i];
       const std::size_t q = GuardedUpperBound(order, 0, i, x, cmp);
@@ -416,18 +448,7 @@ bool TListItems::SettleOrder() {
                   order.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
   } else if (k < n) {
-    if (owner_->OnCompare) {
-      GuardedStableSort(order, k, n, cmp);
-    } else {
-      // The tail by caption keys, computed once per row.
-      SortKeyTable keys;
-      keys.Reserve(n - k, 0);
-      for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(order[i]->caption_));
-      const std::vector<std::uint32_t> perm = keys.StableOrder(false);
-      std::vector<TListItem*> tail(n - k);
-      for (std::size_t i = 0; i < perm.size(); ++i) tail[i] = order[k + perm[i]];
-      std::copy(tail.begin(), tail.end(), order.begin() + static_cast<std::ptrdiff_t>(k));
-    }
+    if (!keyed) GuardedStableSort(order, k, n, cmp);
     if (k > 0) {
       std::vector<TListItem*> buf;
       buf.reserve(n);

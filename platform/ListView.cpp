@@ -162,7 +162,7 @@ void TCustomListView::SortBy(const std::function<std::string_view(const TListIte
   items_.CheckNotSorting();
   items_.EnsureOrder();
   SortKeyTable keys;
-  keys.Reserve(static_cast<std::size_t>(items_.Count()), 0);
+  keys.Reserve(static_cast<std::size_t>(items_.Count()));
   for (const auto& row : items_.rows_) keys.Add(SortKey(text(*row)));
   items_.SortByPermutation(keys.StableOrder(descending));
 }
@@ -174,9 +174,7 @@ void TCustomListView::SortByKeys(std::vector<std::string> keys, bool descending)
     throw EListError("Sort keys do not match the rows (" + std::to_string(keys.size()) + " for " +
                      std::to_string(items_.rows_.size()) + ")");
   SortKeyTable table;
-  std::size_t bytes = 0;
-  for (const auto& k : keys) bytes += k.size();
-  table.Reserve(keys.size(), bytes);
+  table.Reserve(keys.size());
   for (auto& k : keys) {
     table.Add(k);
     std::string().swap(k);

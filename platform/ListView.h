@@ -9,6 +9,7 @@
 // settled.
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,8 +51,9 @@ using TLVDeletedEvent = Event<void(TObject* Sender, TListItem* Item)>;
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t lParam)>;
 
 // A row's texts after its caption: the text of column k is sub-item k-1.
-// Stored packed in one buffer, so a row with a few short texts costs one
-// allocation or none. A view returned by Strings() lives until the next change.
+// Stored packed in one buffer of exactly the size needed, so a row's texts
+// cost one small allocation. A view returned by Strings() lives until the next
+// change of the sub-items.
 class TSubItems {
  public:
   TSubItems(const TSubItems&) = delete;
@@ -70,12 +72,19 @@ class TSubItems {
  private:
   friend class TListItem;
   explicit TSubItems(TListItem& item) : item_(&item) {}
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
   // Byte offset of entry index (index == Count() gives the end).
   std::size_t Offset(int index) const;
   void CheckIndex(int index) const;
+  // Replaces bytes [from, to) of the buffer by the entry of text (none when
+  // null) in a new buffer of exactly the size needed.
+  void Splice(std::size_t from, std::size_t to, const std::string_view* text);
 
   TListItem* item_;
-  std::string packed_;  // per entry: length as a base-128 number, then the bytes
+  std::unique_ptr<char, Free> bytes_;  // per entry: length as a base-128 number, then the text
+  std::uint32_t size_ = 0;
   std::uint32_t count_ = 0;
 };
 
@@ -101,11 +110,13 @@ class TListItem {
   int ImageIndex() const { return image_index_; }
   void SetImageIndex(int value);
 
-  // Display position, counted from 0.
+  // Display position, counted from 0; -1 once the row has left the list
+  // (as OnDeletion sees it).
   int Index() const;
 
-  // Selection and focus; each change is reported through Change(ctState).
-  // Without MultiSelect, selecting a row deselects the others.
+  // Selection and focus; each change is reported through Change(ctState)
+  // (text and image changes made through these calls are not: the caller made
+  // them). Without MultiSelect, selecting a row deselects the others first.
   bool Selected() const { return (flags_ & kSelected) != 0; }
   void SetSelected(bool value);
   // At most one row has the focus; focusing one takes it from the other.
@@ -158,10 +169,13 @@ class TListItems {
   // The row at display position index; EListError when out of range.
   TListItem* Item(int index) const;
   TListItem* operator[](int index) const { return Item(index); }
-  // Removes every row (the whole-list delete); OnDeletion runs for each.
+  // Removes every row (the whole-list delete). OnDeletion runs for each row
+  // once it has left the list (not while the control is destroyed).
   void Clear();
   // Removes the row at index; EListError when out of range.
   void Delete(int index);
+  // Add, Clear and Delete raise EInvalidOperation when called from a compare
+  // routine during a sort.
 
   // Holds the window's repaints; counted. The window is needed, so the first
   // call may create it (and a derived control's CreateWnd may fill the rows
@@ -172,7 +186,8 @@ class TListItems {
   void EndUpdate();
   int UpdateCount() const { return update_count_; }
 
-  // Holds updates for a scope.
+  // Holds updates for a scope. Its end releases them also when an error
+  // unwinds the scope; a sort that fails then is left for the next read.
   class UpdateLock {
    public:
     explicit UpdateLock(TListItems& items);

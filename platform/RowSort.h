@@ -11,31 +11,35 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace dv {
 
-// Byte keys in one buffer; StableOrder gives the permutation that sorts them.
+// Byte keys, stored in large blocks (no copy as the table grows); StableOrder
+// gives the permutation that sorts them.
 class SortKeyTable {
  public:
-  void Reserve(std::size_t keys, std::size_t bytes);
+  void Reserve(std::size_t keys) { refs_.reserve(keys); }
   void Add(std::string_view key);
   std::size_t Size() const { return refs_.size(); }
   // order[i] = the position (in Add order) of the key that goes to place i:
   // plain byte order (shorter first), descending when asked; equal keys keep
-  // their Add order either way.
-  std::vector<std::uint32_t> StableOrder(bool descending) const;
+  // their Add order either way. Uses the table up (it is empty afterwards).
+  std::vector<std::uint32_t> StableOrder(bool descending);
 
  private:
   struct Ref {
     std::uint64_t head;  // the first 8 bytes, big-endian, zero-padded
-    std::uint32_t offset;
+    const char* bytes;
     std::uint32_t length;
     std::uint32_t position;
   };
-  std::string bytes_;
+  static constexpr std::size_t kBlock = 64 * 1024;
+  std::vector<std::unique_ptr<char[]>> blocks_;
+  std::size_t block_used_ = kBlock;  // bytes used in the last block
   std::vector<Ref> refs_;
 };
 

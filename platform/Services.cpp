@@ -55,8 +55,7 @@ Shell& ShellService() { return *current_shell; }
 LocaleSource& LocaleSettings() { return *current_locale; }
 FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }
 
-ScopedServices::ScopedServices(FileSystem* fs, Shell* shell, LocaleSource* locale,
-                               FrontEnd* front)
+ScopedServices::ScopedServices(FileSystem* fs, Shell* shell, LocaleSource* locale, FrontEnd* front)
     : fs_(current_fs), shell_(current_shell), locale_(current_locale), front_(current_front) {
   if (fs != nullptr) current_fs = fs;
   if (shell != nullptr) current_shell = shell;

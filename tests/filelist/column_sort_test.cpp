@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "file_list_fixture.h"
 #include "filelist/ColumnSort.h"
 #include "platform/Exceptions.h"
@@ -214,6 +216,52 @@ TEST_F(ColumnSortTest, RowsLackingTheComparedTextDoNotStopTheSort) {
   EXPECT_NO_THROW(list->CustomSort(CompareColumn3Descending, 0));
   EXPECT_EQ(ColumnText(*RowOf(*list, "x.txt"), 3), "");
 }
+
+}  // namespace
+}  // namespace dv::filelist_test
+
+namespace dv::filelist_test {
+namespace {
+
+// Many rows with many different texts (and some equal ones) in every column:
+// the click gives the order of the compare routines, both ways.
+class ManyRowsSort : public FileListTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ManyRowsSort, ClickGivesTheRoutinesOrder) {
+  const int column = GetParam();
+  std::uint32_t x = 7;
+  for (int i = 0; i < 300; ++i) {
+    x = x * 1103515245u + 12345u;
+    const std::string name = "C:\\DATA\\" + std::string(1, static_cast<char>('a' + x % 26)) +
+                             std::to_string(x % 1000) + (i % 3 == 0 ? ".txt" : "-B.dat");
+    fs.AddFile(
+        name, (x >> 8) % (i % 5 == 0 ? 7 : 5'000'000),
+        PackDosTime({1980 + static_cast<int>(x % 40), 1 + static_cast<int>(x % 12), 1, 0, 0, 0}),
+        (x & 1) != 0 ? FILE_ATTRIBUTE_ARCHIVE : FILE_ATTRIBUTE_READONLY);
+    if (i % 50 == 0) fs.AddFolder("C:\\DATA\\Dir" + std::to_string(i));
+  }
+  auto list = ListedList(TFileType{ftDirectory, ftNormal}, kAllFour);
+  list->SetDisplaySizeasKB(false);
+  for (int click = 0; click < 4; ++click) {
+    // From the caption order, from this column's order, then from another's.
+    if (click >= 2) list->ClickColumn((column + click - 1) % 4);
+    const bool ascending = list->SortAscending(column);
+    const Names before = Captions(*list);
+    list->ClickColumn(column);
+    const Names clicked = Captions(*list);
+    // Back to the order before the click, then through the routine.
+    std::map<std::string, int> position;
+    for (std::size_t i = 0; i < before.size(); ++i) position[before[i]] = static_cast<int>(i);
+    list->CustomSort([&](TListItem* a, TListItem* b,
+                         std::intptr_t) { return position[a->Caption()] - position[b->Caption()]; },
+                     0);
+    ASSERT_EQ(Captions(*list), before);
+    list->CustomSort(ColumnCompare(column, ascending), 0);
+    EXPECT_EQ(Captions(*list), clicked) << "click " << click;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Columns, ManyRowsSort, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
 }  // namespace dv::filelist_test

@@ -195,6 +195,31 @@ TEST(BoundEvent, GoesQuietWhenItsObjectDies) {
   EXPECT_EQ(handler.Object(), nullptr);
 }
 
+TEST(BoundEvent, GoesQuietAsSoonAsTheDestructionOfItsObjectBegins) {
+  // A child that fires an event at its owner while it is destroyed with it:
+  // the owner's own part is already gone by then, so nothing may run.
+  bool calledAfterGone = false;
+  struct Owner : TComponent {
+    Owner(bool* flag) : TComponent(nullptr), calledAfterGone(flag) {}
+    ~Owner() override { gone = true; }
+    void Handler(TObject*) { *calledAfterGone = *calledAfterGone || gone; }
+    bool* calledAfterGone;
+    bool gone = false;
+  };
+  struct Child : TComponent {
+    using TComponent::TComponent;
+    ~Child() override {
+      if (OnGone) OnGone(this);
+    }
+    TNotifyEvent OnGone;
+  };
+  {
+    Owner owner(&calledAfterGone);
+    MakeComponent<Child>(owner).OnGone = TNotifyEvent::Bind(&owner, &Owner::Handler);
+  }
+  EXPECT_FALSE(calledAfterGone);
+}
+
 TEST(BoundEvent, UnassignedAndFreeHandlers) {
   TNotifyEvent none;
   EXPECT_FALSE(none);

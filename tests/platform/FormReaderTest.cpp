@@ -335,3 +335,73 @@ TEST_F(FormReaderTest, UnregisteredRootIsAnError) {
 
 }  // namespace
 }  // namespace dv
+
+namespace dv {
+namespace {
+
+std::string AsMain(std::string text) {
+  return text.replace(text.find("TDemoForm"), 9, "TSampleMain");
+}
+
+// A main form that reads its description in its constructor.
+class TSampleMain : public TDemoForm {
+ public:
+  explicit TSampleMain(TComponent* AOwner) : TDemoForm(AOwner) {
+    ReadComponentText(*this, AsMain(kSampleForm));
+  }
+};
+
+const ClassRegistration<TSampleMain, TDemoForm> kSampleMain("TSampleMain");
+
+class StartUpTest : public FormReaderTest {
+ protected:
+  ~StartUpTest() override { sample::TDemoTree::failLoaded = false; }
+};
+
+TEST_F(StartUpTest, MainFormFromItsDescriptionRunsAndShows) {
+  front.AddStep([](TForm& f) {
+    auto& main = static_cast<TSampleMain&>(f);
+    EXPECT_EQ(main.StatusBar->SimpleText(), "C:\\");
+    EXPECT_TRUE(main.FileListView1->HandleAllocated());
+  });
+  EXPECT_EQ(RunApplication<TSampleMain>(), 0);
+  EXPECT_EQ(front.Events(), (Lines{"Show Form1"}));
+}
+
+TEST_F(StartUpTest, ErrorInLoadedEndsTheStartWithExitCodeOneAndItsMessage) {
+  sample::TDemoTree::failLoaded = true;
+  EXPECT_EQ(RunApplication<TSampleMain>(), 1);
+  EXPECT_EQ(front.Events(), (Lines{"Error Directory not valid !!!"}));
+  EXPECT_EQ(Application().ComponentCount(), 0);
+}
+
+TEST_F(StartUpTest, LoadedErrorLeavesNoComponentLoading) {
+  sample::TDemoTree::failLoaded = true;
+  TDemoForm form(nullptr);
+  EXPECT_THROW(ReadComponentText(form, kSampleForm), Exception);
+  ASSERT_EQ(form.ComponentCount(), 3);
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    EXPECT_EQ(form.Components(i)->ComponentState() & (csLoading | csReading), 0);
+  // The list's Loaded never ran, but its reference was resolved before.
+  EXPECT_EQ(form.FileListView1->DirectoryTree(), form.DirTree1);
+  EXPECT_EQ(sample::Log().back(), "Loaded DirTree1: StatusBar loaded, FileListView1 loading");
+}
+
+TEST_F(StartUpTest, AtAnotherResolutionTheFormIsScaledAndTheBarSpansTheBottom) {
+  Screen().SetPixelsPerInch(120);
+  TDemoForm form(nullptr, kSampleForm);
+  Screen().SetPixelsPerInch(96);
+  EXPECT_EQ(form.PixelsPerInch(), 120);
+  EXPECT_EQ(form.ClientWidth(), 789);
+  EXPECT_EQ(form.ClientHeight(), 341);
+  EXPECT_EQ(form.Font().Height(), -14);
+  const TRect bar = form.StatusBar->BoundsRect();
+  EXPECT_EQ(bar.Left, 0);
+  EXPECT_EQ(bar.Right, form.ClientWidth());
+  EXPECT_EQ(bar.Bottom, form.ClientHeight());
+  EXPECT_EQ(form.DirTree1->Width(), 189);
+  EXPECT_EQ(form.FileListView1->BoundsRect().Right, form.ClientWidth());
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,6 +1,7 @@
 #include "SampleClasses.h"
 
 #include "platform/ClassRegistry.h"
+#include "platform/Exceptions.h"
 #include "platform/FormReader.h"
 
 namespace dv::sample {
@@ -55,6 +56,7 @@ void TDemoTree::Loaded() {
                   LoadState(owner ? owner->FindComponent("StatusBar") : nullptr) +
                   ", FileListView1 " +
                   LoadState(owner ? owner->FindComponent("FileListView1") : nullptr));
+  if (failLoaded) throw Exception("Directory not valid !!!");
   if (open_drive_ && OnDirChange) OnDirChange(this, "C:\\");
 }
 

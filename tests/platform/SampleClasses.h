@@ -29,6 +29,8 @@ class TDemoTree : public TWinControl {
   void Loaded() override;
 
   TDirChangeEvent OnDirChange;
+  // Makes Loaded fail as a tree does whose start folder is rejected.
+  static inline bool failLoaded = false;
 
  private:
   bool open_drive_ = false;

@@ -75,6 +75,24 @@ TEST_F(ListViewSortTest, TextSortModeHoldsCaptionOrderForFixedNames) {
   ExpectIndexesMatchPositions(list);
 }
 
+TEST_F(ListViewSortTest, TextSortModeFollowsTheLocaleCollation) {
+  // Folder captions begin with a blank; case decides last, lower case first;
+  // hyphens and apostrophes weigh least.
+  const std::vector<std::string> ordered = {" .",    " ..",   " dir",  "a",     "'a",
+                                            "-a",    "A",     "coop",  "coop-", "coo-p",
+                                            "co'op", "co-op", "c-oop", "-coop", "cop"};
+  list.SetSortType(stText);
+  {
+    TListItems::UpdateLock hold(list.Items());
+    for (std::size_t i = 0; i < ordered.size(); ++i)
+      AddRow(list, ordered[(i * 7) % ordered.size()]);
+  }
+  EXPECT_EQ(Captions(list), ordered);
+  list.Items().Clear();
+  for (std::size_t i = 0; i < ordered.size(); ++i) AddRow(list, ordered[(i * 4) % ordered.size()]);
+  EXPECT_EQ(Captions(list), ordered);
+}
+
 // Rows added one by one outside updates, a bulk inside one update, and bulks
 // added to rows already in order (sorted tail merged, or rows placed one by one).
 struct Batches {
@@ -289,6 +307,22 @@ TEST_F(ListViewSortTest, KeyedSortAgreesWithCompareStrOnLongSharedPrefixes) {
   AddTagged(names);
   list.SortBy([](const TListItem& row) { return std::string_view(row.Caption()); }, false);
   EXPECT_EQ(Tags(list), StableCaptionOrder(names));
+}
+
+TEST_F(ListViewSortTest, SortByKeysHandlesKeysOfEveryLength) {
+  const std::string huge(70'000, 'k');  // longer than a block of the key store
+  std::vector<std::string> keys = {
+      huge + "b", "", "short", huge + "a", std::string(9, 'k'), huge + "b", std::string("\0\0", 2),
+      huge};
+  for (std::size_t i = 0; i < keys.size(); ++i)
+    AddRow(list, "row")->SetData(Tag(static_cast<std::intptr_t>(i)));
+  std::vector<std::intptr_t> expected(keys.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::intptr_t>(i);
+  std::stable_sort(expected.begin(), expected.end(), [&](std::intptr_t a, std::intptr_t b) {
+    return keys[static_cast<std::size_t>(a)] < keys[static_cast<std::size_t>(b)];
+  });
+  list.SortByKeys(keys, false);
+  EXPECT_EQ(Tags(list), expected);
 }
 
 TEST_F(ListViewSortTest, SortByKeysWithTheWrongCountChangesNothing) {
