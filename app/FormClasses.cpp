@@ -8,54 +8,6 @@
 namespace dv {
 
 void RegisterFormClasses() {
-  RegisterClass<TCustomTreeView, TWinControl>(
-      "TCustomTreeView", [](PropertyTable<TCustomTreeView>& t) {
-        t.Boolean("ReadOnly", &TCustomTreeView::ReadOnly, &TCustomTreeView::SetReadOnly)
-            .Default(false)
-            .Unpublished();
-        t.Event("OnChanging", &TCustomTreeView::OnChanging).Unpublished();
-        t.Event("OnChange", &TCustomTreeView::OnChange).Unpublished();
-        t.Event("OnExpanding", &TCustomTreeView::OnExpanding).Unpublished();
-        t.Event("OnExpanded", &TCustomTreeView::OnExpanded).Unpublished();
-        t.Event("OnCollapsing", &TCustomTreeView::OnCollapsing).Unpublished();
-        t.Event("OnCollapsed", &TCustomTreeView::OnCollapsed).Unpublished();
-        t.Event("OnDeletion", &TCustomTreeView::OnDeletion).Unpublished();
-      });
-
-  // Published in streaming order; the before-events, the read-only setting
-  // and the image list are the tree's own business.
-  RegisterClass<TDirTree, TCustomTreeView>("TDirTree", [](PropertyTable<TDirTree>& t) {
-    t.String("Directory", &TDirTree::Directory, &TDirTree::SetDirectory).NoDefault();
-    t.Boolean("OpenDrive", &TDirTree::OpenDrive, &TDirTree::SetOpenDrive).Default(false);
-    t.Boolean("OpenDirectory", &TDirTree::OpenDirectory, &TDirTree::SetOpenDirectory)
-        .Default(false);
-    t.SetOf(
-         "Attributes", [](const TDirTree& tree) { return tree.Attributes().Bits(); },
-         [](TDirTree& tree, std::uint8_t bits) {
-           tree.SetAttributes(TAttributeSet::FromByte(bits));
-         },
-         Members({"daHidden", "daSystem"}))
-        .Default(0);
-    t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
-    t.Publish("Align");
-    t.Publish("Enabled");
-    t.Publish("Font");
-    t.Publish("Color").Default(clWindow);
-    t.Publish("ParentColor");
-    t.Publish("ParentFont");
-    t.Publish("TabOrder");
-    t.Publish("TabStop");
-    t.Publish("Visible");
-    t.Event("OnDirChange", &TDirTree::OnDirChange);
-    t.Publish("OnExpanded");
-    t.Publish("OnCollapsed");
-    t.Publish("OnChanging");
-    t.Publish("OnChange");
-    t.Publish("OnDeletion");
-    t.Publish("OnClick");
-    t.Publish("OnDblClick");
-  });
-
   RegisterClass<TCustomListView, TWinControl>("TCustomListView", [](PropertyTable<TCustomListView>&
                                                                         t) {
     t.Boolean("ColumnClick", &TCustomListView::ColumnClick, &TCustomListView::SetColumnClick)

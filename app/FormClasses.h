@@ -1,7 +1,7 @@
 #pragma once
-// The property tables of the component classes the main form's description
-// names (the tree, the list and their bases), so that the form reader can
-// make them by name and apply their stored properties.
+// The property tables of the file list and its base, so that the form reader
+// can make the list by name and apply its stored properties (the platform's
+// classes and the tree register themselves).
 
 namespace dv {
 
