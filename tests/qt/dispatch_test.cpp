@@ -1,5 +1,7 @@
 // Calls from Qt into the controls: errors go to the application's report,
 // and a call never runs inside another one's message box.
+#include <QEventLoop>
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <vector>
@@ -17,10 +19,14 @@ using DispatchTest = FrontEndFixture;
 TEST_F(DispatchTest, ACallWaitsWhileAnotherOnesMessageBoxIsOpen) {
   QWidget context;
   std::vector<std::string> order;
-  // The message box runs Qt's loop, as a modal dialog does.
+  // The message box runs Qt's loop, as a modal dialog does, until it is answered.
   front_.SetDialogAnswer([&](const DialogRequest&) {
     order.push_back("box open");
-    Settle();
+    // Something a person does meanwhile asks for another call.
+    Post(&context, [&] { order.push_back("second"); });
+    QEventLoop loop;
+    QTimer::singleShot(5, &loop, &QEventLoop::quit);
+    loop.exec();
     order.push_back("box closed");
     return mrYes;
   });
@@ -29,7 +35,6 @@ TEST_F(DispatchTest, ACallWaitsWhileAnotherOnesMessageBoxIsOpen) {
     MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
     order.push_back("first done");
   });
-  Post(&context, [&] { order.push_back("second"); });
   Settle();
   EXPECT_EQ(order,
             (std::vector<std::string>{"first", "box open", "box closed", "first done", "second"}));
