@@ -1,6 +1,5 @@
 #include "app/Unit1.h"
 
-#include "app/FormClasses.h"
 #include "app/Unit1Form.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
@@ -20,10 +19,7 @@ const ClassRegistration<TForm1, TForm> kForm1("TForm1", [](PropertyTable<TForm1>
 
 }  // namespace
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
-  RegisterFormClasses();
-  ReadComponentText(*this, kForm1Text);
-}
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(*this, kForm1Text); }
 
 void TForm1::DirTree1DirChange(TObject* /*Sender*/, const std::string& ChangedDir) {
   StatusBar->SetSimpleText(ChangedDir);
