@@ -55,6 +55,7 @@ if(DIRVIEW_BUILD_TESTS)
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
       -DCONSUMER_DIR=${PROJECT_SOURCE_DIR}/tests/install/consumer
       -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
+      "-DSANITIZE=${DIRVIEW_SANITIZE}"
       "-DPROGRAMS=${dirview_programs}"
       -P ${PROJECT_SOURCE_DIR}/tests/install/InstallAndConsume.cmake)
   set_tests_properties(install.find_package PROPERTIES TIMEOUT 120)

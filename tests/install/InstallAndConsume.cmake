@@ -19,8 +19,14 @@ foreach(expected ${PROGRAMS} include/dirview/platform/Controls.h
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
 endforeach()
+# Libraries built with sanitizers need their run time in the program too.
+set(sanitize)
+if(SANITIZE)
+  set(sanitize -DCMAKE_CXX_FLAGS=-fsanitize=${SANITIZE} -DCMAKE_EXE_LINKER_FLAGS=-fsanitize=${SANITIZE})
+endif()
 run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${work}/build -G ${GENERATOR}
-  -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${work}/prefix -DCMAKE_BUILD_TYPE=Release)
+  -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${work}/prefix -DCMAKE_BUILD_TYPE=Release
+  ${sanitize})
 run(${CMAKE_COMMAND} --build ${work}/build)
 run(${work}/build/consumer)
 file(REMOVE_RECURSE ${work})

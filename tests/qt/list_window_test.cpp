@@ -91,9 +91,12 @@ TEST_F(ListWindowTest, AHeldListingReachesTheViewAsOneReset) {
   AddRow("old");
   Settle();
   int resets = 0, inserts = 0, moves = 0;
-  QObject::connect(&Model(), &QAbstractItemModel::modelReset, View(), [&] { ++resets; });
-  QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, View(), [&] { ++inserts; });
-  QObject::connect(&Model(), &QAbstractItemModel::layoutChanged, View(), [&] { ++moves; });
+  // The counters' connections end with this body: the window is destroyed
+  // later, with the fixture, and resets its model once more then.
+  QObject counting;
+  QObject::connect(&Model(), &QAbstractItemModel::modelReset, &counting, [&] { ++resets; });
+  QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, &counting, [&] { ++inserts; });
+  QObject::connect(&Model(), &QAbstractItemModel::layoutChanged, &counting, [&] { ++moves; });
   {
     auto hold = list_.Items().HoldUpdates();
     list_.Items().Clear();
