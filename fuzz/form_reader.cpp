@@ -10,6 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "dirtree/DirTree.h"
+#include "filelist/FileListView.h"
 #include "platform/ClassRegistry.h"
 #include "platform/Exceptions.h"
 #include "platform/FormReader.h"
@@ -32,6 +33,7 @@ class TFuzzForm : public dv::TForm {
   }
   dv::TStatusBar* StatusBar = nullptr;
   dv::TDirTree* DirTree1 = nullptr;
+  dv::TFileListView* FileListView1 = nullptr;
   dv::TLabel* Label1 = nullptr;
   dv::TEdit* Edit1 = nullptr;
 };
@@ -40,6 +42,7 @@ const dv::ClassRegistration<TFuzzForm, dv::TForm> kFuzzForm("TFuzzForm", [](auto
   t.Method("DirTree1DirChange", &TFuzzForm::DirTree1DirChange);
   t.Field("StatusBar", &TFuzzForm::StatusBar);
   t.Field("DirTree1", &TFuzzForm::DirTree1);
+  t.Field("FileListView1", &TFuzzForm::FileListView1);
   t.Field("Label1", &TFuzzForm::Label1);
   t.Field("Edit1", &TFuzzForm::Edit1);
 });
@@ -48,6 +51,7 @@ const dv::ClassRegistration<TFuzzForm, dv::TForm> kFuzzForm("TFuzzForm", [](auto
 bool FieldsAreSound(const TFuzzForm& form) {
   for (const dv::TComponent* c : {static_cast<const dv::TComponent*>(form.StatusBar),
                                   static_cast<const dv::TComponent*>(form.DirTree1),
+                                  static_cast<const dv::TComponent*>(form.FileListView1),
                                   static_cast<const dv::TComponent*>(form.Label1),
                                   static_cast<const dv::TComponent*>(form.Edit1)}) {
     if (c == nullptr) continue;
