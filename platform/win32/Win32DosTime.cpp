@@ -17,10 +17,10 @@ std::uint64_t Ticks(const FILETIME& ft) {
   return static_cast<std::uint64_t>(ft.dwHighDateTime) << 32 | ft.dwLowDateTime;
 }
 
-// 1980-01-01 00:00:00 as local ticks: the first moment the layout holds.
-std::uint64_t FirstDosTicks() {
+// The first of January of a year as ticks.
+std::uint64_t NewYearTicks(WORD year) {
   SYSTEMTIME st{};
-  st.wYear = 1980;
+  st.wYear = year;
   st.wMonth = 1;
   st.wDay = 1;
   FILETIME ft{};
@@ -34,13 +34,19 @@ std::uint32_t DosTimeFromFileTime(std::uint64_t utcTicks) {
   const FILETIME utc = ToFileTime(utcTicks);
   FILETIME local{};
   if (!FileTimeToLocalFileTime(&utc, &local)) local = utc;
+  // Outside 1980..2107: the nearest end of the range. Checked here, since not
+  // every FileTimeToDosDateTime refuses the years after 2107 (some wrap them).
+  static const std::uint64_t first = NewYearTicks(1980);
+  static const std::uint64_t beyond = NewYearTicks(2108);
+  const std::uint32_t earliest = PackDosTimeRaw(1980, 1, 1, 0, 0, 0);
+  const std::uint32_t latest = PackDosTimeRaw(2107, 12, 31, 23, 59, 58);
+  const std::uint64_t ticks = Ticks(local);
+  if (ticks < first) return earliest;
+  if (ticks >= beyond) return latest;
   WORD date = 0;
   WORD time = 0;
-  if (FileTimeToDosDateTime(&local, &date, &time))
-    return static_cast<std::uint32_t>(date) << 16 | time;
-  // Outside 1980..2107: the nearest end of the range.
-  if (Ticks(local) < FirstDosTicks()) return PackDosTimeRaw(1980, 1, 1, 0, 0, 0);
-  return PackDosTimeRaw(2107, 12, 31, 23, 59, 58);
+  if (!FileTimeToDosDateTime(&local, &date, &time)) return earliest;
+  return static_cast<std::uint32_t>(date) << 16 | time;
 }
 
 }  // namespace dv
