@@ -4,26 +4,33 @@
 
 namespace dv {
 
+bool SameIdent(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
 TComponent::TComponent(TComponent* AOwner) : owner_(AOwner) {}
 
 TComponent::~TComponent() {
-  state_ |= csDestroying;
-  // Tell every component that asked to hear of our end, then forget them.
-  auto notifies = std::move(free_notifies_);
-  free_notifies_.clear();
-  for (TComponent* other : notifies) {
-    other->Unlink(this);
-    other->Notification(this, TOperation::opRemove);
-  }
+  Destroying();
+  SendFreeNotifications();
   DestroyComponents();
-  if (owner_ != nullptr && !owner_->HasState(csDestroying)) {
+  if (owner_ != nullptr) {
     // Destroyed without going through the owner: drop the owner's slot
     // without destroying us a second time.
-    auto& list = owner_->owned_;
+    TComponent* owner = owner_;
+    auto& list = owner->owned_;
     auto it = std::find_if(list.begin(), list.end(), [this](auto& p) { return p.get() == this; });
     if (it != list.end()) {
       (void)it->release();
       list.erase(it);
+      owner->Notification(this, TOperation::opRemove);
     }
   }
 }
@@ -42,8 +49,17 @@ void TComponent::SetDesigning(bool on) {
 
 void TComponent::Loaded() { SetState(csLoading, false); }
 
+void TComponent::Destroying() {
+  if (HasState(csDestroying)) return;
+  state_ |= csDestroying;
+  EndLifetime();
+  for (auto& c : owned_) c->Destroying();
+}
+
 void TComponent::FreeNotification(TComponent* AComponent) {
   if (AComponent == nullptr || AComponent == this) return;
+  // A component on its way out has no end left to report.
+  if (HasState(csDestroying) || AComponent->HasState(csDestroying)) return;
   if (std::find(free_notifies_.begin(), free_notifies_.end(), AComponent) == free_notifies_.end())
     free_notifies_.push_back(AComponent);
   auto& theirs = AComponent->free_notifies_;
@@ -61,11 +77,26 @@ void TComponent::Unlink(TComponent* other) {
                        free_notifies_.end());
 }
 
-void TComponent::Notification(TComponent* /*AComponent*/, TOperation /*Operation*/) {}
+void TComponent::SendFreeNotifications() {
+  // One at a time: a receiver may destroy another partner, which then
+  // unlinks itself from this list.
+  while (!free_notifies_.empty()) {
+    TComponent* other = free_notifies_.back();
+    free_notifies_.pop_back();
+    other->Unlink(this);
+    other->Notification(this, TOperation::opRemove);
+  }
+}
 
-TComponent* TComponent::FindComponent(const std::string& name) const {
+void TComponent::Notification(TComponent* AComponent, TOperation Operation) {
+  // By index: a receiver may change the owned list.
+  for (std::size_t i = 0; i < owned_.size(); ++i) owned_[i]->Notification(AComponent, Operation);
+}
+
+TComponent* TComponent::FindComponent(std::string_view name) const {
+  if (name.empty()) return nullptr;
   for (auto& c : owned_)
-    if (!name.empty() && c->Name() == name) return c.get();
+    if (SameIdent(c->Name(), name)) return c.get();
   return nullptr;
 }
 
@@ -85,17 +116,38 @@ std::unique_ptr<TComponent> TComponent::RemoveComponent(TComponent* component) {
   std::unique_ptr<TComponent> result = std::move(*it);
   owned_.erase(it);
   result->owner_ = nullptr;
+  Notification(result.get(), TOperation::opRemove);
   return result;
 }
 
-void TComponent::FreeComponent(TComponent* component) { RemoveComponent(component).reset(); }
+void TComponent::Destroy(std::unique_ptr<TComponent> component) {
+  component->Destroying();
+  component->SendFreeNotifications();
+  component.reset();
+}
+
+void TComponent::FreeComponent(TComponent* component) {
+  if (component == nullptr) return;
+  auto it = std::find_if(owned_.begin(), owned_.end(),
+                         [component](auto& p) { return p.get() == component; });
+  if (it == owned_.end()) return;
+  // Partners hear of the end while the component is still whole; then it
+  // leaves the owner (which tells the siblings) and goes.
+  component->Destroying();
+  component->SendFreeNotifications();
+  Destroy(RemoveComponent(component));
+}
 
 void TComponent::DestroyComponents() {
   while (!owned_.empty()) {
-    std::unique_ptr<TComponent> last = std::move(owned_.back());
+    TComponent* last = owned_.back().get();
+    last->Destroying();
+    last->SendFreeNotifications();
+    std::unique_ptr<TComponent> gone = std::move(owned_.back());
     owned_.pop_back();
-    last->owner_ = nullptr;
-    last.reset();
+    gone->owner_ = nullptr;
+    Notification(last, TOperation::opRemove);
+    Destroy(std::move(gone));
   }
 }
 

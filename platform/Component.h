@@ -1,10 +1,25 @@
 #pragma once
 // The component model: objects, components with an owner that destroys what
 // it owns, names, component state, Loaded, and free notification.
+//
+// Destruction. A component's owner destroys it (last inserted first) when the
+// owner goes, or at once through FreeComponent. Before a component is
+// destroyed through its owner, it and everything it owns are marked
+// csDestroying and every component that asked for a free notification is
+// told (Notification with opRemove) while the dying object is still whole.
+// A component destroyed some other way (a stack object, a unique_ptr) tells
+// them from its base destructor instead. Either way no one keeps a pointer to
+// it: both sides of a free notification forget each other.
+//
+// Notification. The owner hears of every component it takes and every one
+// that leaves it (opInsert / opRemove), and the base Notification passes
+// what it hears on to everything the owner owns, so siblings on one form
+// learn of each other's end without asking.
 
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,12 +32,21 @@ class TObject {
   TObject(const TObject&) = delete;
   TObject& operator=(const TObject&) = delete;
 
-  // Expires when the object is destroyed; bound handlers watch it.
+  // Expires when the object is destroyed (for a component: as soon as its
+  // destruction begins); bound handlers watch it.
   std::weak_ptr<void> LifetimeToken() const { return alive_; }
+
+ protected:
+  // Bound handlers go quiet from here on.
+  void EndLifetime() { alive_.reset(); }
 
  private:
   std::shared_ptr<char> alive_;
 };
+
+// An object whose published properties can be stored in a form description
+// (fonts, collection items, components).
+class TPersistent : public TObject {};
 
 enum TComponentStateFlag : std::uint8_t {
   csLoading = 1 << 0,
@@ -33,7 +57,7 @@ enum TComponentStateFlag : std::uint8_t {
 
 enum class TOperation { opInsert, opRemove };
 
-class TComponent : public TObject {
+class TComponent : public TPersistent {
  public:
   // The owner (may be null) takes the component over when it is made with
   // MakeComponent; the constructor itself only records it.
@@ -50,18 +74,33 @@ class TComponent : public TObject {
   // Puts this component and all it owns into (or out of) the designing state.
   void SetDesigning(bool on);
 
-  // Run by the form reader once all properties are read.
+  // Run by the form reader once all properties are read and all references
+  // resolved; clears csLoading. Overrides call the base first.
   virtual void Loaded();
 
-  // Asks AComponent to tell this one (through Notification) when it is destroyed.
+  // Marks this component and all it owns csDestroying, and silences the
+  // handlers bound to them (so no event reaches a half-destroyed object).
+  // Destructors of derived classes may call it first so that their own
+  // teardown sees the flag; the owner calls it before destroying an owned
+  // component.
+  void Destroying();
+
+  // Asks AComponent to tell this one (through Notification) when it is
+  // destroyed; the request goes both ways, so whichever dies first tells the
+  // other.
   void FreeNotification(TComponent* AComponent);
   void RemoveFreeNotification(TComponent* AComponent);
+  // AComponent was inserted into or removed from this component's owned
+  // list, or (opRemove) a component this one asked about is being
+  // destroyed. The base passes the news on to everything owned here.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
   // Owned components, in the order they were inserted.
   int ComponentCount() const { return static_cast<int>(owned_.size()); }
   TComponent* Components(int index) const { return owned_.at(index).get(); }
-  TComponent* FindComponent(const std::string& name) const;
+  // The owned component with that name, compared without regard to ASCII
+  // letter case (nullptr when none, or for an empty name).
+  TComponent* FindComponent(std::string_view name) const;
 
   // Takes ownership; the component is destroyed with this one.
   TComponent& InsertComponent(std::unique_ptr<TComponent> component);
@@ -77,6 +116,11 @@ class TComponent : public TObject {
 
  private:
   void Unlink(TComponent* other);
+  // Tells the free-notification partners that this component is going and
+  // forgets them.
+  void SendFreeNotifications();
+  // Destroys one component that has already left the owned list.
+  static void Destroy(std::unique_ptr<TComponent> component);
 
   TComponent* owner_;
   std::string name_;
@@ -94,5 +138,8 @@ T& MakeComponent(TComponent& owner, Args&&... args) {
   owner.InsertComponent(std::move(component));
   return result;
 }
+
+// ASCII letter case is ignored in names of components, classes and properties.
+bool SameIdent(std::string_view a, std::string_view b);
 
 }  // namespace dv

@@ -7,9 +7,20 @@
 
 namespace dv {
 
-TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
+int MulDiv(int value, int M, int D) {
+  if (D == 0) return value;
+  const long long product = static_cast<long long>(value) * M;
+  // Rounded half away from zero, as the system's MulDiv does.
+  const long long half = (D > 0 ? D : -D) / 2;
+  return static_cast<int>(product >= 0 ? (product + half) / D : (product - half) / D);
+}
+
+TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  font_.OnChange = TNotifyEvent::Bind(this, &TControl::FontChanged);
+}
 
 TControl::~TControl() {
+  Destroying();
   if (parent_ != nullptr) parent_->RemoveControl(this);
 }
 
@@ -17,7 +28,10 @@ void TControl::SetParent(TWinControl* value) {
   if (value == parent_) return;
   if (parent_ != nullptr) parent_->RemoveControl(this);
   parent_ = value;
-  if (parent_ != nullptr) parent_->InsertControl(this);
+  if (parent_ == nullptr) return;
+  if (parent_color_) ParentColorChanged();
+  if (parent_font_) ParentFontChanged();
+  parent_->InsertControl(this);
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -41,6 +55,60 @@ void TControl::SetVisible(bool value) {
   visible_ = value;
   NotifyWindow({WindowChange::PropertyChanged});
   if (parent_ != nullptr) parent_->Realign();
+  VisibleChanged();
+}
+
+void TControl::SetColor(TColor value) {
+  parent_color_ = false;
+  if (value == color_) return;
+  color_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->controls_)
+      if (c->parent_color_) c->ParentColorChanged();
+}
+
+void TControl::SetParentColor(bool value) {
+  if (value == parent_color_) return;
+  parent_color_ = value;
+  if (value && parent_ != nullptr) ParentColorChanged();
+}
+
+void TControl::ParentColorChanged() {
+  if (parent_ == nullptr) return;
+  SetColor(parent_->Color());
+  parent_color_ = true;
+}
+
+void TControl::SetParentFont(bool value) {
+  if (value == parent_font_) return;
+  parent_font_ = value;
+  if (value && parent_ != nullptr) ParentFontChanged();
+}
+
+void TControl::ParentFontChanged() {
+  if (parent_ == nullptr) return;
+  taking_parent_font_ = true;
+  font_.Assign(parent_->Font());
+  taking_parent_font_ = false;
+}
+
+void TControl::FontChanged(TObject* /*Sender*/) {
+  if (!taking_parent_font_) parent_font_ = false;
+  NotifyWindow({WindowChange::PropertyChanged});
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->controls_)
+      if (c->parent_font_) c->ParentFontChanged();
+}
+
+void TControl::Repaint() {
+  if (visible_) NotifyWindow({WindowChange::Repaint});
+}
+
+void TControl::ScaleBy(int M, int D) {
+  SetBounds(MulDiv(Left(), M, D), MulDiv(Top(), M, D), MulDiv(Width(), M, D),
+            MulDiv(Height(), M, D));
+  if (!parent_font_) font_.SetHeight(MulDiv(font_.Height(), M, D));
 }
 
 void TControl::NotifyWindow(const WindowNotice& notice) {
@@ -52,15 +120,43 @@ void TControl::NotifyWindow(const WindowNotice& notice) {
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
-  // Children that outlive us (owned elsewhere) lose their parent.
-  for (TControl* c : std::vector<TControl*>(controls_)) c->SetParent(nullptr);
+  Destroying();
+  // The child controls go first, last inserted first, while this control is
+  // still whole (their windows live inside ours). One without an owner is
+  // not ours to destroy: it only loses its parent.
+  while (!controls_.empty()) {
+    TControl* c = controls_.back();
+    if (c->Owner() != nullptr)
+      c->Owner()->FreeComponent(c);
+    else
+      c->SetParent(nullptr);
+    // A control that stays (FreeComponent found it elsewhere) must not loop.
+    if (!controls_.empty() && controls_.back() == c) c->SetParent(nullptr);
+  }
   DestroyHandle();
 }
 
 void TWinControl::SetTabOrder(int value) { tab_order_ = value; }
 
+bool TWinControl::Showing() const {
+  for (const TWinControl* c = this; c != nullptr; c = c->Parent())
+    if (c->window_ == nullptr || !c->Visible()) return false;
+  return true;
+}
+
 void TWinControl::HandleNeeded() {
+  if (window_ != nullptr) return;
+  if (Parent() != nullptr) Parent()->HandleNeeded();
+  // The parent's window creation may have made ours already.
   if (window_ == nullptr) CreateWnd();
+}
+
+void TWinControl::CreateWindows() {
+  HandleNeeded();
+  for (std::size_t i = 0; i < controls_.size(); ++i)
+    if (auto* child = dynamic_cast<TWinControl*>(controls_[i]);
+        child != nullptr && child->Visible())
+      child->CreateWindows();
 }
 
 void TWinControl::CreateWnd() {
@@ -74,12 +170,41 @@ void TWinControl::DestroyWnd() {
   window_.reset();
 }
 
-void TWinControl::DestroyHandle() { DestroyWnd(); }
+void TWinControl::DestroyHandle() {
+  for (std::size_t i = controls_.size(); i-- > 0;)
+    if (auto* child = dynamic_cast<TWinControl*>(controls_[i]); child != nullptr)
+      child->DestroyHandle();
+  DestroyWnd();
+}
+
+void TWinControl::CollectWindowed(std::vector<TWinControl*>& out) const {
+  for (TControl* c : controls_)
+    if (auto* child = dynamic_cast<TWinControl*>(c); child != nullptr && child->window_) {
+      out.push_back(child);
+      child->CollectWindowed(out);
+    }
+}
 
 void TWinControl::RecreateWnd() {
   if (window_ == nullptr) return;
-  DestroyWnd();
-  CreateWnd();
+  std::vector<TWinControl*> had;
+  CollectWindowed(had);
+  DestroyHandle();
+  HandleNeeded();
+  // Parents come before their children in the list.
+  for (TWinControl* c : had) c->HandleNeeded();
+}
+
+void TWinControl::SetParent(TWinControl* value) {
+  if (value == Parent()) return;
+  if (window_ != nullptr) DestroyHandle();
+  TControl::SetParent(value);
+  if (value != nullptr && Visible() && value->Showing()) CreateWindows();
+}
+
+void TWinControl::VisibleChanged() {
+  if (Visible() && (Parent() == nullptr ? window_ != nullptr : Parent()->Showing()))
+    CreateWindows();
 }
 
 void TWinControl::NotifyWindow(const WindowNotice& notice) {
@@ -102,6 +227,12 @@ void TWinControl::SetBounds(int left, int top, int width, int height) {
   const bool resized = width != Width() || height != Height();
   TControl::SetBounds(left, top, width, height);
   if (resized) Realign();
+}
+
+void TWinControl::ScaleBy(int M, int D) {
+  TControl::ScaleBy(M, D);
+  for (std::size_t i = 0; i < controls_.size(); ++i) controls_[i]->ScaleBy(M, D);
+  Realign();
 }
 
 void TWinControl::Realign() {

@@ -44,8 +44,17 @@ class Event<R(Args...)> {
   // The object a bound handler calls, or nullptr.
   const void* Object() const { return guarded_ && !token_.expired() ? object_ : nullptr; }
 
+  // The name of the published method a stored form bound this handler to
+  // (empty for any other handler); the form writer stores the event by it.
+  const std::string& MethodName() const { return method_name_; }
+  Event& SetMethodName(std::string name) {
+    method_name_ = std::move(name);
+    return *this;
+  }
+
  private:
   std::function<R(Args...)> fn_;
+  std::string method_name_;
   const void* object_ = nullptr;
   std::weak_ptr<void> token_;
   bool guarded_ = false;

@@ -27,8 +27,17 @@ enum TMsgDlgBtn : unsigned {
 using TMsgDlgButtons = unsigned;  // a set of TMsgDlgBtn
 
 // Results of a dialog: which button was pressed.
-enum TModalResult { mrNone = 0, mrOk = 1, mrCancel = 2, mrAbort = 3, mrRetry = 4, mrIgnore = 5,
-                    mrYes = 6, mrNo = 7, mrAll = 8 };
+enum TModalResult {
+  mrNone = 0,
+  mrOk = 1,
+  mrCancel = 2,
+  mrAbort = 3,
+  mrRetry = 4,
+  mrIgnore = 5,
+  mrYes = 6,
+  mrNo = 7,
+  mrAll = 8
+};
 
 enum TCursor { crDefault = 0, crHourGlass = -11 };
 
@@ -44,7 +53,12 @@ class FrontEnd {
   virtual void CursorChanged(TCursor cursor) = 0;
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
-  // Shows the main form and runs the loop until it closes; returns at the end.
+  // Shows the main form (TForm::Show, which creates the windows) and runs
+  // the loop until the form closes or the application is terminated;
+  // returns at the end. Every call the loop makes into the controls (a
+  // person's click, a key, a close) runs inside try/catch with
+  // Application().HandleException(sender) in the catch, so that an error in
+  // a handler is reported and the loop goes on (platform/Forms.h).
   virtual void Run(TForm& mainForm) = 0;
 };
 
