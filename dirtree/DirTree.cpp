@@ -1,0 +1,201 @@
+// The directory tree control: construction, the drive level, lazy expansion
+// and collapse, the change notifications and the simple setters.
+#include "dirtree/DirTree.h"
+
+#include "dirtree/DirInfo.h"
+#include "dirtree/FolderScan.h"
+#include "platform/ClassRegistry.h"
+#include "platform/ImgList.h"
+#include "platform/RunTime.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+
+namespace dv {
+
+namespace {
+
+// The text of a node whose path the shell names no better: the folder's own
+// name, or the whole text of a drive root.
+std::string FallbackText(const std::string& path) {
+  std::string bare = path;
+  if (bare.size() > 3 && bare.back() == '\\') bare.pop_back();
+  const auto slash = bare.find_last_of('\\');
+  if (bare.size() <= 3 || slash == std::string::npos) return bare;
+  return bare.substr(slash + 1);
+}
+
+// The published properties in streaming order, then the base's that the tree
+// shows, then the events. OnExpanding, OnCollapsing, ReadOnly and the image
+// list are the tree's own business and stay unpublished.
+const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](PropertyTable<TDirTree>&
+                                                                                t) {
+  t.String("Directory", &TDirTree::Directory, &TDirTree::SetDirectory).NoDefault();
+  t.Boolean("OpenDrive", &TDirTree::OpenDrive, &TDirTree::SetOpenDrive).Default(false);
+  t.Boolean("OpenDirectory", &TDirTree::OpenDirectory, &TDirTree::SetOpenDirectory).Default(false);
+  t.SetOf(
+       "Attributes", [](const TDirTree& tree) { return tree.Attributes().Bits(); },
+       [](TDirTree& tree, std::uint8_t bits) { tree.SetAttributes(TAttributeSet::FromByte(bits)); },
+       Members({"daHidden", "daSystem"}))
+      .Default(0);
+  t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
+  t.Publish("Align");
+  t.Publish("Enabled");
+  t.Publish("Font");
+  t.Publish("Color");
+  t.Publish("ParentColor");
+  t.Publish("ParentFont");
+  t.Publish("Visible");
+  t.Event("OnDirChange", &TDirTree::OnDirChange);
+  t.Event("OnExpanded", &TDirTree::OnExpanded);
+  t.Event("OnCollapsed", &TDirTree::OnCollapsed);
+  t.Event("OnChanging", &TDirTree::OnChanging);
+  t.Event("OnChange", &TDirTree::OnChange);
+  t.Event("OnDeletion", &TDirTree::OnDeletion);
+  t.Publish("OnClick");
+  t.Publish("OnDblClick");
+});
+
+}  // namespace
+
+std::string DirPathOf(const TTreeNode* node) {
+  const auto* info = node != nullptr ? node->DataAs<TDirInfo>() : nullptr;
+  return info != nullptr ? info->DirPath : std::string();
+}
+
+TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
+  // Bound to this tree and dispatched virtually, so a descendant may replace them.
+  OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
+  OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
+  SetAttributes(TAttributeSet{});
+  SetReadOnly(true);
+  sort_ = true;
+  notify_changes_ = true;
+  images_ = &MakeComponent<TImageList>(*this);
+  SetImages(images_);
+  SHFILEINFO info;
+  const ImageListHandle system =
+      ShellService().GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  if (system != 0) {
+    images_->SetHandle(system);
+    images_->SetShareImages(true);
+  }
+}
+
+TDirTree::~TDirTree() {
+  // Our image-list object goes first; the shared system list it shows stays.
+  SetImages(nullptr);
+  FreeComponent(images_);
+  images_ = nullptr;
+}
+
+void TDirTree::Loaded() {
+  TCustomTreeView::Loaded();
+  if (!HasState(csDesigning)) BuildDrives();
+}
+
+void TDirTree::BuildDrives() {
+  Items().Clear();
+  // Drives get their expand mark unprobed, so building never waits for a medium.
+  for (const std::string& root : ListDrives()) AddDirNode(nullptr, false, true, root);
+  // The start position.
+  if (open_directory_) LocatePath(GetCurrentDir(), true);
+  if (open_drive_) SetDirectory(GetCurrentDir().substr(0, 3));
+  if (!directory_.empty() && !open_drive_ && !open_directory_) LocatePath(GetCurrentDir(), true);
+  DirChanged();
+}
+
+TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
+                                const std::string& path) {
+  // The whole path, however long: a path cut short would name another folder.
+  auto info = std::make_unique<TDirInfo>(path);
+  SHFILEINFO names;
+  ShellService().GetFileInfo(path, 0, names,
+                             SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  std::string text = !names.szDisplayName.empty() ? names.szDisplayName : FallbackText(path);
+  TTreeNode* const node = asChild ? Items().AddChildObject(parent, std::move(text), std::move(info))
+                                  : Items().AddObject(parent, std::move(text), std::move(info));
+  node->SetImageIndex(names.iIcon);
+  SHFILEINFO open;
+  ShellService().GetFileInfo(path, 0, open, SHGFI_OPENICON | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  node->SetSelectedIndex(open.iIcon);
+  if (hasChildren) node->SetHasChildren(true);
+  return node;
+}
+
+void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*AllowExpansion*/) {
+  ReadSubDirs(Node);
+}
+
+void TDirTree::ReadSubDirs(TTreeNode* node) {
+  const TTreeUpdateGuard hold(*this);
+  // Only this folder is read in full; each sub-folder only up to its first
+  // sub-folder, for its expand mark.
+  ScanSubDirs(DirPathOf(node), search_attr_, [this, node](const std::string& path) {
+    TTreeNode* const child = AddDirNode(node, true, false, path);
+    CheckSubDirs(child);
+    return true;
+  });
+  if (sort_) SortChildren(node);
+}
+
+void TDirTree::CheckSubDirs(TTreeNode* node) {
+  bool any = false;
+  ScanSubDirs(DirPathOf(node), search_attr_, [&any](const std::string&) {
+    any = true;
+    return false;
+  });
+  if (any) node->SetHasChildren(true);
+}
+
+void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*AllowCollapse*/) {
+  {
+    const TTreeUpdateGuard hold(*this);
+    CollapseReset(Node);
+  }
+  DirChanged();
+}
+
+void TDirTree::Change(TTreeNode* node) {
+  TCustomTreeView::Change(node);
+  if (notify_changes_) DirChanged();
+}
+
+void TDirTree::DirChanged() {
+  TTreeNode* const node = Selected();
+  if (node == nullptr || !HandleAllocated()) return;
+  notify_changes_ = true;
+  // Copies: a handler may remove the node that a path came from.
+  const std::string path = DirPathOf(node);
+  directory_ = path;
+  if (OnDirChange) OnDirChange(this, path);
+  if (OnDirChangeLink) {
+    // Taken anew: the first handler may have moved the selection (or cleared it).
+    TTreeNode* const now = Selected();
+    if (now == nullptr) return;
+    const std::string nowPath = DirPathOf(now);
+    OnDirChangeLink(this, nowPath);
+  }
+}
+
+void TDirTree::SetOpenDrive(bool value) {
+  if (value == open_drive_) return;
+  open_drive_ = value;
+  if (open_drive_ && open_directory_) SetOpenDirectory(false);
+}
+
+void TDirTree::SetOpenDirectory(bool value) {
+  if (value == open_directory_) return;
+  open_directory_ = value;
+  if (open_directory_ && open_drive_) SetOpenDrive(false);
+}
+
+void TDirTree::SetSort(bool value) {
+  if (value != sort_) sort_ = value;
+}
+
+void TDirTree::SetAttributes(TAttributeSet value) {
+  attributes_ = value;
+  search_attr_ = SearchAttrFor(attributes_);
+}
+
+}  // namespace dv

@@ -1,0 +1,102 @@
+#pragma once
+// The directory tree: the computer's drives at the top level, folders below,
+// each folder read when its node is expanded and discarded when it is
+// collapsed. It keeps a current folder (Directory) and reports every change
+// of the selected folder, first to OnDirChange, then to OnDirChangeLink.
+
+#include <cstdint>
+#include <string>
+
+#include "dirtree/Attributes.h"
+#include "platform/Event.h"
+#include "platform/Exceptions.h"
+#include "platform/TreeView.h"
+
+namespace dv {
+
+class TImageList;
+
+// The folder path of a node of a TDirTree (ending in "\"); empty for none.
+std::string DirPathOf(const TTreeNode* node);
+
+// Raised when Directory is given a text that names no existing folder.
+class ENoValidDir : public Exception {
+ public:
+  ENoValidDir() : Exception("Directory not valid !!!") {}
+  using Exception::Exception;
+};
+
+class TDirTree : public TCustomTreeView {
+ public:
+  explicit TDirTree(TComponent* AOwner);
+  ~TDirTree() override;
+
+  // Builds the drive level once the form has set the properties (not while designing).
+  void Loaded() override;
+
+  // --- Published properties ---
+  const std::string& Directory() const { return directory_; }
+  // Makes an existing folder the process's current folder and, once the tree
+  // holds nodes, walks to it; ENoValidDir for anything else.
+  void SetDirectory(const std::string& value);
+  bool OpenDrive() const { return open_drive_; }
+  void SetOpenDrive(bool value);
+  bool OpenDirectory() const { return open_directory_; }
+  void SetOpenDirectory(bool value);
+  TAttributeSet Attributes() const { return attributes_; }
+  void SetAttributes(TAttributeSet value);
+  bool Sort() const { return sort_; }
+  void SetSort(bool value);
+
+  // Walks the tree from the first drive to the folder path (drive-letter
+  // based, with or without the final "\"), expanding the folders on the way,
+  // and selects, shows and reports it; with expand, also expands it one
+  // level. Returns the node reached, or null when the target is not in the
+  // tree (see the .cpp for what is selected then). An empty tree raises the
+  // control's ETreeViewError "Invalid index".
+  TTreeNode* LocatePath(const std::string& path, bool expand);
+
+  // The attribute mask of the folder scans (derived from Attributes).
+  std::int32_t SearchAttr() const { return search_attr_; }
+  // False only while LocatePath walks.
+  bool NotifyChanges() const { return notify_changes_; }
+
+ protected:
+  // The before-expand handler: reads the node's sub-folders.
+  virtual void NodeExpanding(TObject* Sender, TTreeNode* Node, bool& AllowExpansion);
+  // The before-collapse handler: discards the subtree, then reports.
+  virtual void NodeCollapsing(TObject* Sender, TTreeNode* Node, bool& AllowCollapse);
+  // (Re)builds the drive level and applies the start position.
+  virtual void BuildDrives();
+
+  // Appends a node for path: as the last child of parent when asChild,
+  // otherwise as the last node of parent's own level (the top level for null).
+  TTreeNode* AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren, const std::string& path);
+  // Fills node with its sub-folders, each probed for an expand mark.
+  void ReadSubDirs(TTreeNode* node);
+  // Sets node's expand mark when its folder has a qualifying sub-folder.
+  void CheckSubDirs(TTreeNode* node);
+  // Takes the selected node's path as Directory and fires the notifications.
+  void DirChanged();
+
+  void Change(TTreeNode* node) override;
+
+ private:
+  bool notify_changes_ = false;
+  std::int32_t search_attr_ = 0;
+  std::string directory_;
+  bool open_drive_ = false;
+  bool open_directory_ = false;
+  bool sort_ = false;
+  TAttributeSet attributes_{};
+
+ public:
+  TDirChangeEvent OnDirChange;
+  // The slot a linked file list writes; not published.
+  TDirChangeEvent OnDirChangeLink;
+
+ private:
+  TImageList* images_ = nullptr;  // owned as a component of this tree
+};
+
+}  // namespace dv
