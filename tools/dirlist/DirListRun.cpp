@@ -55,8 +55,9 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     return 2;
   } catch (const Exception& e) {
     // The folder as it was typed, when it was.
-    const std::string where =
-        !options.Folder.empty() ? options.Folder : !folder.empty() ? folder : GetCurrentDir();
+    const std::string where = !options.Folder.empty() ? options.Folder
+                              : !folder.empty()       ? folder
+                                                      : GetCurrentDir();
     err << "dirlist: " << where << ": " << e.Message() << '\n';
     return 1;
   }
