@@ -1,6 +1,8 @@
 #include "platform/win32/Win32ListWindow.h"
 
+#include <algorithm>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32ImageLists.h"
@@ -186,6 +188,8 @@ void Win32ListWindow::Describe(Item& item) const {
 
 void Win32ListWindow::ApplyUserSelection() {
   const int rows = list_.Items().Count();
+  // Read before the control hears anything: its notices set the native states.
+  const int focused = ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED);
   if (!list_.MultiSelect()) {
     const int selected = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED);
     if (selected < 0)
@@ -193,13 +197,16 @@ void Win32ListWindow::ApplyUserSelection() {
     else if (selected < rows)
       list_.Items().Item(selected)->SetSelected(true);
   } else {
+    std::vector<int> selected;
+    for (int i = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED); i >= 0;
+         i = ListView_GetNextItem(Hwnd(), i, LVNI_SELECTED))
+      selected.push_back(i);
     // Rows are looked up by index at each step: a handler may change them.
     for (int i = 0; i < list_.Items().Count(); ++i) {
-      const bool on = (ListView_GetItemState(Hwnd(), i, LVIS_SELECTED) & LVIS_SELECTED) != 0;
+      const bool on = std::binary_search(selected.begin(), selected.end(), i);
       if (TListItem* row = list_.Items().Item(i); row->Selected() != on) row->SetSelected(on);
     }
   }
-  const int focused = ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED);
   if (focused >= 0 && focused < list_.Items().Count())
     list_.Items().Item(focused)->SetFocused(true);
 }
