@@ -5,7 +5,6 @@
 
 #include <QObject>
 #include <QPointer>
-#include <exception>
 #include <functional>
 #include <utility>
 
@@ -25,13 +24,22 @@ void Guarded(F&& call) noexcept {
   }
 }
 
+// Runs a posted call unless another one is still running (a message box it
+// showed runs Qt's loop inside it): then it waits until that one is done, so
+// calls into the controls never nest.
+void RunPosted(QPointer<QObject> context, std::function<void()> call);
+
 // Runs call once Qt has finished with the event being handled, so that the
-// controls change the model only between Qt's own steps; skipped when
+// controls change the models only between Qt's own steps; skipped when
 // context has gone by then.
 template <class F>
 void Post(QObject* context, F call) {
   QMetaObject::invokeMethod(
-      context, [call = std::move(call)]() mutable { Guarded(call); }, Qt::QueuedConnection);
+      context,
+      [context = QPointer<QObject>(context), call = std::move(call)]() mutable {
+        RunPosted(context, std::move(call));
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace dv

@@ -8,11 +8,25 @@
 #include "platform/qt/QtText.h"
 
 namespace dv {
+namespace {
+
+// The stored layouts were made with narrow sans faces; where the system has
+// none of that name, a face of the same widths keeps texts inside the stored
+// column widths. Without one, the desktop's own face is used.
+QString FamilyFor(const QString& stored) {
+  if (stored.isEmpty()) return {};
+  if (QFontDatabase::hasFamily(stored)) return stored;
+  for (const char* alike : {"Liberation Sans", "Arimo", "Arial", "Helvetica", "Nimbus Sans"})
+    if (QFontDatabase::hasFamily(QLatin1String(alike))) return QLatin1String(alike);
+  return {};
+}
+
+}  // namespace
 
 QFont ToQFont(const TFont& font, double scale) {
   QFont q = QApplication::font();
-  const QString family = ToQString(font.Name());
-  if (!family.isEmpty() && QFontDatabase::hasFamily(family)) q.setFamily(family);
+  const QString family = FamilyFor(ToQString(font.Name()));
+  if (!family.isEmpty()) q.setFamily(family);
   // A negative height is that of the characters; a positive one that of the
   // cell, whose internal leading is about a fifth of it.
   const int height = font.Height();

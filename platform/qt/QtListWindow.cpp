@@ -1,5 +1,6 @@
 #include "platform/qt/QtListWindow.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -180,7 +181,7 @@ void QtListWindow::SyncSettings() {
   view->setIconSize(QSize(16, 16) * Front().Scale());
   // HideSelection: the selection is not shown while the list has no focus.
   QPalette palette = view->palette();
-  const QPalette normal = view->style()->standardPalette();
+  const QPalette normal = QApplication::palette(view);
   palette.setColor(QPalette::Inactive, QPalette::Highlight,
                    list_.HideSelection() ? normal.color(QPalette::Inactive, QPalette::Base)
                                          : normal.color(QPalette::Inactive, QPalette::Highlight));
