@@ -37,6 +37,9 @@ wine_prefix() {
   # a service started by the first test would hold ctest's pipes open.
   wineboot --init </dev/null >/dev/null 2>&1
   wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+  # A program that crashes ends at once instead of waiting in the debugger.
+  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
+    </dev/null >/dev/null 2>&1
 }
 
 install_missing
@@ -47,7 +50,7 @@ cmake --build "$BUILD"
 built=$(date +%s)
 wine_prefix
 status=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" || status=$?
+ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" --timeout 600 || status=$?
 wineserver -k || true
 echo "Windows stage: build $((built - start)) s, tests $(($(date +%s) - built)) s"
 exit $status
