@@ -30,16 +30,22 @@ install_missing() {
 wine_prefix() {
   export WINEPREFIX="$PWD/$BUILD/wineprefix" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
   unset DISPLAY WAYLAND_DISPLAY
-  mkdir -p "$WINEPREFIX"
-  # One server for all test programs, so each starts quickly.
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    mkdir -p "$WINEPREFIX"
+    wineboot --init </dev/null >/dev/null 2>&1
+    wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
+    # A program that crashes ends at once instead of waiting in the debugger.
+    wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger \
+      /d '' /f </dev/null >/dev/null 2>&1
+    # The desktop started so far has no display: it starts anew with the null driver.
+    wineserver -k || true
+    wineserver -w
+  fi
+  # One server for all test programs, so each starts quickly; its services
+  # start now, detached from the test runner's output (a service started by
+  # the first test would hold ctest's pipes open).
   wineserver -p
-  # Start the prefix's services now, detached from the test runner's output:
-  # a service started by the first test would hold ctest's pipes open.
-  wineboot --init </dev/null >/dev/null 2>&1
-  wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f </dev/null >/dev/null 2>&1
-  # A program that crashes ends at once instead of waiting in the debugger.
-  wine reg add 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /d '' /f \
-    </dev/null >/dev/null 2>&1
+  wineboot </dev/null >/dev/null 2>&1
 }
 
 install_missing
