@@ -21,6 +21,12 @@ bool IsDriveRoot(const std::string& text) {
   return text.size() == 3 && text[1] == ':' && text[2] == '\\';
 }
 
+// "C:\X", "C:" or "\\SERVER\SHARE": a text that names its folder without a base.
+bool IsFullPath(const std::string& text) {
+  const bool drive = text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\');
+  return drive || text.rfind("\\\\", 0) == 0;
+}
+
 bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
 // The folder that SplitPath found, as one path: drive, ":" and folder part, or
@@ -42,8 +48,14 @@ std::string BareName(const std::string& caption) {
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
   // 1.
   if (CompareText(NewDir, CurrentDir_) == 0) return;
-  // 2. A relative NewDir counts from the listed folder.
-  ChDir(CurrentDir_);
+  // 2. A relative NewDir counts from the listed folder. A full path needs no
+  // base: were the listed folder removed, raising here would leave the list
+  // stuck on it for good, so only a relative NewDir still fails.
+  try {
+    ChDir(CurrentDir_);
+  } catch (const EInOutError&) {
+    if (!IsFullPath(NewDir)) throw;
+  }
   // 3.
   if (NewDir.size() == 2 && NewDir[1] == ':') {
     ChDir(NewDir + "\\");

@@ -62,14 +62,28 @@ INSTANTIATE_TEST_SUITE_P(Causes, FailedChange,
                                          "FILE.TXT",  // a file, not a folder
                                          "\\\\SERVER\\NONE"));
 
-TEST_F(NavigationTest, ARemovedListedFolderIsRaisedUntouched) {
+TEST_F(NavigationTest, ARemovedListedFolderIsRaisedUntouchedForARelativeFolder) {
   list->ChangeDirectory("C:\\DATA\\SUB");
   fs.RemoveFolder("C:\\DATA\\SUB");
   Reset();
-  EXPECT_THROW(list->ChangeDirectory("C:\\WINDOWS"), EInOutError);
+  EXPECT_THROW(list->ChangeDirectory("INNER"), EInOutError);
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
   EXPECT_EQ(Listings(), 0);
   EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(NavigationTest, AListWhoseFolderWasRemovedStillMovesToAFullPath) {
+  for (const char* next : {"C:\\WINDOWS", "D:", "\\\\SERVER\\SHARE\\DIR"}) {
+    SCOPED_TRACE(next);
+    list->ChangeDirectory("C:\\DATA\\SUB");
+    fs.RemoveFolder("C:\\DATA\\SUB");
+    Reset();
+    list->ChangeDirectory(next);
+    EXPECT_NE(list->CurrentDir(), "C:\\DATA\\SUB");
+    EXPECT_EQ(Listings(), 1);
+    EXPECT_TRUE(Messages().empty());
+    fs.AddFile("C:\\DATA\\SUB\\INNER.TXT", 1);
+  }
 }
 
 TEST_F(NavigationTest, ABareDriveThatIsNotReadyIsRaisedUntouched) {

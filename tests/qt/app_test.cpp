@@ -101,20 +101,18 @@ TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBa
 }
 
 TEST_F(AppTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
+  // A stamp no calendar holds (29 February 1981) stops the listing of WINDOWS.
+  fs_.AddFile("C:\\WINDOWS\\BAD.DAT", 1, PackDosTimeRaw(1981, 2, 29, 12, 0, 0));
   Start();
-  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
-  // The listed folder goes away; entering the next one starts from it.
-  ASSERT_TRUE(fs_.RemoveFolder("C:\\TOOLS"));
   ClickRow(TreeWindow().View(), TreeIndexOf("C:\\WINDOWS\\"));
   ASSERT_EQ(dialogs_.size(), 1u);
   EXPECT_TRUE(dialogs_[0].IsErrorReport);
-  EXPECT_EQ(dialogs_[0].Text, "File not found");
-  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  EXPECT_EQ(dialogs_[0].Text, "Invalid argument to date encode");
+  EXPECT_EQ(List().CurrentDir(), "C:\\WINDOWS");
   EXPECT_EQ(StatusText(), QStringLiteral("C:\\WINDOWS\\"));  // the form's handler ran first
-  // Still running: once the folder is back, the next choice works.
-  fs_.AddFolder("C:\\TOOLS");
-  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\"));
-  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  // Still running: the next choice works.
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
 }
 
