@@ -50,8 +50,11 @@ wine_prefix() {
 
 install_missing
 start=$(date +%s)
+# The Linux stage's build type, without the debug information, which makes
+# the cross build several times slower.
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+  -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF
 cmake --build "$BUILD"
 built=$(date +%s)
 wine_prefix
