@@ -1,0 +1,128 @@
+// TFileListView: construction and destruction, the window, the refresh rule
+// and the setters of its own properties.
+
+#include "filelist/FileListView.h"
+
+#include "platform/ImgList.h"
+#include "platform/RunTime.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/StdCtrls.h"
+
+namespace dv {
+namespace {
+
+// A new image list owned by the list; it shares the shell's system image list
+// of the size the flags ask for, when the shell has one.
+TImageList& SystemImageList(TFileListView& owner, unsigned flags) {
+  TImageList& images = MakeComponent<TImageList>(owner);
+  SHFILEINFO info;
+  if (const ImageListHandle handle = ShellService().GetFileInfo("", 0, info, flags); handle != 0) {
+    images.SetHandle(handle);
+    images.SetShareImages(true);
+  }
+  return images;
+}
+
+}  // namespace
+
+TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
+  // The fields already hold their initial values (see the declaration), so a
+  // window made as soon as the control has a parent sees them.
+  SetParent(dynamic_cast<TWinControl*>(AOwner));
+  FileType_ = TFileType{ftNormal};
+  Header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
+  ShowAtDesign_ = false;
+  Mask_ = "*.*";
+  SetMultiSelect(false);
+  SetViewStyle(vsReport);
+  SetReadOnly(true);
+  SetSortType(stText);
+  DisplaySizeasKB_ = true;
+  SetShowColumnHeaders(true);
+  CurrentDir_ = GetCurrentDir();
+  SortAscending_ = {false, true, true, true};
+  LargeImageList_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
+  SetLargeImages(LargeImageList_);
+  SmallImageList_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  SetSmallImages(SmallImageList_);
+}
+
+TFileListView::~TFileListView() {
+  SetSmallImages(nullptr);
+  FreeComponent(SmallImageList_);
+  SmallImageList_ = nullptr;
+  SetLargeImages(nullptr);
+  FreeComponent(LargeImageList_);
+  LargeImageList_ = nullptr;
+  SetDirectoryTree(nullptr);
+}
+
+void TFileListView::CreateWnd() {
+  CreatingWnd_ = true;
+  struct Done {
+    bool& flag;
+    ~Done() { flag = false; }
+  } done{CreatingWnd_};
+  TCustomListView::CreateWnd();
+  SetHeader(Header_);
+}
+
+void TFileListView::UpdateFileList() {
+  if (HasState(csDesigning) && !ShowAtDesign_) return;
+  FillList();
+}
+
+void TFileListView::SetCaptDirNum(TLabel* value) {
+  CaptDirNum_ = value;
+  if (value != nullptr) value->FreeNotification(this);
+}
+
+void TFileListView::SetCaptFileNum(TLabel* value) {
+  CaptFileNum_ = value;
+  if (value != nullptr) value->FreeNotification(this);
+}
+
+void TFileListView::SetCaptFileSize(TLabel* value) {
+  CaptFileSize_ = value;
+  if (value != nullptr) value->FreeNotification(this);
+}
+
+void TFileListView::SetDisplaySizeasKB(bool value) {
+  if (value == DisplaySizeasKB_) return;
+  DisplaySizeasKB_ = value;
+  UpdateFileList();
+}
+
+void TFileListView::SetFileType(TFileType value) {
+  if (value == FileType_) return;
+  FileType_ = value;
+  UpdateFileList();
+}
+
+void TFileListView::SetMask(const std::string& value) {
+  if (value == Mask_) return;
+  Mask_ = value;
+  UpdateFileList();
+}
+
+bool TFileListView::MaskStored() const { return Mask_ != "*.*"; }
+
+void TFileListView::SetShowAtDesign(bool value) {
+  if (value == ShowAtDesign_) return;
+  ShowAtDesign_ = value;
+  Items().Clear();
+  UpdateFileList();
+}
+
+void TFileListView::Notification(TComponent* AComponent, TOperation Operation) {
+  TCustomListView::Notification(AComponent, Operation);
+  if (Operation != TOperation::opRemove) return;
+  // A linked component that is going must not be used afterwards.
+  if (AComponent == CaptDirNum_) CaptDirNum_ = nullptr;
+  if (AComponent == CaptFileNum_) CaptFileNum_ = nullptr;
+  if (AComponent == CaptFileSize_) CaptFileSize_ = nullptr;
+  if (AComponent == FileEdit_) FileEdit_ = nullptr;
+}
+
+}  // namespace dv

@@ -1,0 +1,123 @@
+#pragma once
+// TFileListView: a report-style list of the entries of one folder, with the
+// columns "File Name", "Size        ", "Type", "Date/Time" and "Attr". It counts
+// folders, files and bytes into optional labels, sorts by a column when its
+// header is clicked, follows a linked directory tree and applies typed paths.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "filelist/FileTypes.h"
+#include "platform/ListView.h"
+
+namespace dv {
+
+class TDirTree;
+class TEdit;
+class TImageList;
+class TLabel;
+struct SHFILEINFO;
+struct TSearchRec;
+
+class TFileListView : public TCustomListView {
+ public:
+  explicit TFileListView(TComponent* AOwner);
+  ~TFileListView() override;
+
+  // --- Published properties ---
+  TLabel* CaptDirNum() const { return CaptDirNum_; }
+  void SetCaptDirNum(TLabel* value);
+  TLabel* CaptFileNum() const { return CaptFileNum_; }
+  void SetCaptFileNum(TLabel* value);
+  TLabel* CaptFileSize() const { return CaptFileSize_; }
+  void SetCaptFileSize(TLabel* value);
+  TDirTree* DirectoryTree() const { return DirectoryTree_; }
+  void SetDirectoryTree(TDirTree* value);
+  bool DisplaySizeasKB() const { return DisplaySizeasKB_; }
+  void SetDisplaySizeasKB(bool value);
+  TEdit* FileEdit() const { return FileEdit_; }
+  void SetFileEdit(TEdit* value);
+  TFileType FileType() const { return FileType_; }
+  void SetFileType(TFileType value);
+  THeaderType Header() const { return Header_; }
+  // Always rebuilds the columns and refreshes, also for the value it holds.
+  void SetHeader(THeaderType value);
+  const std::string& Mask() const { return Mask_; }
+  void SetMask(const std::string& value);
+  // Written to a saved form only when not "*.*".
+  bool MaskStored() const;
+  bool ShowAtDesign() const { return ShowAtDesign_; }
+  void SetShowAtDesign(bool value);
+
+  // --- State of the last listing ---
+  // The listed folder, as the platform's current-directory query gives it.
+  const std::string& CurrentDir() const { return CurrentDir_; }
+  std::int32_t FileCount() const { return FileCount_; }
+  std::int32_t DirCount() const { return DirCount_; }
+  float TotalSize() const { return TotalSize_; }
+  // Set: the next click on column index (0..3) sorts ascending.
+  bool SortAscending(int index) const { return SortAscending_.at(static_cast<std::size_t>(index)); }
+
+  // The refresh rule: lists CurrentDir unless in design mode with ShowAtDesign off.
+  void UpdateFileList();
+
+  // --- Navigation and links ---
+  void ChangeDirectory(const std::string& NewDir);
+  // The shape of TDirChangeEvent: installed into the linked tree's OnDirChangeLink.
+  void TreeDirChanged(TObject* Sender, const std::string& ChangedDir);
+  // The caption of the one selected row; empty with none or several selected.
+  std::string SelectedName() const;
+  virtual std::string GetSelectedPath();
+  virtual void ApplyPath(const std::string& Path);
+  void RevealFile(const std::string& Name);
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+
+ protected:
+  void CreateWnd() override;
+  void ColClick(TListColumn* Column) override;
+  void DblClick() override;
+
+ private:
+  void AddColumn(TAlignment Alignment, const std::string& Caption, int Width);
+  void FillList();
+  // Appends the rows of every pattern of Mask; returns the last row added.
+  TListItem* AddRows(std::uint16_t attrMask);
+  TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
+  TListItem* AddFileRow(const TSearchRec& entry, SHFILEINFO& info);
+  // Writes the counts and the total into the linked labels.
+  void ShowCounts() const;
+  void SortColumn(int index, bool ascending);
+
+  // Fields in declaration order, with their initial values.
+  std::array<bool, 4> SortAscending_ = {false, true, true, true};
+  std::int32_t FileCount_ = 0;
+  std::int32_t DirCount_ = 0;
+  float TotalSize_ = 0;
+  bool DisplaySizeasKB_ = true;
+  TLabel* CaptDirNum_ = nullptr;
+  TLabel* CaptFileNum_ = nullptr;
+  TLabel* CaptFileSize_ = nullptr;
+  std::string CurrentDir_;
+  std::string Mask_ = "*.*";
+  TFileType FileType_{ftNormal};
+  TEdit* FileEdit_ = nullptr;
+  THeaderType Header_{hdrSize, hdrDateTime, hdrAttr};
+  bool ShowAtDesign_ = false;
+  TDirTree* DirectoryTree_ = nullptr;
+
+  // The two image lists this control owns (as their owner component).
+  TImageList* LargeImageList_ = nullptr;
+  TImageList* SmallImageList_ = nullptr;
+  // Listings started so far: tells a listing whether the window creation it
+  // caused has already listed the folder.
+  std::uint64_t Listings_ = 0;
+  bool CreatingWnd_ = false;
+};
+
+// Splits a typed path into its drive letter, folder part and file part,
+// checking them against the file system; the current folder is kept.
+void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart);
+
+}  // namespace dv

@@ -1,0 +1,175 @@
+// The listing: every entry of CurrentDir that a pattern of Mask finds and
+// FileType admits becomes a folder row or a file row, counted into the labels.
+
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "filelist/EntryText.h"
+#include "filelist/FileListView.h"
+#include "platform/Forms.h"
+#include "platform/RunTime.h"
+#include "platform/Services.h"
+#include "platform/Shell.h"
+#include "platform/StdCtrls.h"
+
+namespace dv {
+namespace {
+
+// The patterns of a mask: the texts between the ";", untrimmed; an empty mask
+// is one empty pattern.
+std::vector<std::string> MaskPatterns(const std::string& mask) {
+  std::vector<std::string> patterns;
+  std::string::size_type start = 0;
+  for (;;) {
+    const auto end = mask.find(';', start);
+    patterns.push_back(mask.substr(start, end - start));
+    if (end == std::string::npos) return patterns;
+    start = end + 1;
+  }
+}
+
+// The type name the shell gave: up to its first NUL, at most 80 characters.
+std::string_view TypeName(const SHFILEINFO& info) {
+  std::string_view name(info.szTypeName);
+  name = name.substr(0, name.find('\0'));
+  return name.substr(0, 80);
+}
+
+// The single-precision value nearest to total plus the exact size. The total
+// is always a whole number, so the sum is exact in 64 bits.
+float AddToTotal(float total, std::int64_t size) {
+  constexpr auto kMax = std::numeric_limits<std::uint64_t>::max();
+  if (size >= 0 && total >= 0 && total < 1.8e19f) {
+    const auto t = static_cast<std::uint64_t>(total);
+    const auto s = static_cast<std::uint64_t>(size);
+    if (t <= kMax - s) return static_cast<float>(t + s);
+  }
+  return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(size));
+}
+
+// Runs f when the scope ends, also while an error unwinds it (then an error of
+// f itself gives way to the one already under way).
+template <class F>
+class OnScopeExit {
+ public:
+  explicit OnScopeExit(F f) : f_(std::move(f)), exceptions_(std::uncaught_exceptions()) {}
+  ~OnScopeExit() noexcept(false) {
+    if (std::uncaught_exceptions() > exceptions_) {
+      try {
+        f_();
+      } catch (...) {
+      }
+      return;
+    }
+    f_();
+  }
+  OnScopeExit(const OnScopeExit&) = delete;
+  OnScopeExit& operator=(const OnScopeExit&) = delete;
+
+ private:
+  F f_;
+  int exceptions_;
+};
+
+}  // namespace
+
+void TFileListView::FillList() {
+  // 1.
+  TListItem* last = nullptr;
+  DirCount_ = 0;
+  FileCount_ = 0;
+  TotalSize_ = 0;
+  // 2.
+  std::uint16_t attrMask = 0;
+  for (int m = ftReadOnly; m <= ftArchive; ++m)
+    if (FileType_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
+  // 3.
+  ChDir(CurrentDir_);
+
+  // Holding the repaints needs the window, and making the window lists the
+  // folder by itself (CreateWnd writes Header). That complete listing of the
+  // same folder is this one's result; counting on top of it would double it.
+  if (!HandleAllocated() && !CreatingWnd_) {
+    const std::uint64_t before = Listings_;
+    HandleNeeded();
+    if (Listings_ != before) return;
+  }
+  ++Listings_;
+
+  {
+    // 7, in reverse order of declaration: the cursor, the repaints, the labels,
+    // on every way out.
+    OnScopeExit labels([this] { ShowCounts(); });
+    auto hold = Items().HoldUpdates();  // 4
+    Items().Clear();
+    CursorGuard hourglass(crHourGlass);  // 5
+    last = AddRows(attrMask);            // 6
+  }
+  // 8.
+  if (last != nullptr) Change(last, 0);
+}
+
+TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
+  TListItem* last = nullptr;
+  SHFILEINFO info;
+  for (const std::string& pattern : MaskPatterns(Mask_)) {
+    TSearchRec entry;
+    if (FindFirst(pattern, attrMask, entry) != 0) continue;
+    SearchGuard search(entry);
+    do {
+      const bool listed = FileType_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
+      if (!listed) continue;
+      last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
+    } while (FindNext(entry) == 0);
+  }
+  return last;
+}
+
+TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info) {
+  TListItem* row = Items().Add();
+  row->SetCaption(" " + entry.Name);
+  ShellService().GetFileInfo(JoinPath(CurrentDir_, entry.Name), 0, info,
+                             SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  row->SetImageIndex(info.iIcon);
+  TSubItems& texts = row->SubItems();
+  texts.Add("Directory");
+  texts.Add(" ");
+  texts.Add(" ");
+  ++DirCount_;
+  return row;
+}
+
+TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info) {
+  TListItem* row = Items().Add();
+  row->SetCaption(entry.Name);
+  info.szTypeName.clear();
+  ShellService().GetFileInfo(JoinPath(CurrentDir_, entry.Name), 0, info,
+                             SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
+  row->SetImageIndex(info.iIcon);
+  TSubItems& texts = row->SubItems();
+  if (Header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, DisplaySizeasKB_));
+  if (Header_.Contains(hdrType)) texts.Add(TypeName(info));
+  if (Header_.Contains(hdrDateTime))
+    texts.Add(DateTimeText(static_cast<std::uint32_t>(entry.Time)));
+  if (Header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
+  ++FileCount_;
+  TotalSize_ = AddToTotal(TotalSize_, entry.Size);
+  return row;
+}
+
+void TFileListView::ShowCounts() const {
+  const auto show = [](TLabel* label, float value, int width) {
+    if (label == nullptr) return;
+    label->SetCaption(LabelText(value, width));
+    label->Repaint();
+  };
+  show(CaptDirNum_, static_cast<float>(DirCount_), 5);
+  show(CaptFileNum_, static_cast<float>(FileCount_), 7);
+  show(CaptFileSize_, TotalSize_, 13);
+}
+
+}  // namespace dv

@@ -1,0 +1,128 @@
+// dirlist's output. Lines are gathered in a buffer and written in large
+// pieces: a listing of many rows is not written field by field.
+
+#include "tools/dirlist/DirListOutput.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/ListView.h"
+
+namespace dv {
+namespace {
+
+constexpr std::size_t kChunk = 1 << 16;
+constexpr std::string_view kGap = "  ";
+
+class Chunks {
+ public:
+  explicit Chunks(std::ostream& out) : out_(out) { buffer_.reserve(kChunk + 1024); }
+  ~Chunks() { Flush(); }
+  Chunks(const Chunks&) = delete;
+  Chunks& operator=(const Chunks&) = delete;
+
+  std::string& Line() { return buffer_; }
+  void EndLine() {
+    buffer_.push_back('\n');
+    if (buffer_.size() >= kChunk) Flush();
+  }
+  void Flush() {
+    out_.write(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    buffer_.clear();
+  }
+
+ private:
+  std::ostream& out_;
+  std::string buffer_;
+};
+
+// Characters as a terminal shows them: UTF-8 continuation bytes take no place.
+std::size_t DisplayWidth(std::string_view s) {
+  return static_cast<std::size_t>(std::count_if(
+      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+std::string_view TextOf(const TListItem& row, int column) {
+  if (column == 0) return row.Caption();
+  const TSubItems& texts = row.SubItems();
+  return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
+}
+
+void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
+  const std::size_t w = DisplayWidth(text);
+  const std::size_t pad = width > w ? width - w : 0;
+  const std::size_t before = align == taRightJustify ? pad : align == taCenter ? pad / 2 : 0;
+  line.append(before, ' ');
+  line.append(text);
+  line.append(pad - before, ' ');
+}
+
+void TrimEnd(std::string& line, std::size_t from) {
+  std::size_t end = line.size();
+  while (end > from && line[end - 1] == ' ') --end;
+  line.resize(end);
+}
+
+}  // namespace
+
+void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::ostream& out) {
+  const TListColumns& columns = list.Columns();
+  const TListItems& rows = list.Items();
+  const int n = std::max(columns.Count(), 1);
+  std::vector<std::size_t> widths(static_cast<std::size_t>(n), 0);
+  std::vector<TAlignment> aligns(static_cast<std::size_t>(n), taLeftJustify);
+  // A caption's trailing blanks widen its column on screen; here the column
+  // takes its alignment instead.
+  std::vector<std::string_view> captions(static_cast<std::size_t>(n));
+  for (int c = 0; c < columns.Count(); ++c) {
+    captions[c] = columns[c]->Caption();
+    captions[c] = captions[c].substr(0, captions[c].find_last_not_of(' ') + 1);
+    widths[c] = DisplayWidth(captions[c]);
+    aligns[c] = columns[c]->Alignment();
+  }
+  for (int r = 0; r < rows.Count(); ++r)
+    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c)));
+
+  Chunks chunks(out);
+  std::string& line = chunks.Line();
+  const auto put_line = [&](auto text_of) {
+    const std::size_t start = line.size();
+    for (int c = 0; c < n; ++c) {
+      if (c > 0) line.append(kGap);
+      AppendAligned(line, text_of(c), widths[c], aligns[c]);
+    }
+    TrimEnd(line, start);
+    chunks.EndLine();
+  };
+  if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
+  for (int r = 0; r < rows.Count(); ++r) {
+    const TListItem& row = *rows[r];
+    put_line([&](int c) { return TextOf(row, c); });
+  }
+  line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
+              " bytes");
+  chunks.EndLine();
+}
+
+void WriteTsv(const TCustomListView& list, std::ostream& out) {
+  const TListItems& rows = list.Items();
+  Chunks chunks(out);
+  std::string& line = chunks.Line();
+  for (int r = 0; r < rows.Count(); ++r) {
+    const TListItem& row = *rows[r];
+    line.append(row.Caption());
+    const TSubItems& texts = row.SubItems();
+    for (int i = 0; i < texts.Count(); ++i) {
+      line.push_back('\t');
+      line.append(texts[i]);
+    }
+    chunks.EndLine();
+  }
+}
+
+void WriteTotals(const DirListCounts& counts, std::ostream& out) {
+  out << counts.Folders << '\t' << counts.Files << '\t' << counts.Bytes << '\n';
+}
+
+}  // namespace dv
