@@ -99,6 +99,8 @@ void HostFileSystem::RefreshDrives() {
   }
   case_full_.clear();
   case_host_.clear();
+  // A path may lead elsewhere now.
+  delivered_->Owner = nullptr;
 }
 
 std::uint32_t HostFileSystem::GetLogicalDrives() {
@@ -244,35 +246,48 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pat
     error = ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
-  const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
-  if (t.Error != 0) {
-    error = t.Error;
-    return nullptr;
-  }
-  DirHandle dir;
-  std::string host;
-  error = OnHostPath(
-      t,
-      [&dir](const std::string& h) {
-        const int fd = open(h.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        dir.reset(fdopendir(fd));
-        if (!dir) {
-          const int e = errno;
-          close(fd);
-          return e;
-        }
-        return 0;
-      },
-      host, ERROR_PATH_NOT_FOUND);
-  if (error != 0) return nullptr;
   const bool exact = !HasWildcards(name) && name != "." && name != "..";
-  auto search = std::make_unique<HostSearch>(std::move(dir), std::move(name), !t.IsRoot(), exact);
+  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact);
+  if (search == nullptr) {
+    const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
+    if (t.Error != 0) {
+      error = t.Error;
+      return nullptr;
+    }
+    HostDirReader reader;
+    std::string host;
+    error = OnHostPath(
+        t, [&reader](const std::string& h) { return reader.Open(h); }, host, ERROR_PATH_NOT_FOUND);
+    if (error != 0) return nullptr;
+    SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
+    search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), delivered_,
+                                          std::move(name), !t.IsRoot(), exact);
+  }
   if (!search->Next(first, error)) {
     if (error == ERROR_NO_MORE_FILES) error = ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
   error = ERROR_SUCCESS;
+  return search;
+}
+
+std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string_view folder,
+                                                            const std::string& name, bool exact) {
+  const DeliveredEntry& d = *delivered_;
+  if (folder.empty() || !d.IsPathOf(folder) || !S_ISDIR(d.Status.st_mode)) return nullptr;
+  HostDirReader reader;
+  // Below the open folder, where its status was just taken. Whatever keeps it
+  // from opening now is told by the way through the path.
+  if (reader.OpenAt(d.Owner->FolderFd(), d.Name.c_str()) != 0) return nullptr;
+  if (folder.back() == '\\') folder.remove_suffix(1);
+  SearchFolder searched{std::string(folder), d.Folder->BaseLength, d.Folder->RestAt};
+  // Its own status is the one just taken, and the parent of a folder held by
+  // the open search's folder is that folder.
+  const struct stat self = d.Status;
+  const struct stat* parent = d.InFolder ? d.Owner->FolderStatus() : nullptr;
+  auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), delivered_,
+                                             name, true, exact);
+  search->KnowDots(&self, parent);
   return search;
 }
 

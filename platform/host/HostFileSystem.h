@@ -15,9 +15,12 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
+#include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
 
 namespace dv {
+
+class HostSearch;
 
 class HostFileSystem final : public FileSystem {
  public:
@@ -49,6 +52,13 @@ class HostFileSystem final : public FileSystem {
   // and optionally the host path it was found at; 0 or the error code.
   std::uint32_t Status(const std::string& path, struct stat& st, std::string* host = nullptr);
 
+  // The entry an open search has just delivered, when path is its full path
+  // as that search's folder gives it (a trailing "\" allowed); null otherwise.
+  // Its status stands for the one Status would take now.
+  const DeliveredEntry* Delivered(std::string_view path) const {
+    return delivered_->IsPathOf(path) ? delivered_.get() : nullptr;
+  }
+
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();
 
@@ -73,6 +83,11 @@ class HostFileSystem final : public FileSystem {
   // the exact path, runs it again on the path found ignoring letter case.
   // host receives the path last tried. Returns 0 or the error code, with a
   // missing last component reported as missing_last (2, or 3 for a folder).
+  // A search of the folder an open search has just delivered, opened without
+  // resolving its path again; null when folder is not that entry.
+  std::unique_ptr<HostSearch> SearchDelivered(std::string_view folder, const std::string& name,
+                                              bool exact);
+
   template <class Op>
   std::uint32_t OnHostPath(const Target& t, Op&& op, std::string& host,
                            std::uint32_t missing_last = ERROR_FILE_NOT_FOUND);
@@ -84,6 +99,7 @@ class HostFileSystem final : public FileSystem {
   // The last folder found only ignoring case, so the entries below it are
   // reached without another lookup.
   std::string case_full_, case_host_;
+  std::shared_ptr<DeliveredEntry> delivered_ = std::make_shared<DeliveredEntry>();
 };
 
 }  // namespace dv
