@@ -28,4 +28,10 @@ std::uint32_t DosTimeOf(std::time_t t) {
                                  tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec});
 }
 
+std::uint32_t DosTimeCache::Of(std::time_t t) {
+  Slot& slot = slots_[static_cast<std::uint64_t>(t) % slots_.size()];
+  if (!slot.Used || slot.Time != t) slot = Slot{t, DosTimeOf(t), true};
+  return slot.Packed;
+}
+
 }  // namespace dv

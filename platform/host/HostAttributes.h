@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string_view>
@@ -20,5 +21,20 @@ std::uint32_t AttributesOf(std::string_view name, const struct stat& st);
 // A time as the packed DOS stamp of its local time; before 1980 and after 2107
 // it is the nearest stamp the layout holds.
 std::uint32_t DosTimeOf(std::time_t t);
+
+// DosTimeOf that remembers what it gave for a few recent times: the entries
+// of one folder mostly share a handful.
+class DosTimeCache {
+ public:
+  std::uint32_t Of(std::time_t t);
+
+ private:
+  struct Slot {
+    std::time_t Time = 0;
+    std::uint32_t Packed = 0;
+    bool Used = false;
+  };
+  std::array<Slot, 32> slots_{};
+};
 
 }  // namespace dv

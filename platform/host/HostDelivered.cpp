@@ -1,6 +1,7 @@
 #include "platform/host/HostDelivered.h"
 
 #include <climits>
+#include <cstdint>
 
 namespace dv {
 
@@ -20,8 +21,13 @@ bool DeliveredEntry::IsPathOf(std::string_view path) const {
 
 bool DeliveredEntry::Nameable(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  for (const char c : name)
-    if (c == '*' || c == '?' || c == ':' || c == '\\' || c == '/') return false;
+  // "*", "?", ":", "/" are all below 64; "\\" is not.
+  constexpr std::uint64_t kBelow64 = std::uint64_t{1} << '*' | std::uint64_t{1} << '?' |
+                                     std::uint64_t{1} << ':' | std::uint64_t{1} << '/';
+  for (const char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 64 ? ((kBelow64 >> c) & 1) != 0 : c == '\\') return false;
+  }
   return true;
 }
 

@@ -121,12 +121,7 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
 void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& data) {
   data.Attributes = AttributesOf(name, st);
   data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-  if (!have_time_ || st.st_mtime != last_time_) {
-    last_time_ = st.st_mtime;
-    last_dos_time_ = DosTimeOf(st.st_mtime);
-    have_time_ = true;
-  }
-  data.Time = last_dos_time_;
+  data.Time = times_.Of(st.st_mtime);
   data.Name.assign(name);
 }
 

@@ -4,11 +4,11 @@
 #include <sys/stat.h>
 
 #include <cstdint>
-#include <ctime>
 #include <memory>
 #include <string>
 
 #include "platform/FileSystem.h"
+#include "platform/host/HostAttributes.h"
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDirReader.h"
 
@@ -62,10 +62,7 @@ class HostSearch final : public FindSearch {
   }, parent_{};
   enum class Known : std::uint8_t { NotYet, Yes, Never };
   Known self_known_ = Known::NotYet, parent_known_ = Known::NotYet;
-  // The last time converted: entries of one folder often share it.
-  std::time_t last_time_ = 0;
-  std::uint32_t last_dos_time_ = 0;
-  bool have_time_ = false;
+  DosTimeCache times_;
 };
 
 }  // namespace dv
