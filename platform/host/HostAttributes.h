@@ -34,7 +34,7 @@ class DosTimeCache {
     std::uint32_t Packed = 0;
     bool Used = false;
   };
-  std::array<Slot, 32> slots_{};
+  std::array<Slot, 16> slots_{};
 };
 
 }  // namespace dv

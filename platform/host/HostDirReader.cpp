@@ -11,7 +11,16 @@ namespace {
 // What the C library reads at a time too.
 constexpr std::size_t kBufferSize = 32 * 1024;
 
+// The buffer of the last reader that ended, for the next one: probing a
+// folder's sub-folders opens one reader after another, and a buffer in use
+// just before is at hand in the caches.
+thread_local std::unique_ptr<char[]> spare_buffer;
+
 }  // namespace
+
+HostDirReader::~HostDirReader() {
+  if (buffer_ && !spare_buffer) spare_buffer = std::move(buffer_);
+}
 
 UniqueFd::~UniqueFd() {
   if (fd_ >= 0) close(fd_);
@@ -41,7 +50,9 @@ int HostDirReader::OpenAt(int dir, const char* name) {
 const dirent64* HostDirReader::Next(int& error) {
   error = 0;
   if (at_ >= filled_) {
-    if (!buffer_) buffer_ = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    if (!buffer_)
+      buffer_ = spare_buffer ? std::move(spare_buffer)
+                             : std::make_unique_for_overwrite<char[]>(kBufferSize);
     const ssize_t got = getdents64(fd_.Get(), buffer_.get(), kBufferSize);
     if (got <= 0) {
       if (got < 0) error = errno;

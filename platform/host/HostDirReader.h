@@ -32,6 +32,9 @@ class UniqueFd {
 class HostDirReader {
  public:
   HostDirReader() = default;
+  ~HostDirReader();
+  HostDirReader(HostDirReader&&) = default;
+  HostDirReader& operator=(HostDirReader&&) = default;
 
   // Opens the folder at a host path; 0 or the errno.
   int Open(const std::string& host_path);

@@ -271,22 +271,22 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pat
   return search;
 }
 
-std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string_view folder,
-                                                            const std::string& name, bool exact) {
+std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,
+                                                            bool exact) {
   const DeliveredEntry& d = *delivered_;
   if (folder.empty() || !d.IsPathOf(folder) || !S_ISDIR(d.Status.st_mode)) return nullptr;
   HostDirReader reader;
   // Below the open folder, where its status was just taken. Whatever keeps it
   // from opening now is told by the way through the path.
   if (reader.OpenAt(d.Owner->FolderFd(), d.Name.c_str()) != 0) return nullptr;
-  if (folder.back() == '\\') folder.remove_suffix(1);
-  SearchFolder searched{std::string(folder), d.Folder->BaseLength, d.Folder->RestAt};
+  if (folder.back() == '\\') folder.pop_back();
+  SearchFolder searched{std::move(folder), d.Folder->BaseLength, d.Folder->RestAt};
   // Its own status is the one just taken, and the parent of a folder held by
   // the open search's folder is that folder.
   const struct stat self = d.Status;
   const struct stat* parent = d.InFolder ? d.Owner->FolderStatus() : nullptr;
   auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), delivered_,
-                                             name, true, exact);
+                                             std::move(name), true, exact);
   search->KnowDots(&self, parent);
   return search;
 }

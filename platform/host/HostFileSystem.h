@@ -84,9 +84,9 @@ class HostFileSystem final : public FileSystem {
   // host receives the path last tried. Returns 0 or the error code, with a
   // missing last component reported as missing_last (2, or 3 for a folder).
   // A search of the folder an open search has just delivered, opened without
-  // resolving its path again; null when folder is not that entry.
-  std::unique_ptr<HostSearch> SearchDelivered(std::string_view folder, const std::string& name,
-                                              bool exact);
+  // resolving its path again; null (folder and name untouched) when folder is
+  // not that entry.
+  std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact);
 
   template <class Op>
   std::uint32_t OnHostPath(const Target& t, Op&& op, std::string& host,
