@@ -27,6 +27,7 @@ std::uint32_t DosTimeOf(std::time_t t);
 class DosTimeCache {
  public:
   std::uint32_t Of(std::time_t t);
+  void Clear() { slots_ = {}; }
 
  private:
   struct Slot {

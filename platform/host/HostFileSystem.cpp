@@ -100,7 +100,7 @@ void HostFileSystem::RefreshDrives() {
   case_full_.clear();
   case_host_.clear();
   // A path may lead elsewhere now.
-  delivered_->Owner = nullptr;
+  searches_->Delivered.Owner = nullptr;
 }
 
 std::uint32_t HostFileSystem::GetLogicalDrives() {
@@ -260,7 +260,7 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pat
         t, [&reader](const std::string& h) { return reader.Open(h); }, host, ERROR_PATH_NOT_FOUND);
     if (error != 0) return nullptr;
     SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
-    search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), delivered_,
+    search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
                                           std::move(name), !t.IsRoot(), exact);
   }
   if (!search->Next(first, error)) {
@@ -273,7 +273,7 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pat
 
 std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,
                                                             bool exact) {
-  const DeliveredEntry& d = *delivered_;
+  const DeliveredEntry& d = searches_->Delivered;
   if (folder.empty() || !d.IsPathOf(folder) || !S_ISDIR(d.Status.st_mode)) return nullptr;
   HostDirReader reader;
   // Below the open folder, where its status was just taken. Whatever keeps it
@@ -285,7 +285,7 @@ std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder,
   // the open search's folder is that folder.
   const struct stat self = d.Status;
   const struct stat* parent = d.InFolder ? d.Owner->FolderStatus() : nullptr;
-  auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), delivered_,
+  auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
                                              std::move(name), true, exact);
   search->KnowDots(&self, parent);
   return search;

@@ -17,6 +17,7 @@
 #include "platform/PathRules.h"
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
+#include "platform/host/HostSearchShared.h"
 
 namespace dv {
 
@@ -56,7 +57,7 @@ class HostFileSystem final : public FileSystem {
   // as that search's folder gives it (a trailing "\" allowed); null otherwise.
   // Its status stands for the one Status would take now.
   const DeliveredEntry* Delivered(std::string_view path) const {
-    return delivered_->IsPathOf(path) ? delivered_.get() : nullptr;
+    return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
   }
 
   const DriveTable& Drives() const { return drives_; }
@@ -99,7 +100,7 @@ class HostFileSystem final : public FileSystem {
   // The last folder found only ignoring case, so the entries below it are
   // reached without another lookup.
   std::string case_full_, case_host_;
-  std::shared_ptr<DeliveredEntry> delivered_ = std::make_shared<DeliveredEntry>();
+  std::shared_ptr<SearchShared> searches_ = std::make_shared<SearchShared>();
 };
 
 }  // namespace dv

@@ -28,17 +28,22 @@ int StatusAt(int dir, const char* name, struct stat& st) {
 }  // namespace
 
 HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
-                       std::shared_ptr<DeliveredEntry> delivered, std::string name_pattern,
+                       std::shared_ptr<SearchShared> shared, std::string name_pattern,
                        bool with_dots, bool exact)
     : reader_(std::move(reader)),
       folder_(std::move(folder)),
-      delivered_(std::move(delivered)),
+      shared_(std::move(shared)),
       pattern_(std::move(name_pattern)),
       match_all_(pattern_ == "*" || pattern_ == "*.*"),
       dots_left_(with_dots && !exact ? 2 : 0),
-      exact_(exact) {}
+      exact_(exact) {
+  ++shared_->OpenSearches;
+}
 
-HostSearch::~HostSearch() { Forget(); }
+HostSearch::~HostSearch() {
+  Forget();
+  if (--shared_->OpenSearches == 0) shared_->Times.Clear();
+}
 
 void HostSearch::KnowDots(const struct stat* self, const struct stat* parent) {
   if (self != nullptr) {
@@ -73,7 +78,7 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
     const struct stat* st = self ? FolderStatus() : ParentStatus();
     if (st == nullptr) continue;
     Fill(name, *st, data);
-    if (delivered_->Owner == this) delivered_->Owner = nullptr;
+    if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
     return true;
   }
   if (exact_) {
@@ -121,12 +126,12 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
 void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& data) {
   data.Attributes = AttributesOf(name, st);
   data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-  data.Time = times_.Of(st.st_mtime);
+  data.Time = shared_->Times.Of(st.st_mtime);
   data.Name.assign(name);
 }
 
 void HostSearch::Remember(std::string_view name, const struct stat& st, bool keep, bool in_folder) {
-  DeliveredEntry& d = *delivered_;
+  DeliveredEntry& d = shared_->Delivered;
   if (!keep || !DeliveredEntry::Nameable(name)) {
     d.Owner = nullptr;
     return;
@@ -139,7 +144,7 @@ void HostSearch::Remember(std::string_view name, const struct stat& st, bool kee
 }
 
 void HostSearch::Forget() {
-  DeliveredEntry& d = *delivered_;
+  DeliveredEntry& d = shared_->Delivered;
   if (d.Owner == this) d.Owner = nullptr;
 }
 

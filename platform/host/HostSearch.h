@@ -8,19 +8,19 @@
 #include <string>
 
 #include "platform/FileSystem.h"
-#include "platform/host/HostAttributes.h"
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDirReader.h"
+#include "platform/host/HostSearchShared.h"
 
 namespace dv {
 
 class HostSearch final : public FindSearch {
  public:
-  // reader: the open folder; delivered: where the entry delivered last is
-  // kept; name_pattern: the wildcard pattern names must match; with_dots:
+  // reader: the open folder; shared: what the file system's searches share;
+  // name_pattern: the wildcard pattern names must match; with_dots:
   // deliver "." and ".." first (every folder but a drive root); exact: the
   // pattern is a plain name, tried as it is before the folder is read.
-  HostSearch(HostDirReader reader, SearchFolder folder, std::shared_ptr<DeliveredEntry> delivered,
+  HostSearch(HostDirReader reader, SearchFolder folder, std::shared_ptr<SearchShared> shared,
              std::string name_pattern, bool with_dots, bool exact = false);
   ~HostSearch() override;
   HostSearch(const HostSearch&) = delete;
@@ -52,7 +52,7 @@ class HostSearch final : public FindSearch {
 
   HostDirReader reader_;
   SearchFolder folder_;
-  std::shared_ptr<DeliveredEntry> delivered_;
+  std::shared_ptr<SearchShared> shared_;
   std::string pattern_;
   bool match_all_;
   int dots_left_;  // "." and ".." still to deliver
@@ -62,7 +62,6 @@ class HostSearch final : public FindSearch {
   }, parent_{};
   enum class Known : std::uint8_t { NotYet, Yes, Never };
   Known self_known_ = Known::NotYet, parent_known_ = Known::NotYet;
-  DosTimeCache times_;
 };
 
 }  // namespace dv
