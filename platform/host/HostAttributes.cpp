@@ -1,5 +1,7 @@
 #include "platform/host/HostAttributes.h"
 
+#include <time.h>
+
 #include "platform/DosTime.h"
 #include "platform/FileSystem.h"
 
@@ -28,7 +30,15 @@ std::uint32_t DosTimeOf(std::time_t t) {
                                  tm.tm_min, tm.tm_sec > 59 ? 59 : tm.tm_sec});
 }
 
+DosTimeCache::Zone DosTimeCache::CurrentZone() {
+  return Zone{tzname[0], tzname[1], timezone, daylight};
+}
+
 std::uint32_t DosTimeCache::Of(std::time_t t) {
+  if (const Zone zone = CurrentZone(); !(zone == zone_)) {
+    Clear();
+    zone_ = zone;
+  }
   Slot& slot = slots_[static_cast<std::uint64_t>(t) % slots_.size()];
   if (!slot.Used || slot.Time != t) slot = Slot{t, DosTimeOf(t), true};
   return slot.Packed;

@@ -23,7 +23,8 @@ std::uint32_t AttributesOf(std::string_view name, const struct stat& st);
 std::uint32_t DosTimeOf(std::time_t t);
 
 // DosTimeOf that remembers what it gave for a few recent times: the entries
-// of one folder mostly share a handful.
+// of one folder mostly share a handful. What it remembers is dropped when the
+// time zone the C library converts with has changed since (a tzset()).
 class DosTimeCache {
  public:
   std::uint32_t Of(std::time_t t);
@@ -35,7 +36,18 @@ class DosTimeCache {
     std::uint32_t Packed = 0;
     bool Used = false;
   };
+  // What tzset() sets: the names and offset of the zone in use.
+  struct Zone {
+    const char* Standard = nullptr;
+    const char* Summer = nullptr;
+    long Offset = 0;
+    int Daylight = 0;
+    bool operator==(const Zone&) const = default;
+  };
+  static Zone CurrentZone();
+
   std::array<Slot, 16> slots_{};
+  Zone zone_;
 };
 
 }  // namespace dv

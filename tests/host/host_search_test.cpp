@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -229,6 +231,39 @@ TEST_F(HostSearchTest, AttributesOfPathsAndTheirErrors) {
   EXPECT_EQ(fs_.GetFileAttributes(Win("d\\"), error), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(fs_.GetFileAttributes("Q:\\", error), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(HostSearchTest, TimesFollowTheTimeZoneOfEachSearch) {
+  tree_.Dir("sub");
+  tree_.File("sub/a.txt");
+  tree_.Stamp("sub/a.txt", 1688205600);  // 2023-07-01 10:00:00 UTC
+  tree_.Stamp("sub", 1688205600);
+  const char* old = std::getenv("TZ");
+  const std::string saved = old != nullptr ? old : "";
+  const auto time_of = [&](const char* zone, const std::string& pattern) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const Listing l = List(fs_, pattern);
+    for (const FindData& d : l.Entries)
+      if (d.Name == "a.txt") return d.Time;
+    ADD_FAILURE() << "a.txt not found in " << pattern;
+    return std::uint32_t{0};
+  };
+  EXPECT_EQ(time_of("UTC0", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 10, 0, 0));
+  EXPECT_EQ(time_of("XST-3", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 13, 0, 0));
+  // Also when the folder comes from a search of its parent.
+  FindData d;
+  std::uint32_t error = 0;
+  auto parent = fs_.FindFirstFile(Win("s*"), d, error);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(time_of("YST+2", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 8, 0, 0));
+  parent.reset();
+  if (old != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(HostSearchTest, SearchesHoldTheFolderOpenOnlyWhileTheyLast) {
