@@ -46,8 +46,8 @@ class Folders {
     if (!root_.empty())
       nftw(
           root_.c_str(),
-          [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); },
-          64, FTW_DEPTH | FTW_PHYS);
+          [](const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }, 64,
+          FTW_DEPTH | FTW_PHYS);
   }
 
   const std::string& Of(int files) {
@@ -60,8 +60,8 @@ class Folders {
   std::string Make(int files) {
     if (root_.empty()) {
       const char* tmp = std::getenv("TMPDIR");
-      std::string pattern = std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") +
-                            "/bench_filelist.XXXXXX";
+      std::string pattern =
+          std::string(tmp != nullptr && *tmp != 0 ? tmp : "/tmp") + "/bench_filelist.XXXXXX";
       if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
       root_ = pattern;
     }
@@ -140,8 +140,8 @@ void ListingPlainLoop(benchmark::State& state) {
       if (fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
       struct tm tm;
       localtime_r(&st.st_mtime, &tm);
-      std::snprintf(line, sizeof line, "%s\t%13lld\t%04d/%02d/%02d  %02d:%02d:%02d\t%c%c", e->d_name,
-                    static_cast<long long>(st.st_size), tm.tm_year + 1900, tm.tm_mon + 1,
+      std::snprintf(line, sizeof line, "%s\t%13lld\t%04d/%02d/%02d  %02d:%02d:%02d\t%c%c",
+                    e->d_name, static_cast<long long>(st.st_size), tm.tm_year + 1900, tm.tm_mon + 1,
                     tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec, S_ISDIR(st.st_mode) ? 'D' : '-',
                     (st.st_mode & S_IWUSR) != 0 ? '-' : 'R');
       lines.emplace_back(line);
@@ -209,9 +209,14 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    // One time per benchmark: its run, or with repetitions their median.
+    for (const Run& run : runs) {
+      if (run.error_occurred) continue;
+      if (run.run_type == Run::RT_Iteration)
+        times_.try_emplace(run.run_name.str(), run.GetAdjustedRealTime());
+      else if (run.aggregate_name == "median")
+        times_[run.run_name.str()] = run.GetAdjustedRealTime();
+    }
   }
 
   void Finalize() override {

@@ -3,6 +3,8 @@
 
 #include "filelist/FileListView.h"
 
+#include "dirtree/DirTree.h"
+#include "platform/ClassRegistry.h"
 #include "platform/ImgList.h"
 #include "platform/RunTime.h"
 #include "platform/Services.h"
@@ -24,11 +26,69 @@ TImageList& SystemImageList(TFileListView& owner, unsigned flags) {
   return images;
 }
 
+// The published properties in streaming order: the list's own, then the list
+// view's and the control's that it shows, then the events.
+const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
+    "TFileListView", [](PropertyTable<TFileListView>& t) {
+      t.Reference("CaptDirNum", &TFileListView::CaptDirNum, &TFileListView::SetCaptDirNum);
+      t.Reference("CaptFileNum", &TFileListView::CaptFileNum, &TFileListView::SetCaptFileNum);
+      t.Reference("CaptFileSize", &TFileListView::CaptFileSize, &TFileListView::SetCaptFileSize);
+      t.Reference("DirectoryTree", &TFileListView::DirectoryTree, &TFileListView::SetDirectoryTree);
+      t.Boolean("DisplaySizeasKB", &TFileListView::DisplaySizeasKB,
+                &TFileListView::SetDisplaySizeasKB)
+          .Default(true);
+      t.Reference("FileEdit", &TFileListView::FileEdit, &TFileListView::SetFileEdit);
+      t.SetOf(
+           "FileType", [](const TFileListView& l) { return l.FileType().Bits(); },
+           [](TFileListView& l, std::uint8_t bits) { l.SetFileType(TFileType::FromBits(bits)); },
+           Members({"ftReadOnly", "ftHidden", "ftSystem", "ftVolumeID", "ftDirectory", "ftArchive",
+                    "ftNormal"}))
+          .Default(TFileType{ftNormal}.Bits());
+      t.SetOf(
+           "Header", [](const TFileListView& l) { return l.Header().Bits(); },
+           [](TFileListView& l, std::uint8_t bits) { l.SetHeader(THeaderType::FromBits(bits)); },
+           Members({"hdrSize", "hdrType", "hdrDateTime", "hdrAttr"}))
+          .Default(THeaderType{hdrSize, hdrDateTime, hdrAttr}.Bits());
+      t.String("Mask", &TFileListView::Mask,
+               [](TFileListView& l, const std::string& v) { l.SetMask(v); })
+          .NoDefault()
+          .Stored(&TFileListView::MaskStored);
+      t.Boolean("ShowAtDesign", &TFileListView::ShowAtDesign, &TFileListView::SetShowAtDesign)
+          .Default(false);
+      t.Publish("Align");
+      t.Publish("Color");
+      t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
+          .Default(true);
+      t.Boolean("ReadOnly", &TFileListView::ReadOnly, &TFileListView::SetReadOnly).NoDefault();
+      t.Publish("Font");
+      t.Boolean("HideSelection", &TFileListView::HideSelection, &TFileListView::SetHideSelection)
+          .Default(true);
+      t.Boolean("MultiSelect", &TFileListView::MultiSelect, &TFileListView::SetMultiSelect)
+          .Default(false);
+      t.Boolean("ShowColumnHeaders", &TFileListView::ShowColumnHeaders,
+                &TFileListView::SetShowColumnHeaders)
+          .Default(true);
+      t.Publish("TabOrder");
+      t.Publish("TabStop");
+      t.Enumeration("ViewStyle", &TFileListView::ViewStyle, &TFileListView::SetViewStyle,
+                    Members({"vsIcon", "vsSmallIcon", "vsList", "vsReport"}))
+          .Default(vsIcon);
+      t.Publish("Visible");
+      t.Publish("OnClick");
+      t.Publish("OnDblClick");
+      t.Event("OnChange", &TFileListView::OnChange);
+      t.Event("OnColumnClick", &TFileListView::OnColumnClick);
+      t.Event("OnCompare", &TFileListView::OnCompare);
+      t.Event("OnDeletion", &TFileListView::OnDeletion);
+      t.Event("OnInsert", &TFileListView::OnInsert);
+    });
+
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
-  // The fields already hold their initial values (see the declaration), so a
-  // window made as soon as the control has a parent sees them.
+  // The fields already hold their initial values (see the declaration): a
+  // parent whose window exists makes this control's window at once, and that
+  // lists the folder before the steps below have run.
   SetParent(dynamic_cast<TWinControl*>(AOwner));
   FileType_ = TFileType{ftNormal};
   Header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};

@@ -10,6 +10,7 @@
 
 #include "filelist/FileTypes.h"
 #include "platform/ListView.h"
+#include "platform/RunTime.h"
 
 namespace dv {
 
@@ -18,7 +19,6 @@ class TEdit;
 class TImageList;
 class TLabel;
 struct SHFILEINFO;
-struct TSearchRec;
 
 class TFileListView : public TCustomListView {
  public:
@@ -99,7 +99,7 @@ class TFileListView : public TCustomListView {
   TLabel* CaptDirNum_ = nullptr;
   TLabel* CaptFileNum_ = nullptr;
   TLabel* CaptFileSize_ = nullptr;
-  std::string CurrentDir_;
+  std::string CurrentDir_ = GetCurrentDir();
   std::string Mask_ = "*.*";
   TFileType FileType_{ftNormal};
   TEdit* FileEdit_ = nullptr;

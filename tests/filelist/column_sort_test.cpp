@@ -44,6 +44,7 @@ struct ClickCase {
   int Column;
   Names First;   // after one click on a fresh listing
   Names Second;  // after a second click
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << "column " << c.Column; }
 };
 
 class ClickSorts : public ColumnSortTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -153,6 +154,9 @@ TEST_F(ColumnSortTest, FlagsBelongToPositionsNotToColumns) {
 struct RoutineCase {
   int Column;
   bool Ascending;
+  friend void PrintTo(const RoutineCase& c, std::ostream* os) {
+    *os << "column " << c.Column << (c.Ascending ? " ascending" : " descending");
+  }
 };
 
 class CompareRoutines : public ColumnSortTest, public ::testing::WithParamInterface<RoutineCase> {};

@@ -54,6 +54,9 @@ TEST(DirListArgs, EmptyListsAreEmptySetsAndDoubleDashEndsTheOptions) {
 struct BadArgs {
   Args Line;
   const char* Message;  // a part of the error's message
+  friend void PrintTo(const BadArgs& c, std::ostream* os) {
+    for (const std::string& a : c.Line) *os << a << ' ';
+  }
 };
 
 class DirListBadArgs : public ::testing::TestWithParam<BadArgs> {};

@@ -37,9 +37,10 @@ const Column kAttr{"Attr", 40, taCenter};
 TEST_F(FileListTest, ConstructionGivesTheInitialStateWithoutWindowColumnsOrRows) {
   fs.AddFile("C:\\DATA\\a.txt");
   fs.ResetCounters();
-  TFileListView& list = MakeComponent<TFileListView>(form);
+  TWinControl hidden(nullptr);  // a parent whose window is not made yet
+  TFileListView& list = MakeComponent<TFileListView>(hidden);
 
-  EXPECT_EQ(list.Parent(), &form);
+  EXPECT_EQ(list.Parent(), &hidden);
   EXPECT_FALSE(list.HandleAllocated());
   EXPECT_EQ(list.Columns().Count(), 0);
   EXPECT_EQ(list.Items().Count(), 0);
@@ -65,6 +66,17 @@ TEST_F(FileListTest, ConstructionGivesTheInitialStateWithoutWindowColumnsOrRows)
   EXPECT_EQ(list.CaptDirNum(), nullptr);
   EXPECT_EQ(list.FileEdit(), nullptr);
   EXPECT_EQ(list.DirectoryTree(), nullptr);
+}
+
+TEST_F(FileListTest, ConstructionInsideAShownParentListsAtOnce) {
+  fs.AddFile("C:\\DATA\\a.txt", 4);
+  TFileListView& list = MakeComponent<TFileListView>(form);  // the form has its window
+  EXPECT_TRUE(list.HandleAllocated());
+  EXPECT_EQ(ColumnsOf(list), (std::vector<Column>{kName, kSize, kDate, kAttr}));
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"a.txt"}));
+  EXPECT_EQ(list.CurrentDir(), "C:\\DATA");
+  EXPECT_EQ(list.ViewStyle(), vsReport);
+  EXPECT_NE(list.SmallImages(), nullptr);
 }
 
 TEST_F(FileListTest, ConstructionSharesTheShellsSystemImageLists) {
@@ -105,6 +117,9 @@ TEST_F(FileListTest, AnOwnerThatHoldsNoControlsGivesNoParent) {
 struct HeaderColumns {
   THeaderType Header;
   std::vector<Column> Columns;
+  friend void PrintTo(const HeaderColumns& c, std::ostream* os) {
+    *os << "Header " << static_cast<int>(c.Header.Bits());
+  }
 };
 
 class ColumnsFromHeader : public FileListTest,
@@ -265,9 +280,14 @@ TEST_F(FileListTest, DestructionFreesTheImageListsButNotTheShellsImages) {
   small->FreeNotification(&watcher);
   large->FreeNotification(&watcher);
 
+  const int destroyed_small = DestroyedImageLists(SYSTEM_SMALL_IMAGES);
+  const int destroyed_large = DestroyedImageLists(SYSTEM_LARGE_IMAGES);
+
   list.reset();
 
   EXPECT_EQ(gone, (std::vector<std::string>{"small", "large"}));
+  EXPECT_EQ(DestroyedImageLists(SYSTEM_SMALL_IMAGES), destroyed_small);
+  EXPECT_EQ(DestroyedImageLists(SYSTEM_LARGE_IMAGES), destroyed_large);
 }
 
 }  // namespace

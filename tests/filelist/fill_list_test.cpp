@@ -73,6 +73,7 @@ struct MaskCase {
   std::vector<std::string> Captions;  // in caption order
   std::int32_t Files;
   float Total;
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << "mask \"" << c.Mask << '"'; }
 };
 
 class MaskPatterns : public FileListTest, public ::testing::WithParamInterface<MaskCase> {};
@@ -150,6 +151,9 @@ TEST_F(FileListTest, AtADriveRootTheShellPathHasOneSeparator) {
 struct TypeCase {
   TFileType Type;
   std::vector<std::string> Captions;
+  friend void PrintTo(const TypeCase& c, std::ostream* os) {
+    *os << "FileType " << static_cast<int>(c.Type.Bits());
+  }
 };
 
 class FileTypeRows : public FileListTest, public ::testing::WithParamInterface<TypeCase> {};
@@ -202,6 +206,9 @@ TEST_F(FileListTest, DotFoldersAreFolderRowsWithTheirFixedTexts) {
 struct HeaderCase {
   THeaderType Header;
   std::vector<std::string> File;
+  friend void PrintTo(const HeaderCase& c, std::ostream* os) {
+    *os << "Header " << static_cast<int>(c.Header.Bits());
+  }
 };
 
 class HeaderTexts : public FileListTest, public ::testing::WithParamInterface<HeaderCase> {};

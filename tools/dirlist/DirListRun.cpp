@@ -54,7 +54,10 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     err << "dirlist: " << e.Message() << '\n';
     return 2;
   } catch (const Exception& e) {
-    const std::string where = folder.empty() ? GetCurrentDir() : folder;
+    // The folder as it was typed, when it was.
+    const std::string where = !options.Folder.empty() ? options.Folder
+                              : !folder.empty()       ? folder
+                                                      : GetCurrentDir();
     err << "dirlist: " << where << ": " << e.Message() << '\n';
     return 1;
   }
