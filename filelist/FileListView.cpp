@@ -183,6 +183,7 @@ void TFileListView::Notification(TComponent* AComponent, TOperation Operation) {
   if (AComponent == CaptFileNum_) CaptFileNum_ = nullptr;
   if (AComponent == CaptFileSize_) CaptFileSize_ = nullptr;
   if (AComponent == FileEdit_) FileEdit_ = nullptr;
+  if (AComponent == DirectoryTree_) DirectoryTree_ = nullptr;
 }
 
 }  // namespace dv

@@ -1,32 +1,183 @@
-// Placeholder: the folder changes, the links to a tree and an edit box, and
-// path entry. The navigation work replaces this file.
+// TFileListView: changing the listed folder, the links to a directory tree
+// and an edit box, and the path operations offered to a host form.
 
+#include <string>
+
+#include "dirtree/DirTree.h"
+#include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
+#include "filelist/SplitPath.h"
+#include "platform/Dialogs.h"
+#include "platform/Exceptions.h"
+#include "platform/Locale.h"
+#include "platform/RunTime.h"
+#include "platform/StdCtrls.h"
 
 namespace dv {
+namespace {
 
-void SplitPath(const std::string&, char& Drive, std::string& DirPart, std::string& FilePart) {
-  Drive = '\0';
-  DirPart.clear();
-  FilePart.clear();
+// "C:\" and the like: a text the tree has a drive node for.
+bool IsDriveRoot(const std::string& text) {
+  return text.size() == 3 && text[1] == ':' && text[2] == '\\';
 }
 
-void TFileListView::ChangeDirectory(const std::string&) {}
+// "C:\X", "C:" or "\\SERVER\SHARE": a text that names its folder without a base.
+bool IsFullPath(const std::string& text) {
+  const bool drive = text.size() >= 2 && text[1] == ':' && (text.size() == 2 || text[2] == '\\');
+  return drive || text.rfind("\\\\", 0) == 0;
+}
 
-void TFileListView::TreeDirChanged(TObject*, const std::string&) {}
+bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-void TFileListView::SetDirectoryTree(TDirTree* value) { DirectoryTree_ = value; }
+// The folder that SplitPath found, as one path: drive, ":" and folder part, or
+// the folder part alone when it already begins with a network prefix.
+std::string FolderOf(char Drive, const std::string& DirPart) {
+  if (Drive == '\0') return DirPart;
+  return std::string(1, Drive) + ":" + DirPart;
+}
 
-void TFileListView::SetFileEdit(TEdit* value) { FileEdit_ = value; }
+// A folder row's caption without the blank (or other control characters) before the name.
+std::string BareName(const std::string& caption) {
+  std::string::size_type start = 0;
+  while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
+  return caption.substr(start);
+}
 
-std::string TFileListView::SelectedName() const { return {}; }
+}  // namespace
 
-std::string TFileListView::GetSelectedPath() { return {}; }
+void TFileListView::ChangeDirectory(const std::string& NewDir) {
+  // 1.
+  if (CompareText(NewDir, CurrentDir_) == 0) return;
+  // 2. A relative NewDir counts from the listed folder. A full path needs no
+  // base: were the listed folder removed, raising here would leave the list
+  // stuck on it for good, so only a relative NewDir still fails.
+  try {
+    ChDir(CurrentDir_);
+  } catch (const EInOutError&) {
+    if (!IsFullPath(NewDir)) throw;
+  }
+  // 3.
+  if (NewDir.size() == 2 && NewDir[1] == ':') {
+    ChDir(NewDir + "\\");
+  } else {
+    // 4.
+    bool entered = true;
+    try {
+      ChDir(NewDir);
+    } catch (const EInOutError&) {
+      entered = false;
+    }
+    if (!entered) {
+      MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
+      if (DirectoryTree_ != nullptr) {
+        CurrentDir_ = GetCurrentDir();
+        // Only a drive root has a node to go back to: a network folder (or a
+        // tree without nodes) keeps the list on its old folder, which exists.
+        const std::string root = CurrentDir_.substr(0, 3);
+        if (IsDriveRoot(root) && DirectoryTree_->Items().Count() > 0)
+          DirectoryTree_->LocatePath(root, true);
+      }
+    }
+  }
+  // 5.
+  CurrentDir_ = GetCurrentDir();
+  // 6.
+  UpdateFileList();
+}
 
-void TFileListView::ApplyPath(const std::string&) {}
+void TFileListView::TreeDirChanged(TObject* /*Sender*/, const std::string& ChangedDir) {
+  ChangeDirectory(ChangedDir);
+}
 
-void TFileListView::RevealFile(const std::string&) {}
+void TFileListView::SetDirectoryTree(TDirTree* value) {
+  if (value == DirectoryTree_) return;
+  DirectoryTree_ = value;
+  if (value == nullptr) return;
+  // A tree destroyed while linked must not be used afterwards.
+  value->FreeNotification(this);
+  // Bound to this list: the handler goes quiet once the list is destroyed,
+  // also in a tree that is no longer linked.
+  if (!HasState(csDesigning))
+    value->OnDirChangeLink = TDirChangeEvent::Bind(this, &TFileListView::TreeDirChanged);
+}
 
-void TFileListView::DblClick() { TCustomListView::DblClick(); }
+void TFileListView::SetFileEdit(TEdit* value) {
+  FileEdit_ = value;
+  if (value == nullptr) return;
+  value->FreeNotification(this);
+  const std::string name = SelectedName();
+  value->SetText(!name.empty() ? name : Mask_);
+}
+
+std::string TFileListView::SelectedName() const {
+  if (SelCount() != 1) return {};
+  const TListItem* const item = Selected();
+  return item != nullptr ? item->Caption() : std::string();
+}
+
+std::string TFileListView::GetSelectedPath() {
+  const std::string name = SelectedName();
+  if (name.empty()) return {};
+  return JoinPath(CurrentDir_, name);
+}
+
+void TFileListView::ApplyPath(const std::string& Path) {
+  // 1.
+  if (CompareText(Path, GetSelectedPath()) == 0) return;
+  // 2.
+  if (Path.empty()) return;
+  // 3.
+  char Drive = '\0';
+  std::string DirPart;
+  std::string FilePart;
+  SplitPath(Path, Drive, DirPart, FilePart);
+  // 4. Both ways go to the folder that holds FilePart (not the whole typed
+  // text, which names a file or a pattern; and a network folder is written
+  // without a drive).
+  const std::string folder = FolderOf(Drive, DirPart);
+  if (DirectoryTree_ != nullptr) {
+    DirectoryTree_->SetDirectory(folder);
+    // The tree reports only folders it has a node for (no network folder);
+    // the list then follows the folder the tree entered by itself.
+    const std::string reached = GetCurrentDir();
+    if (CompareText(reached, CurrentDir_) != 0) ChangeDirectory(reached);
+  } else {
+    ChangeDirectory(folder);
+  }
+  // 5.
+  if (HasWildcard(FilePart)) {
+    SetMask(FilePart);
+    return;
+  }
+  // 6.
+  if (!FilePart.empty()) {
+    RevealFile(FilePart);
+    if (!FileExists(FilePart)) throw EInvalidOperation("Invalid file name - " + Path);
+    if (SelectedName().empty()) {
+      SetMask(FilePart);
+      RevealFile(FilePart);
+    }
+  }
+  // 7. A folder: nothing more.
+}
+
+void TFileListView::RevealFile(const std::string& Name) {
+  if (CompareText(Name, SelectedName()) == 0) return;
+  TListItem* const found = FindCaption(0, Name, true, true, false);
+  if (found != nullptr) found->MakeVisible(false);
+  // The change code 0 names no kind of change: it only points at the entry.
+  Change(found, 0);
+}
+
+void TFileListView::DblClick() {
+  TCustomListView::DblClick();
+  if (DirectoryTree_ == nullptr) return;
+  const TListItem* const item = ItemFocused();
+  if (item == nullptr) return;
+  const TSubItems& texts = item->SubItems();
+  if (texts.Count() < 1 || texts[0] != "Directory") return;
+  // The bare name counts from the current folder, which is CurrentDir.
+  DirectoryTree_->SetDirectory(BareName(item->Caption()));
+}
 
 }  // namespace dv

@@ -46,14 +46,15 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending) {
     }
     return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
   };
-  // The position breaks ties, so the plain sort is stable.
+  // The position breaks ties, so the order is stable whatever the sort; the
+  // merge sort keeps long runs of equal keys (many files of one size) cheap.
   if (descending)
-    std::sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
+    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
       const int c = compare(a, b);
       return c != 0 ? c > 0 : a.position < b.position;
     });
   else
-    std::sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
+    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
       const int c = compare(a, b);
       return c != 0 ? c < 0 : a.position < b.position;
     });

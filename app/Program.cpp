@@ -1,0 +1,10 @@
+#include "app/Program.h"
+
+#include "app/Unit1.h"
+#include "platform/Forms.h"
+
+namespace dv {
+
+int RunDirview() { return RunApplication<TForm1>(); }
+
+}  // namespace dv

@@ -1,0 +1,154 @@
+// From a click on a folder of 100,000 files in the tree to the list painted in
+// the Qt window (offscreen), against the same listing with no window system
+// (the engine under the headless front end), in the same run.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QApplication>
+#include <QTreeView>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/Unit1.h"
+#include "dirtree/DirTree.h"
+#include "filelist/FileListView.h"
+#include "platform/HeadlessFrontEnd.h"
+#include "platform/Services.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/host/HostLocale.h"
+#include "platform/host/HostShell.h"
+#include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtListWindow.h"
+
+namespace {
+
+constexpr int kFiles = 100000;
+constexpr const char* kExtensions[] = {".txt", ".png", ".cpp", ".pdf", ".tar.gz", "", ".zzq"};
+
+// big/ with kFiles small files and small/ with a few, under a fresh folder in
+// /tmp, removed at exit.
+class Folders {
+ public:
+  Folders() {
+    std::string root = (std::filesystem::temp_directory_path() / "dvqtbench-XXXXXX").string();
+    if (mkdtemp(root.data()) == nullptr) std::abort();
+    root_ = root;
+    std::filesystem::create_directory(root_ / "big");
+    std::filesystem::create_directory(root_ / "small");
+    Fill(root_ / "big", kFiles);
+    Fill(root_ / "small", 10);
+  }
+  ~Folders() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root_, ignored);
+  }
+  std::string Big() const { return (root_ / "big").string(); }
+  std::string Small() const { return (root_ / "small").string(); }
+
+ private:
+  static void Fill(const std::filesystem::path& folder, int count) {
+    const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    for (int i = 0; i < count; ++i) {
+      const std::string name = "file_" + std::to_string(i) + kExtensions[i % 7];
+      const int fd = openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+      if (fd < 0) std::abort();
+      if (i % 3 == 0 && write(fd, "data", 4) != 4) std::abort();
+      close(fd);
+    }
+    close(dir);
+  }
+  std::filesystem::path root_;
+};
+
+// The main form on the host, its tree's nodes for the two folders, and the
+// front end it was made under (installed again around each click).
+struct Program {
+  Program(dv::HostFileSystem& fs, dv::FrontEnd& front, const Folders& folders, bool show)
+      : front(front) {
+    dv::ScopedServices use(nullptr, nullptr, nullptr, &front);
+    form = std::make_unique<dv::TForm1>(nullptr);
+    if (show) form->Show();
+    dv::TDirTree& tree = *form->DirTree1;
+    tree.SetDirectory(fs.ToWindowsPath(folders.Big()));
+    big = tree.Selected();
+    tree.SetDirectory(fs.ToWindowsPath(folders.Small()));
+    small = tree.Selected();
+  }
+
+  // A click on a node; returns the seconds until the list has been painted.
+  double Click(dv::TTreeNode* node) {
+    dv::ScopedServices use(nullptr, nullptr, nullptr, &front);
+    const auto start = std::chrono::steady_clock::now();
+    form->DirTree1->UserSelect(node);
+    if (auto* window = dynamic_cast<dv::QtListWindow*>(form->FileListView1->Window())) {
+      QApplication::processEvents();
+      benchmark::DoNotOptimize(window->View()->viewport()->grab());
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  dv::FrontEnd& front;
+  std::unique_ptr<dv::TForm1> form;
+  dv::TTreeNode* big = nullptr;
+  dv::TTreeNode* small = nullptr;
+};
+
+void BM_ClickToPaintedList(benchmark::State& state) {
+  static Folders folders;
+  dv::HostFileSystem fs;
+  dv::HostShell shell(fs);
+  dv::HostLocale locale;
+  dv::ScopedServices backends(&fs, &shell, &locale);
+  dv::QtFrontEnd qt;
+  dv::HeadlessFrontEnd headless(dv::HeadlessFrontEnd::Options{false, nullptr});
+  Program window(fs, qt, folders, true);
+  Program engine(fs, headless, folders, false);
+  if (window.form->FileListView1->Items().Count() == 0) state.SkipWithError("nothing listed");
+
+  double qt_total = 0, engine_total = 0;
+  for (auto _ : state) {
+    window.Click(window.small);
+    engine.Click(engine.small);
+    const double shown = window.Click(window.big);
+    const double listed = engine.Click(engine.big);
+    state.SetIterationTime(shown);
+    qt_total += shown;
+    engine_total += listed;
+  }
+  const auto n = static_cast<double>(state.iterations());
+  state.counters["rows"] = window.form->FileListView1->Items().Count();
+  state.counters["qt_ms"] = 1000 * qt_total / n;
+  state.counters["engine_ms"] = 1000 * engine_total / n;
+  state.counters["ratio"] = qt_total / engine_total;
+}
+BENCHMARK(BM_ClickToPaintedList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  std::string runtime =
+      (std::filesystem::temp_directory_path() / "dvqtbench-runtime-XXXXXX").string();
+  if (mkdtemp(runtime.data()) == nullptr) return 2;
+  chmod(runtime.c_str(), 0700);
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  int code = 0;
+  {
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+      code = 1;
+    } else {
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+    }
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(runtime, ignored);
+  return code;
+}

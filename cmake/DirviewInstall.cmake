@@ -1,0 +1,61 @@
+# Installation: the programs in bin/, the component libraries (static) with
+# their headers under include/dirview (so "platform/X.h" keeps working), a
+# CMake package with the targets as dirview::<name>, a desktop entry and an icon.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(DIRVIEW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dirview)
+set(dirview_components
+  dirview_platform dirview_platform_memory dirview_platform_host dirview_platform_qt
+  dirview_dirtree dirview_filelist)
+
+foreach(target ${dirview_components})
+  string(REPLACE "dirview_" "" export_name ${target})
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${export_name})
+  get_property(headers GLOBAL PROPERTY DIRVIEW_HEADERS_${target})
+  foreach(header ${headers})
+    file(RELATIVE_PATH relative ${PROJECT_SOURCE_DIR} ${header})
+    get_filename_component(folder ${relative} DIRECTORY)
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dirview/${folder}
+      COMPONENT development)
+  endforeach()
+endforeach()
+# The warning flags are only linked privately; the export must still name them.
+set_target_properties(dirview_warnings PROPERTIES EXPORT_NAME warnings)
+
+install(TARGETS ${dirview_components} dirview_warnings EXPORT dirviewTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/dirview)
+install(EXPORT dirviewTargets NAMESPACE dirview:: DESTINATION ${DIRVIEW_CMAKE_DIR}
+  COMPONENT development)
+
+configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/dirviewConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/dirviewConfig.cmake INSTALL_DESTINATION ${DIRVIEW_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/dirviewConfigVersion.cmake
+  COMPATIBILITY SameMinorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/dirviewConfig.cmake
+  ${PROJECT_BINARY_DIR}/dirviewConfigVersion.cmake
+  DESTINATION ${DIRVIEW_CMAKE_DIR} COMPONENT development)
+
+set(dirview_programs)
+foreach(program dirview dirlist)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT runtime)
+    list(APPEND dirview_programs ${CMAKE_INSTALL_BINDIR}/${program})
+  endif()
+endforeach()
+install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/dirview.desktop
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/applications COMPONENT runtime)
+install(FILES ${PROJECT_SOURCE_DIR}/app/desktop/dirview.svg
+  DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps COMPONENT runtime)
+
+# Installs into a temporary prefix and builds a small program against it.
+if(DIRVIEW_BUILD_TESTS)
+  add_test(NAME install.find_package
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+      -DCONSUMER_DIR=${PROJECT_SOURCE_DIR}/tests/install/consumer
+      -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
+      "-DPROGRAMS=${dirview_programs}"
+      -P ${PROJECT_SOURCE_DIR}/tests/install/InstallAndConsume.cmake)
+  set_tests_properties(install.find_package PROPERTIES TIMEOUT 120)
+endif()

@@ -1,0 +1,113 @@
+// The typed-path split: drive part, folder part and name part, proven by
+// strict changes of the current folder.
+#include "filelist/SplitPath.h"
+
+#include <cstddef>
+
+#include "platform/RunTime.h"
+
+namespace dv {
+namespace {
+
+constexpr std::size_t kMaxName = 255;
+
+// "C:" for a text whose second character is ":"; "\\server\share" for a text
+// beginning with two backslashes (everything before the backslash that follows
+// the share name); otherwise empty.
+std::string DrivePartOf(const std::string& text) {
+  if (text.size() >= 2 && text[1] == ':') return text.substr(0, 2);
+  if (text.size() >= 2 && text[0] == '\\' && text[1] == '\\') {
+    const std::size_t server_end = text.find('\\', 2);
+    if (server_end == std::string::npos) return text;
+    const std::size_t share_end = text.find('\\', server_end + 1);
+    return share_end == std::string::npos ? text : text.substr(0, share_end);
+  }
+  return {};
+}
+
+// Everything after the last "\" or ":", cut to the longest name.
+std::string NamePartOf(const std::string& text) {
+  const std::size_t separator = text.find_last_of("\\:");
+  const std::string name = separator == std::string::npos ? text : text.substr(separator + 1);
+  return name.substr(0, kMaxName);
+}
+
+bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// Brings the current folder back to where it was. The normal way out restores
+// strictly (a failure is raised); an error on the way leaves through the
+// destructor, which restores as well as it can and never throws.
+class SavedDirRestore {
+ public:
+  explicit SavedDirRestore(std::string saved) : saved_(std::move(saved)) {}
+  ~SavedDirRestore() {
+    if (!restored_) SetCurrentDir(saved_);
+  }
+  SavedDirRestore(const SavedDirRestore&) = delete;
+  SavedDirRestore& operator=(const SavedDirRestore&) = delete;
+
+  void Restore() {
+    restored_ = true;
+    ChDir(saved_);
+  }
+
+ private:
+  std::string saved_;
+  bool restored_ = false;
+};
+
+}  // namespace
+
+void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart) {
+  const std::string SavedDir = GetCurrentDir();
+  Drive = SavedDir.empty() ? '\0' : SavedDir[0];
+  DirPart = Path;
+  std::string DrivePart;
+
+  if (DirPart.size() >= 2 && DirPart.front() == '[' && DirPart.back() == ']') {
+    // A bracketed name is a folder relative to the current one, on the current drive.
+    DirPart = DirPart.substr(1, DirPart.size() - 2);
+  } else {
+    DrivePart = DrivePartOf(DirPart);
+    if (DrivePart.empty())
+      DrivePart = DrivePartOf(SavedDir);
+    else
+      DirPart.erase(0, DrivePart.size());
+    Drive = DrivePart.size() >= 2 && DrivePart[1] == ':' ? DrivePart[0] : '\0';
+  }
+
+  SavedDirRestore restore(SavedDir);
+
+  if (!DrivePart.empty()) ChDir(DrivePart);
+
+  FilePart = NamePartOf(DirPart);
+
+  if (DirPart.size() == FilePart.size() + 1) {
+    DirPart = "\\";
+  } else if (DirPart.size() > FilePart.size()) {
+    DirPart.erase(DirPart.size() - (FilePart.size() + 1));
+  } else {
+    const std::string current = GetCurrentDir();
+    DirPart = current.substr(DrivePartOf(current).size());
+    if (DirPart.empty()) DirPart = "\\";
+  }
+
+  if (!DirPart.empty()) ChDir(DirPart);
+
+  if (!FilePart.empty() && !IsPattern(FilePart) && !FileExists(FilePart)) {
+    // Neither a pattern nor a file: it must be a folder.
+    ChDir(FilePart);
+    DirPart = DirPart == "\\" ? "\\" + FilePart : DirPart + "\\" + FilePart;
+    FilePart.clear();
+  }
+
+  if (Drive == '\0') {
+    // A relative folder part was resolved from the share's root: join it to
+    // the prefix with a separator so that the result names that folder.
+    DirPart = DirPart.front() == '\\' ? DrivePart + DirPart : DrivePart + "\\" + DirPart;
+  }
+
+  restore.Restore();
+}
+
+}  // namespace dv

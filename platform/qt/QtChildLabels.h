@@ -1,0 +1,42 @@
+#pragma once
+// Labels have no window of their own: their parent's window draws them, as
+// a QLabel each, from the notices it gets about them.
+
+#include <QLabel>
+#include <QPointer>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/Controls.h"
+
+namespace dv {
+
+class QtWindow;
+class TLabel;
+
+class QtChildLabels {
+ public:
+  explicit QtChildLabels(QtWindow& owner) : owner_(owner) {}
+  ~QtChildLabels();
+  QtChildLabels(const QtChildLabels&) = delete;
+  QtChildLabels& operator=(const QtChildLabels&) = delete;
+
+  // A notice about a child control without a window; true when it was taken.
+  bool Handle(const WindowNotice& notice);
+  // Brings the labels in line with the owner control's children.
+  void Sync();
+  // The widget drawing label, or null.
+  QLabel* WidgetOf(const TLabel* label) const;
+
+ private:
+  struct Entry {
+    std::weak_ptr<void> Alive;
+    QPointer<QLabel> Widget;
+  };
+  void Update(const TLabel& label, Entry& entry);
+
+  QtWindow& owner_;
+  std::unordered_map<const TLabel*, Entry> labels_;
+};
+
+}  // namespace dv

@@ -1,0 +1,14 @@
+#include "platform/qt/QtContainerWindow.h"
+
+namespace dv {
+
+QtContainerWindow::QtContainerWindow(QtFrontEnd& front, TWinControl& control)
+    : QtWindow(front, control, new QWidget), labels_(*this) {}
+
+void QtContainerWindow::Handle(const WindowNotice& notice) {
+  if (labels_.Handle(notice)) return;
+  if (notice.Change == WindowChange::Created) labels_.Sync();
+  if (notice.Change == WindowChange::Repaint) Widget()->repaint();
+}
+
+}  // namespace dv

@@ -1,0 +1,17 @@
+#pragma once
+// Modal message boxes in the platform's manner: a caption and an icon by the
+// dialog's type, the buttons asked for, the pressed one as a modal result.
+
+#include <QString>
+#include <string>
+
+#include "platform/FrontEnd.h"
+
+namespace dv {
+
+// "Warning", "Error", "Information", "Confirm"; the application's name for mtCustom.
+QString DialogCaption(TMsgDlgType type);
+// Shows the box and waits for an answer; mrCancel when it is closed otherwise.
+int ShowMessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
+
+}  // namespace dv

@@ -1,0 +1,43 @@
+#include "platform/qt/QtDispatch.h"
+
+#include <deque>
+
+#include "platform/Forms.h"
+
+namespace dv {
+namespace {
+
+struct Waiting {
+  QPointer<QObject> Context;
+  std::function<void()> Call;
+};
+
+bool running = false;
+std::deque<Waiting> waiting;
+
+}  // namespace
+
+void ReportCurrentError() noexcept {
+  try {
+    Application().HandleException(nullptr);
+  } catch (...) {
+    // The report itself failed: there is nobody left to tell.
+  }
+}
+
+void RunPosted(QPointer<QObject> context, std::function<void()> call) {
+  if (running) {
+    waiting.push_back({std::move(context), std::move(call)});
+    return;
+  }
+  running = true;
+  if (!context.isNull()) Guarded(call);
+  while (!waiting.empty()) {
+    Waiting next = std::move(waiting.front());
+    waiting.pop_front();
+    if (!next.Context.isNull()) Guarded(next.Call);
+  }
+  running = false;
+}
+
+}  // namespace dv

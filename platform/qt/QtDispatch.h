@@ -1,0 +1,45 @@
+#pragma once
+// Every call from a Qt event into the controls goes through here: an error
+// raised by the controls or their handlers reaches the application's error
+// report and the program goes on; nothing is thrown into Qt.
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <utility>
+
+namespace dv {
+
+// Hands the error being handled (inside a catch block) to the application's
+// error report; an error of the report itself goes no further.
+void ReportCurrentError() noexcept;
+
+// Runs call now, reporting any error.
+template <class F>
+void Guarded(F&& call) noexcept {
+  try {
+    std::forward<F>(call)();
+  } catch (...) {
+    ReportCurrentError();
+  }
+}
+
+// Runs a posted call unless another one is still running (a message box it
+// showed runs Qt's loop inside it): then it waits until that one is done, so
+// calls into the controls never nest.
+void RunPosted(QPointer<QObject> context, std::function<void()> call);
+
+// Runs call once Qt has finished with the event being handled, so that the
+// controls change the models only between Qt's own steps; skipped when
+// context has gone by then.
+template <class F>
+void Post(QObject* context, F call) {
+  QMetaObject::invokeMethod(
+      context,
+      [context = QPointer<QObject>(context), call = std::move(call)]() mutable {
+        RunPosted(context, std::move(call));
+      },
+      Qt::QueuedConnection);
+}
+
+}  // namespace dv

@@ -1,0 +1,19 @@
+#pragma once
+// A control's font and colours as Qt draws them. Sizes are stored at 96 dots
+// per inch and scaled like every other size; a family the system does not
+// have becomes the desktop's own, so the stored "MS Sans Serif" reads well.
+
+#include <QColor>
+#include <QFont>
+#include <optional>
+
+#include "platform/Graphics.h"
+
+namespace dv {
+
+QFont ToQFont(const TFont& font, double scale);
+// An explicit colour; empty for a system colour (the desktop's palette then
+// applies, so the windows look native).
+std::optional<QColor> ExplicitColor(TColor color);
+
+}  // namespace dv

@@ -1,0 +1,111 @@
+#include "platform/qt/QtFrontEnd.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "platform/Forms.h"
+#include "platform/ListView.h"
+#include "platform/StdCtrls.h"
+#include "platform/TreeView.h"
+#include "platform/qt/QtContainerWindow.h"
+#include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtEditWindow.h"
+#include "platform/qt/QtFormWindow.h"
+#include "platform/qt/QtListWindow.h"
+#include "platform/qt/QtStatusBarWindow.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtTreeWindow.h"
+
+namespace dv {
+
+QtFrontEnd::QtFrontEnd() {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const double dpi = screen->logicalDotsPerInchX();
+    if (dpi > 0) scale_ = dpi / 96.0;
+  }
+  TellScreen();
+}
+
+void QtFrontEnd::SetScale(double scale) {
+  scale_ = scale;
+  icons_.Clear();
+  TellScreen();
+}
+
+void QtFrontEnd::TellScreen() const {
+  // The controls keep their sizes at 96 dots per inch and the windows scale
+  // them, so forms need no scaling of their own; the screen's size is given
+  // in the same units, for centring.
+  Screen().SetPixelsPerInch(96);
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    Screen().SetSize(static_cast<int>(area.width() / scale_),
+                     static_cast<int>(area.height() / scale_));
+  }
+}
+
+QtFrontEnd::~QtFrontEnd() {
+  if (hourglass_) QGuiApplication::restoreOverrideCursor();
+}
+
+std::unique_ptr<ControlWindow> QtFrontEnd::CreateWindow(TWinControl& control) {
+  if (auto* form = dynamic_cast<TForm*>(&control))
+    return std::make_unique<QtFormWindow>(*this, *form);
+  if (auto* tree = dynamic_cast<TCustomTreeView*>(&control))
+    return std::make_unique<QtTreeWindow>(*this, *tree);
+  if (auto* list = dynamic_cast<TCustomListView*>(&control))
+    return std::make_unique<QtListWindow>(*this, *list);
+  if (auto* bar = dynamic_cast<TStatusBar*>(&control))
+    return std::make_unique<QtStatusBarWindow>(*this, *bar);
+  if (auto* edit = dynamic_cast<TEdit*>(&control))
+    return std::make_unique<QtEditWindow>(*this, *edit);
+  return std::make_unique<QtContainerWindow>(*this, control);
+}
+
+int QtFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
+  if (answer_) return answer_({text, type, buttons, false});
+  // The hourglass must not stand over a question.
+  const bool hourglass = hourglass_;
+  if (hourglass) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+  const int result = ShowMessageBox(text, type, buttons);
+  if (hourglass) QGuiApplication::restoreOverrideCursor();
+  return result;
+}
+
+void QtFrontEnd::CursorChanged(TCursor cursor) {
+  const bool wait = cursor == crHourGlass;
+  if (wait == hourglass_) return;
+  hourglass_ = wait;
+  if (wait)
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  else
+    QGuiApplication::restoreOverrideCursor();
+}
+
+void QtFrontEnd::ShowException(const std::string& message) {
+  if (answer_) {
+    answer_({message, mtError, mbOK, true});
+    return;
+  }
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ToQString(message),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+void QtFrontEnd::Run(TForm& mainForm) {
+  // Closing the main form ends the loop (Close terminates the application).
+  QApplication::setQuitOnLastWindowClosed(false);
+  try {
+    mainForm.Show();
+  } catch (...) {
+    Application().HandleException(&mainForm);
+  }
+  if (auto* window = dynamic_cast<QtFormWindow*>(mainForm.Window())) window->ApplyTabOrder();
+  if (Application().Terminated() || !mainForm.Visible()) return;
+  QApplication::exec();
+}
+
+}  // namespace dv

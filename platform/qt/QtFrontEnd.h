@@ -1,0 +1,56 @@
+#pragma once
+// The Qt 6 Widgets front end: the windows that mirror the controls, message
+// boxes, the hourglass, the error report and the loop. A QApplication must
+// exist before it is made and outlive it.
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/FrontEnd.h"
+#include "platform/qt/QtIcons.h"
+
+namespace dv {
+
+// A message box as the front end was asked to show it.
+struct DialogRequest {
+  std::string Text;
+  TMsgDlgType Type = mtCustom;
+  TMsgDlgButtons Buttons = 0;
+  bool IsErrorReport = false;  // the application's error report, not MessageDlg
+};
+
+class QtFrontEnd final : public FrontEnd {
+ public:
+  QtFrontEnd();
+  ~QtFrontEnd() override;
+
+  std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
+  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                 int helpContext) override;
+  void CursorChanged(TCursor cursor) override;
+  void ShowException(const std::string& message) override;
+  void Run(TForm& mainForm) override;
+
+  // Stored sizes are at 96 dots per inch; this is the screen's factor.
+  double Scale() const { return scale_; }
+  // For tests and odd screens: sizes are multiplied by scale from now on.
+  void SetScale(double scale);
+
+  IconCache& Icons() { return icons_; }
+
+  // Answers the message boxes instead of showing them (tests): the hook gets
+  // each request and returns the modal result. Empty shows them again.
+  using DialogAnswer = std::function<int(const DialogRequest&)>;
+  void SetDialogAnswer(DialogAnswer answer) { answer_ = std::move(answer); }
+
+ private:
+  void TellScreen() const;
+
+  double scale_ = 1.0;
+  IconCache icons_;
+  DialogAnswer answer_;
+  bool hourglass_ = false;
+};
+
+}  // namespace dv

@@ -1,0 +1,31 @@
+#pragma once
+// Icons for the image indexes of the shell's system lists: the index names an
+// icon-theme icon (Shell::IconName); where the theme has none, a generic one
+// of the same kind, and last the style's own folder, file or drive icon.
+
+#include <QHash>
+#include <QIcon>
+#include <string>
+
+namespace dv {
+
+// What an entry is, for the fallback when the theme has no icon for it.
+enum class IconKind { File, Folder, OpenFolder, Drive };
+
+class IconCache {
+ public:
+  // Picks an icon theme with the usual names when the desktop named none.
+  IconCache();
+  // The icon for index (-1 or an unknown index gives the kind's icon).
+  QIcon Icon(int index, IconKind kind);
+  void Clear() { icons_.clear(); }
+
+ private:
+  QIcon Resolve(const std::string& name, IconKind kind) const;
+  QHash<qint64, QIcon> icons_;
+};
+
+// The kind an icon name stands for, by its name ("folder...", "drive-...").
+IconKind KindOfIconName(const std::string& name, IconKind otherwise);
+
+}  // namespace dv

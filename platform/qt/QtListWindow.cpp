@@ -1,0 +1,308 @@
+#include "platform/qt/QtListWindow.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "platform/qt/QtDispatch.h"
+#include "platform/qt/QtFrontEnd.h"
+
+namespace dv {
+namespace {
+
+// A double click anywhere in the list is the control's, as on its own
+// platform; the row under the mouse has become the focused one by then.
+class ListWidget final : public QTreeView {
+ public:
+  std::function<void()> DoubleClicked;
+
+ protected:
+  void mouseDoubleClickEvent(QMouseEvent* event) override {
+    QTreeView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
+  }
+};
+
+}  // namespace
+
+QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
+    : QtWindow(front, list, new ListWidget),
+      list_(list),
+      model_(std::make_unique<QtListModel>(list, front.Icons())) {
+  QTreeView* view = View();
+  view->setRootIsDecorated(false);
+  view->setUniformRowHeights(true);
+  view->setItemsExpandable(false);
+  view->setExpandsOnDoubleClick(false);
+  view->setSortingEnabled(false);  // the control sorts
+  view->setAllColumnsShowFocus(true);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setTextElideMode(Qt::ElideRight);
+  view->header()->setStretchLastSection(false);
+  view->header()->setSectionsMovable(false);
+  view->header()->setHighlightSections(false);
+  view->setModel(model_.get());
+
+  static_cast<ListWidget*>(view)->DoubleClicked = [this] {
+    Post(View(), [this] { list_.DoubleClick(); });
+  };
+  connections_.push_back(QObject::connect(
+      view->header(), &QHeaderView::sectionClicked, view,
+      [this](int column) { Post(View(), [this, column] { list_.ClickColumn(column); }); }));
+  connections_.push_back(
+      QObject::connect(view->header(), &QHeaderView::sectionResized, view,
+                       [this](int column, int, int size) { UserResizedColumn(column, size); }));
+  connections_.push_back(QObject::connect(view->selectionModel(),
+                                          &QItemSelectionModel::selectionChanged, view,
+                                          [this] { UserSelectionChanged(); }));
+  connections_.push_back(QObject::connect(view->selectionModel(),
+                                          &QItemSelectionModel::currentChanged, view,
+                                          [this] { UserSelectionChanged(); }));
+  SyncSettings();
+}
+
+QtListWindow::~QtListWindow() {
+  Detach();
+  delete Widget();  // before the model it shows
+}
+
+QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget()); }
+
+void QtListWindow::Detach() {
+  for (const auto& c : connections_) QObject::disconnect(c);
+  connections_.clear();
+  if (auto* view = static_cast<ListWidget*>(View())) view->DoubleClicked = nullptr;
+  model_->Abandon();
+}
+
+void QtListWindow::UserSelectionChanged() {
+  if (Syncing() || selection_posted_) return;
+  selection_posted_ = true;
+  Post(View(), [this] {
+    selection_posted_ = false;
+    ApplyUserSelection();
+  });
+}
+
+void QtListWindow::ApplyUserSelection() {
+  QTreeView* view = View();
+  if (view == nullptr || model_->Frozen()) return;
+  QItemSelectionModel* selection = view->selectionModel();
+  std::vector<int> wanted;
+  for (const QModelIndex& at : selection->selectedRows()) wanted.push_back(at.row());
+  std::sort(wanted.begin(), wanted.end());
+  if (!list_.MultiSelect()) {
+    if (wanted.empty()) {
+      list_.ClearSelection();
+    } else if (TListItem* row = model_->RowAt(wanted.front())) {
+      row->SetSelected(true);
+    }
+  } else {
+    // Rows are looked up by index at each step: a handler may change them.
+    const int rows = model_->rowCount(QModelIndex());
+    for (int i = 0; i < rows && list_.SelCount() > 0; ++i) {
+      TListItem* row = model_->RowAt(i);
+      if (row != nullptr && row->Selected() && !std::binary_search(wanted.begin(), wanted.end(), i))
+        row->SetSelected(false);
+    }
+    for (int i : wanted)
+      if (TListItem* row = model_->RowAt(i); row != nullptr && !row->Selected())
+        row->SetSelected(true);
+  }
+  const QModelIndex current = selection->currentIndex();
+  if (TListItem* row = model_->RowAt(current.row()); row != nullptr && current.isValid())
+    row->SetFocused(true);
+}
+
+void QtListWindow::UserResizedColumn(int column, int size) {
+  if (Syncing() || column < 0 || column >= list_.Columns().Count()) return;
+  const int width = static_cast<int>(std::lround(size / Front().Scale()));
+  Guarded([&] {
+    // The notice this causes must not size the section again (rounding).
+    SyncScope sync(*this);
+    list_.Columns().Item(column)->SetWidth(width);
+  });
+}
+
+void QtListWindow::SyncSelection() {
+  QTreeView* view = View();
+  if (view == nullptr) return;
+  if (model_->Frozen()) {
+    selection_owed_ = true;
+    return;
+  }
+  selection_owed_ = false;
+  SyncScope sync(*this);
+  QItemSelection wanted;
+  if (list_.SelCount() > 0) {
+    const int rows = model_->rowCount(QModelIndex());
+    const int last = std::max(0, model_->columnCount(QModelIndex()) - 1);
+    int start = -1;
+    for (int i = 0; i <= rows; ++i) {
+      const TListItem* row = i < rows ? model_->RowAt(i) : nullptr;
+      const bool on = row != nullptr && row->Selected();
+      if (on && start < 0) start = i;
+      if (!on && start >= 0) {
+        wanted.select(model_->index(start, 0), model_->index(i - 1, last));
+        start = -1;
+      }
+    }
+  }
+  QItemSelectionModel* selection = view->selectionModel();
+  selection->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  const TListItem* focused = list_.ItemFocused();
+  const QModelIndex current =
+      focused != nullptr ? model_->index(focused->Index(), 0) : QModelIndex();
+  if (selection->currentIndex() != current)
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+}
+
+void QtListWindow::SyncColumns() {
+  QTreeView* view = View();
+  SyncScope sync(*this);
+  const double scale = Front().Scale();
+  const TListColumns& columns = list_.Columns();
+  for (int i = 0; i < columns.Count() && i < view->header()->count(); ++i)
+    view->header()->resizeSection(i,
+                                  static_cast<int>(std::lround(columns.Item(i)->Width() * scale)));
+}
+
+void QtListWindow::SyncSettings() {
+  QTreeView* view = View();
+  view->header()->setVisible(list_.ShowColumnHeaders());
+  view->header()->setSectionsClickable(list_.ColumnClick());
+  view->setSelectionMode(list_.MultiSelect() ? QAbstractItemView::ExtendedSelection
+                                             : QAbstractItemView::SingleSelection);
+  view->setIconSize(QSize(16, 16) * Front().Scale());
+  // HideSelection: the selection is not shown while the list has no focus.
+  QPalette palette = view->palette();
+  const QPalette normal = QApplication::palette(view);
+  palette.setColor(QPalette::Inactive, QPalette::Highlight,
+                   list_.HideSelection() ? normal.color(QPalette::Inactive, QPalette::Base)
+                                         : normal.color(QPalette::Inactive, QPalette::Highlight));
+  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                   list_.HideSelection()
+                       ? normal.color(QPalette::Inactive, QPalette::Text)
+                       : normal.color(QPalette::Inactive, QPalette::HighlightedText));
+  view->setPalette(palette);
+}
+
+void QtListWindow::ScrollTo(int index) {
+  if (model_->Frozen()) {
+    scroll_owed_ = index;
+    return;
+  }
+  scroll_owed_ = -1;
+  if (index >= 0 && index < model_->rowCount(QModelIndex()))
+    View()->scrollTo(model_->index(index, 0), QAbstractItemView::EnsureVisible);
+}
+
+void QtListWindow::Handle(const WindowNotice& notice) {
+  QTreeView* view = View();
+  const bool echo = Syncing();  // raised by the window's own change to the control
+  SyncScope sync(*this);
+  switch (notice.Change) {
+    case WindowChange::Created:
+    case WindowChange::ItemsReset:
+      model_->Reset();
+      SyncColumns();
+      view->scrollToTop();
+      SyncSelection();
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      break;
+    case WindowChange::ItemsInserted:
+      model_->Inserted(notice.Index, notice.Count);
+      break;
+    case WindowChange::ItemsRemoved:
+      model_->Removed(notice.Index, notice.Count);
+      break;
+    case WindowChange::ItemChanged:
+      model_->Changed(notice.Index);
+      break;
+    case WindowChange::ItemsSorted:
+      if (model_->Reading()) {
+        // The order was settled by a read of the model itself: catch up after.
+        Post(view, [this] {
+          SyncScope later(*this);
+          model_->Sorted();
+          SyncSelection();
+        });
+      } else {
+        model_->Sorted();
+        SyncSelection();
+      }
+      break;
+    case WindowChange::ColumnsChanged: {
+      const int before = model_->columnCount(QModelIndex());
+      model_->ColumnsChanged();
+      if (!echo) SyncColumns();
+      if (model_->columnCount(QModelIndex()) != before) SyncSelection();
+      break;
+    }
+    case WindowChange::SelectionChanged: {
+      const auto* row = static_cast<const TListItem*>(notice.Item);
+      if (model_->Frozen() || row == nullptr || notice.Index < 0 ||
+          notice.Index >= model_->rowCount(QModelIndex())) {
+        SyncSelection();
+        break;
+      }
+      view->selectionModel()->select(
+          model_->index(notice.Index, 0),
+          (row->Selected() ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
+              QItemSelectionModel::Rows);
+      break;
+    }
+    case WindowChange::FocusChanged: {
+      const auto* row = static_cast<const TListItem*>(notice.Item);
+      if (model_->Frozen() || row == nullptr || notice.Index < 0 ||
+          notice.Index >= model_->rowCount(QModelIndex())) {
+        SyncSelection();
+        break;
+      }
+      QItemSelectionModel* selection = view->selectionModel();
+      if (row->Focused())
+        selection->setCurrentIndex(model_->index(notice.Index, 0), QItemSelectionModel::NoUpdate);
+      else if (selection->currentIndex().row() == notice.Index)
+        selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+      break;
+    }
+    case WindowChange::ScrolledTo:
+      ScrollTo(notice.Index);
+      break;
+    case WindowChange::UpdatesHeld:
+      if (held_++ == 0) view->setUpdatesEnabled(false);
+      model_->Freeze();
+      break;
+    case WindowChange::UpdatesReleased:
+      if (held_ > 0 && --held_ > 0) break;
+      if (model_->Frozen()) {
+        model_->Thaw();
+        view->viewport()->update();
+      }
+      view->setUpdatesEnabled(true);
+      if (selection_owed_) SyncSelection();
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      break;
+    case WindowChange::PropertyChanged:
+      SyncSettings();
+      break;
+    case WindowChange::Repaint:
+      view->viewport()->repaint();
+      break;
+    default:
+      break;
+  }
+}
+
+void QtListWindow::ApplyColor(const QColor& color) {
+  QPalette palette = Widget()->palette();
+  palette.setColor(QPalette::Base, color);
+  Widget()->setPalette(palette);
+}
+
+}  // namespace dv

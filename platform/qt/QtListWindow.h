@@ -1,0 +1,53 @@
+#pragma once
+// The window of a list view control, drawn in report style: a QTreeView
+// without branches over QtListModel. The control keeps and sorts the rows; a
+// header click goes to its ClickColumn, a double click to its DoubleClick,
+// and selection and focus are mapped both ways.
+
+#include <QMetaObject>
+#include <QTreeView>
+#include <memory>
+#include <vector>
+
+#include "platform/ListView.h"
+#include "platform/qt/QtListModel.h"
+#include "platform/qt/QtWindow.h"
+
+namespace dv {
+
+class QtListWindow final : public QtWindow {
+ public:
+  QtListWindow(QtFrontEnd& front, TCustomListView& list);
+  ~QtListWindow() override;
+
+  QTreeView* View() const;
+  QtListModel& Model() const { return *model_; }
+
+ protected:
+  void Handle(const WindowNotice& notice) override;
+  void Detach() override;
+  void ApplyColor(const QColor& color) override;
+
+ private:
+  // A person changed the selection or the current row: tell the control once
+  // Qt is done with the event.
+  void UserSelectionChanged();
+  void ApplyUserSelection();
+  void UserResizedColumn(int column, int size);
+  // The view's selection and current row from the control's.
+  void SyncSelection();
+  void SyncColumns();
+  void SyncSettings();
+  void ScrollTo(int index);
+
+  TCustomListView& list_;
+  std::unique_ptr<QtListModel> model_;
+  std::vector<QMetaObject::Connection> connections_;
+  bool selection_posted_ = false;
+  // Work owed once the control releases its updates.
+  bool selection_owed_ = false;
+  int scroll_owed_ = -1;
+  int held_ = 0;
+};
+
+}  // namespace dv

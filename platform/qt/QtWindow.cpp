@@ -1,0 +1,116 @@
+#include "platform/qt/QtWindow.h"
+
+#include <QVariant>
+#include <cmath>
+
+#include "platform/qt/QtFonts.h"
+#include "platform/qt/QtFrontEnd.h"
+
+namespace dv {
+namespace {
+
+// Marks a widget as the one of a window, so that a parent being re-created
+// can hand its children's widgets back instead of deleting them.
+constexpr const char* kWindowProperty = "dvWindow";
+
+}  // namespace
+
+QtWindow::QtWindow(QtFrontEnd& front, TWinControl& control, QWidget* widget)
+    : front_(front), control_(control), widget_(widget) {
+  widget->setProperty(kWindowProperty, true);
+}
+
+QtWindow::~QtWindow() {
+  // Qt deletes the widget with its parent when the parent goes first.
+  delete widget_.data();
+}
+
+QtWindow* QtWindow::Of(const TControl* control) {
+  const auto* win = dynamic_cast<const TWinControl*>(control);
+  return win != nullptr ? dynamic_cast<QtWindow*>(win->Window()) : nullptr;
+}
+
+QWidget* QtWindow::WidgetOf(const TControl* control) {
+  QtWindow* window = Of(control);
+  return window != nullptr ? window->Widget() : nullptr;
+}
+
+void QtWindow::Notify(const WindowNotice& notice) {
+  if (gone_ || widget_.isNull()) return;
+  switch (notice.Change) {
+    case WindowChange::Destroyed: {
+      // The control may be half destroyed: touch only the widgets from here on.
+      gone_ = true;
+      Detach();
+      for (QObject* child : widget_->children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w != nullptr && w->property(kWindowProperty).toBool()) {
+          w->hide();
+          w->setParent(nullptr);
+        }
+      }
+      delete widget_.data();
+      return;
+    }
+    case WindowChange::Created:
+      ApplyLook();
+      AttachTree();
+      break;
+    case WindowChange::BoundsChanged:
+      if (notice.Item == nullptr) Attach();
+      break;
+    case WindowChange::PropertyChanged:
+      if (notice.Item == nullptr) {
+        ApplyLook();
+        Attach();
+      }
+      break;
+    default:
+      break;
+  }
+  Handle(notice);
+}
+
+void QtWindow::AttachTree() {
+  Attach();
+  for (int i = 0; i < control_.ControlCount(); ++i)
+    if (QtWindow* child = Of(control_.Controls(i))) child->AttachTree();
+}
+
+void QtWindow::Attach() {
+  QWidget* const parent = WidgetOf(control_.Parent());
+  if (widget_->parentWidget() != parent) widget_->setParent(parent);
+  Place();
+}
+
+void QtWindow::Place() {
+  widget_->setGeometry(Scaled(control_.BoundsRect()));
+  // Without a parent the widget would be a window of its own: it stays as
+  // it is (hidden when made; forms show themselves when asked to).
+  if (widget_->parentWidget() != nullptr) widget_->setVisible(control_.Visible());
+}
+
+void QtWindow::ApplyLook() {
+  const QFont font = ToQFont(control_.Font(), front_.Scale());
+  if (widget_->font() != font) widget_->setFont(font);
+  if (const auto color = ExplicitColor(control_.Color())) ApplyColor(*color);
+}
+
+void QtWindow::ApplyColor(const QColor& color) {
+  QPalette palette = widget_->palette();
+  palette.setColor(QPalette::Window, color);
+  widget_->setPalette(palette);
+  widget_->setAutoFillBackground(true);
+}
+
+QRect QtWindow::Scaled(const TRect& bounds) const {
+  // Edges are scaled, not sizes, so that neighbours still meet.
+  const double s = front_.Scale();
+  const int left = static_cast<int>(std::lround(bounds.Left * s));
+  const int top = static_cast<int>(std::lround(bounds.Top * s));
+  const int right = static_cast<int>(std::lround(bounds.Right * s));
+  const int bottom = static_cast<int>(std::lround(bounds.Bottom * s));
+  return QRect(left, top, std::max(0, right - left), std::max(0, bottom - top));
+}
+
+}  // namespace dv

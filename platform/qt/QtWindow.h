@@ -1,0 +1,79 @@
+#pragma once
+// The Qt side of one control's window: a widget that follows the control's
+// bounds (stored at 96 dots per inch, scaled to the screen) and sits inside
+// its parent control's widget. Derived windows mirror the rest.
+
+#include <QColor>
+#include <QPointer>
+#include <QRect>
+#include <QWidget>
+
+#include "platform/Controls.h"
+
+namespace dv {
+
+class QtFrontEnd;
+
+class QtWindow : public ControlWindow {
+ public:
+  QtWindow(QtFrontEnd& front, TWinControl& control, QWidget* widget);
+  ~QtWindow() override;
+  QtWindow(const QtWindow&) = delete;
+  QtWindow& operator=(const QtWindow&) = delete;
+
+  // The window of control, when it has one made by this front end.
+  static QtWindow* Of(const TControl* control);
+  // The widget of control's window, or null.
+  static QWidget* WidgetOf(const TControl* control);
+
+  QWidget* Widget() const { return widget_.data(); }
+  TWinControl& Control() const { return control_; }
+  QtFrontEnd& Front() const { return front_; }
+
+  void Notify(const WindowNotice& notice) final;
+
+  // Puts the widget into its parent control's widget, places and shows it,
+  // and does the same for the windows of the control's children.
+  void AttachTree();
+
+  // Bounds at 96 dots per inch as widget geometry on this screen.
+  QRect Scaled(const TRect& bounds) const;
+
+ protected:
+  // The notices that are not common to every window.
+  virtual void Handle(const WindowNotice& notice) = 0;
+  // Follows the control's bounds (and visibility).
+  virtual void Place();
+  // The window is going: stop listening to the widget before it is deleted.
+  virtual void Detach() {}
+  // The control's font and colour on the widget.
+  virtual void ApplyLook();
+  // An explicit background colour (system colours keep the desktop's).
+  virtual void ApplyColor(const QColor& color);
+
+  // True while the window applies a notice: widget signals raised by that
+  // are the window's own echo and must not go back to the control.
+  bool Syncing() const { return syncing_ > 0; }
+
+  class SyncScope {
+   public:
+    explicit SyncScope(QtWindow& w) : w_(w) { ++w_.syncing_; }
+    ~SyncScope() { --w_.syncing_; }
+    SyncScope(const SyncScope&) = delete;
+    SyncScope& operator=(const SyncScope&) = delete;
+
+   private:
+    QtWindow& w_;
+  };
+
+ private:
+  void Attach();
+
+  QtFrontEnd& front_;
+  TWinControl& control_;
+  QPointer<QWidget> widget_;
+  bool gone_ = false;
+  int syncing_ = 0;
+};
+
+}  // namespace dv

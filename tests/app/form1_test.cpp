@@ -1,0 +1,161 @@
+// The main form without a window system: what its stored description sets
+// up, the start-up sequence, the status bar handler, the layout when resized,
+// and the program's exit codes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/Program.h"
+#include "app/Unit1.h"
+#include "dirtree/DirTree.h"
+#include "filelist/FileListView.h"
+#include "platform/Forms.h"
+#include "platform/HeadlessFrontEnd.h"
+#include "platform/Services.h"
+#include "platform/StdCtrls.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryLocale.h"
+#include "platform/memory/MemoryShell.h"
+
+namespace dv::test {
+namespace {
+
+class Form1Test : public ::testing::Test {
+ protected:
+  Form1Test() {
+    fs_.AddDrive('C', DRIVE_FIXED);
+    fs_.AddDrive('D', DRIVE_FIXED);
+    fs_.AddFile("C:\\README.TXT", 3);
+    fs_.AddFile("C:\\TOOLS\\SUB\\X.TXT", 1);
+    fs_.AddFile("D:\\WORK\\A.TXT", 1);
+    fs_.SetCurrentDirectory("C:\\TOOLS\\SUB");
+  }
+  ~Form1Test() override { Application().DestroyForms(); }
+
+  TForm1& Create() { return Application().CreateForm<TForm1>(); }
+
+  static std::vector<std::string> Captions(const TFileListView& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.Items().Count(); ++i) out.push_back(list.Items().Item(i)->Caption());
+    return out;
+  }
+
+  MemoryFileSystem fs_;
+  MemoryShell shell_;
+  MemoryLocale locale_;
+  HeadlessFrontEnd front_;
+  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+};
+
+TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
+  TForm1& form = Create();
+  EXPECT_EQ(form.Name(), "Form1");
+  EXPECT_EQ(form.Caption(), "This is a demo of the TDirtree and TFileListView components...");
+  EXPECT_EQ(form.Width(), 639);
+  EXPECT_EQ(form.Height(), 300);
+  EXPECT_EQ(form.ClientWidth(), 631);
+  EXPECT_EQ(form.ClientHeight(), 273);
+  EXPECT_EQ(form.Position(), poScreenCenter);
+  EXPECT_EQ(form.PixelsPerInch(), 96);
+  EXPECT_EQ(form.TextHeight(), 13);
+  EXPECT_EQ(form.Font().Height(), -11);
+  EXPECT_EQ(form.Font().Name(), "MS Sans Serif");
+  EXPECT_EQ(form.Font().Color(), clWindowText);
+
+  // The fields name the children, made in stored order and owned by the form.
+  ASSERT_NE(form.StatusBar, nullptr);
+  ASSERT_NE(form.DirTree1, nullptr);
+  ASSERT_NE(form.FileListView1, nullptr);
+  ASSERT_EQ(form.ComponentCount(), 3);
+  EXPECT_EQ(form.Components(0), form.StatusBar);
+  EXPECT_EQ(form.Components(1), form.DirTree1);
+  EXPECT_EQ(form.Components(2), form.FileListView1);
+
+  const TStatusBar& bar = *form.StatusBar;
+  EXPECT_EQ(bar.Name(), "StatusBar");
+  EXPECT_EQ(bar.Parent(), &form);
+  EXPECT_TRUE(bar.SimplePanel());
+  EXPECT_EQ(bar.Panels().Count(), 0);
+  EXPECT_EQ(bar.Align(), alBottom);
+  EXPECT_EQ(bar.BoundsRect().Top, 254);
+  EXPECT_EQ(bar.Width(), 631);
+  EXPECT_EQ(bar.Height(), 19);
+
+  const TDirTree& tree = *form.DirTree1;
+  EXPECT_EQ(tree.Parent(), &form);
+  EXPECT_EQ(tree.Attributes(), (TAttributeSet{daHidden, daSystem}));
+  EXPECT_EQ(tree.Align(), alLeft);
+  EXPECT_FALSE(tree.ParentColor());
+  EXPECT_EQ(tree.Width(), 151);
+  EXPECT_EQ(tree.Height(), 254);
+
+  const TFileListView& list = *form.FileListView1;
+  EXPECT_EQ(list.Parent(), &form);
+  EXPECT_EQ(list.Align(), alClient);
+  EXPECT_EQ(list.DirectoryTree(), form.DirTree1);
+  EXPECT_EQ(list.FileType(), (TFileType{ftDirectory, ftNormal}));
+  EXPECT_TRUE(list.ReadOnly());
+  EXPECT_EQ(list.Header(), (THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr}));
+  EXPECT_EQ(list.TabOrder(), 2);
+  EXPECT_EQ(list.ViewStyle(), vsReport);
+  EXPECT_EQ(list.BoundsRect().Left, 151);
+  EXPECT_EQ(list.Width(), 480);
+  EXPECT_EQ(list.Height(), 254);
+  ASSERT_EQ(list.Columns().Count(), 5);
+  EXPECT_EQ(list.Column(4)->Caption(), "Attr");
+}
+
+TEST_F(Form1Test, StartUpEndsAtTheRootOfTheCurrentDriveShownEverywhere) {
+  TForm1& form = Create();
+  EXPECT_EQ(form.DirTree1->Directory(), "C:\\");
+  EXPECT_EQ(DirPathOf(form.DirTree1->Selected()), "C:\\");
+  EXPECT_TRUE(form.DirTree1->Selected()->Expanded());
+  EXPECT_EQ(form.StatusBar->SimpleText(), "C:\\");
+  EXPECT_EQ(form.FileListView1->CurrentDir(), "C:\\");
+  EXPECT_EQ(fs_.GetCurrentDirectory(), "C:\\");
+  const std::vector<std::string> captions = Captions(*form.FileListView1);
+  EXPECT_NE(std::find(captions.begin(), captions.end(), "README.TXT"), captions.end());
+  EXPECT_NE(std::find(captions.begin(), captions.end(), " TOOLS"), captions.end());
+}
+
+TEST_F(Form1Test, TheStatusBarShowsEveryFolderTheTreeReports) {
+  TForm1& form = Create();
+  form.DirTree1->SetDirectory("D:\\WORK");
+  EXPECT_EQ(form.StatusBar->SimpleText(), "D:\\WORK\\");
+  EXPECT_EQ(form.FileListView1->CurrentDir(), "D:\\WORK");
+  form.DirTree1DirChange(nullptr, "C:\\ELSEWHERE\\");  // the text as it comes, unchecked
+  EXPECT_EQ(form.StatusBar->SimpleText(), "C:\\ELSEWHERE\\");
+}
+
+TEST_F(Form1Test, ResizedTheBarKeepsTheBottomTheTreeItsWidthTheListTheRest) {
+  TForm1& form = Create();
+  form.SetBounds(form.Left(), form.Top(), 839, 500);
+  const TRect client = form.ClientRect();
+  EXPECT_EQ(form.StatusBar->BoundsRect().Bottom, client.Bottom);
+  EXPECT_EQ(form.StatusBar->Width(), client.Width());
+  EXPECT_EQ(form.DirTree1->Width(), 151);
+  EXPECT_EQ(form.DirTree1->Height(), client.Height() - 19);
+  EXPECT_EQ(form.FileListView1->BoundsRect().Left, 151);
+  EXPECT_EQ(form.FileListView1->BoundsRect().Right, client.Right);
+  EXPECT_EQ(form.FileListView1->Height(), client.Height() - 19);
+}
+
+TEST_F(Form1Test, TheProgramEndsWithCode0OrWithCode1WhenTheFormCannotBeMade) {
+  EXPECT_EQ(RunDirview(), 0);
+  EXPECT_NE(std::find(front_.Events().begin(), front_.Events().end(), "Show Form1"),
+            front_.Events().end());
+
+  front_.ClearEvents();
+  fs_.AddShare("\\\\SERVER\\SHARE");
+  fs_.AddFolder("\\\\SERVER\\SHARE\\DIR");
+  fs_.SetCurrentDirectory("\\\\SERVER\\SHARE\\DIR");
+  EXPECT_EQ(RunDirview(), 1);
+  const std::vector<std::string> events = front_.Events();
+  EXPECT_NE(std::find(events.begin(), events.end(), "Error Directory not valid !!!"), events.end());
+  EXPECT_EQ(std::find(events.begin(), events.end(), "Show Form1"), events.end());
+}
+
+}  // namespace
+}  // namespace dv::test

@@ -1,0 +1,160 @@
+// Splitting typed paths on in-memory volumes: the drive, folder and file parts
+// of every form, the errors, and the current folder kept in every case.
+#include "filelist/SplitPath.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Exceptions.h"
+#include "platform/RunTime.h"
+#include "platform/Services.h"
+#include "platform/memory/MemoryFileSystem.h"
+
+namespace dv {
+namespace {
+
+// D:\WORK is current; drive C remembers C:\WINDOWS.
+class SplitPathTest : public testing::Test {
+ protected:
+  SplitPathTest() {
+    fs.AddDrive('A', DRIVE_REMOVABLE, /*medium*/ false);
+    fs.AddDrive('C', DRIVE_FIXED);
+    fs.AddDrive('D', DRIVE_FIXED);
+    fs.AddShare("\\\\SERVER\\SHARE");
+    fs.AddFolder("C:\\WINDOWS");
+    fs.AddFile("C:\\DATA\\FILE.TXT");
+    fs.AddFolder("C:\\DATA\\SUB");
+    fs.AddFile("D:\\WORK\\README.TXT");
+    fs.AddFile("D:\\WORK\\SUB\\FILE.TXT");
+    fs.AddFolder("D:\\WORK\\A\\B");
+    fs.AddFile("\\\\SERVER\\SHARE\\DIR\\FILE.TXT");
+    fs.SetCurrentDirectory("D:\\WORK");
+    fs.SetDriveDir('C', "C:\\WINDOWS");
+  }
+
+  struct Parts {
+    char Drive = '?';
+    std::string DirPart = "?";
+    std::string FilePart = "?";
+  };
+
+  Parts Split(const std::string& path) {
+    Parts p;
+    SplitPath(path, p.Drive, p.DirPart, p.FilePart);
+    return p;
+  }
+
+  // The error code of the strict change that failed, or 0 when none did.
+  std::uint32_t FailureOf(const std::string& path) {
+    try {
+      Split(path);
+    } catch (const EInOutError& e) {
+      return e.ErrorCode();
+    }
+    return 0;
+  }
+
+  MemoryFileSystem fs;
+  ScopedServices services{&fs, nullptr};
+};
+
+struct Example {
+  std::string Path;
+  char Drive;
+  std::string DirPart;
+  std::string FilePart;
+};
+
+TEST_F(SplitPathTest, SplitsEveryFormAndKeepsTheCurrentFolder) {
+  const Example examples[] = {
+      {"C:", 'C', "\\WINDOWS", ""},  // drive C's remembered folder, not its root
+      {"C:\\", 'C', "\\", ""},
+      {"C:\\DATA\\", 'C', "\\DATA", ""},
+      {"C:\\DATA\\FILE.TXT", 'C', "\\DATA", "FILE.TXT"},
+      {"C:\\DATA\\SUB", 'C', "\\DATA\\SUB", ""},
+      {"C:\\DATA\\*.TXT", 'C', "\\DATA", "*.TXT"},
+      {"C:\\DATA\\NOPE?.TXT", 'C', "\\DATA", "NOPE?.TXT"},  // a pattern is never looked up
+      {"c:\\data\\file.txt", 'c', "\\data", "file.txt"},    // the drive letter as typed
+      {"README.TXT", 'D', "\\WORK", "README.TXT"},
+      {"SUB", 'D', "\\WORK\\SUB", ""},
+      {"[SUB]", 'D', "\\WORK\\SUB", ""},
+      {"[..]", 'D', "\\WORK\\..", ""},  // names are not normalised
+      {"[]", 'D', "\\WORK", ""},        // the brackets alone: the current folder
+      {"*.PAS", 'D', "\\WORK", "*.PAS"},
+      {"SUB\\FILE.TXT", 'D', "SUB", "FILE.TXT"},  // the folder part stays relative
+      {"A\\B", 'D', "A\\B", ""},                  // one separator, also after a one-letter name
+      {"\\WORK\\SUB", 'D', "\\WORK\\SUB", ""},
+      {"D:", 'D', "\\WORK", ""},  // the current drive stays where it is
+      {"\\\\SERVER\\SHARE\\DIR\\FILE.TXT", '\0', "\\\\SERVER\\SHARE\\DIR", "FILE.TXT"},
+      {"\\\\SERVER\\SHARE\\DIR", '\0', "\\\\SERVER\\SHARE\\DIR", ""},
+      {"\\\\SERVER\\SHARE", '\0', "\\\\SERVER\\SHARE\\", ""},
+  };
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.Path);
+    const Parts p = Split(e.Path);
+    EXPECT_EQ(p.Drive, e.Drive);
+    EXPECT_EQ(p.DirPart, e.DirPart);
+    EXPECT_EQ(p.FilePart, e.FilePart);
+    EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
+  }
+}
+
+// On a share the prefix change goes to the share's root, so relative forms
+// count from there; the result is still one complete network path.
+TEST_F(SplitPathTest, RelativeFormsOnAShareCountFromItsRoot) {
+  fs.SetCurrentDirectory("\\\\SERVER\\SHARE\\DIR");
+  const Example examples[] = {
+      {"DIR", '\0', "\\\\SERVER\\SHARE\\DIR", ""},
+      {"DIR\\FILE.TXT", '\0', "\\\\SERVER\\SHARE\\DIR", "FILE.TXT"},
+  };
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.Path);
+    const Parts p = Split(e.Path);
+    EXPECT_EQ(p.Drive, e.Drive);
+    EXPECT_EQ(p.DirPart, e.DirPart);
+    EXPECT_EQ(p.FilePart, e.FilePart);
+    EXPECT_EQ(GetCurrentDir(), "\\\\SERVER\\SHARE\\DIR");
+  }
+  EXPECT_EQ(FailureOf("FILE.TXT"), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetCurrentDir(), "\\\\SERVER\\SHARE\\DIR");
+}
+
+// The name part is cut to 255 characters before the folder part is reduced,
+// so an over-long last component leaves a fragment in the folder part, which
+// no change can enter.
+TEST_F(SplitPathTest, AnOverLongLastComponentFailsAndKeepsTheCurrentFolder) {
+  EXPECT_EQ(FailureOf("C:\\DATA\\*" + std::string(300, 'X')), ERROR_INVALID_NAME);
+  EXPECT_EQ(FailureOf("C:\\DATA\\" + std::string(300, 'X')), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
+}
+
+TEST_F(SplitPathTest, TheErrorCarriesTheSystemsMessage) {
+  try {
+    Split("A:\\FILE.TXT");
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "I/O error 21");
+  }
+  try {
+    Split("C:\\DATA\\NOPE");
+    FAIL() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.Message(), "File not found");
+  }
+}
+
+TEST_F(SplitPathTest, AFailedRestoreIsRaised) {
+  // The saved folder disappears after the second change (C: and \DATA), so the
+  // change back to it fails.
+  fs.RemoveFolderAfter(MemoryFileSystem::Call::SetCurrentDirectory, 2, "D:\\WORK");
+  EXPECT_EQ(FailureOf("C:\\DATA\\FILE.TXT"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(SplitPathTest, AFailedRestoreAfterAnErrorKeepsTheFirstError) {
+  fs.RemoveFolderAfter(MemoryFileSystem::Call::SetCurrentDirectory, 1, "D:\\WORK");
+  EXPECT_EQ(FailureOf("A:\\FILE.TXT"), ERROR_NOT_READY);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,26 @@
+# Installs the build into a fresh prefix, then configures, builds and runs a
+# small project that finds the package with find_package(dirview).
+string(RANDOM LENGTH 8 tag)
+set(work ${BUILD_DIR}/install-test-${tag})
+file(REMOVE_RECURSE ${work})
+
+function(run)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "failed (${code}): ${ARGN}\n${out}")
+  endif()
+endfunction()
+
+run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${work}/prefix)
+foreach(expected ${PROGRAMS} include/dirview/platform/Controls.h
+    include/dirview/dirtree/DirTree.h include/dirview/filelist/FileListView.h
+    share/applications/dirview.desktop share/icons/hicolor/scalable/apps/dirview.svg)
+  if(NOT EXISTS ${work}/prefix/${expected})
+    message(FATAL_ERROR "not installed: ${expected}")
+  endif()
+endforeach()
+run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${work}/build -G ${GENERATOR}
+  -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${work}/prefix -DCMAKE_BUILD_TYPE=Release)
+run(${CMAKE_COMMAND} --build ${work}/build)
+run(${work}/build/consumer)
+file(REMOVE_RECURSE ${work})

@@ -1,0 +1,175 @@
+// The program in its window: start-up, a click in the tree, a double click in
+// the list, a header click, a drive without a medium, errors at start-up and
+// in handlers, the end of the loop and the scaling to the screen.
+#include <QCoreApplication>
+#include <QDir>
+#include <QTimer>
+
+#include "app/Program.h"
+#include "app_fixture.h"
+
+namespace dv::test {
+namespace {
+
+using AppTest = AppFixture;
+
+TEST_F(AppTest, StartsAtTheRootOfTheCurrentDriveWithTheRootListed) {
+  Start();
+  // The drives, in letter order, with the current drive's root selected.
+  QtTreeModel& model = TreeWindow().Model();
+  ASSERT_EQ(model.rowCount(QModelIndex()), 3);
+  EXPECT_EQ(QtTreeModel::NodeOf(model.index(1, 0, QModelIndex())), NodeOf("C:\\"));
+  EXPECT_EQ(TreeWindow().View()->selectionModel()->selectedRows(),
+            QModelIndexList{TreeIndexOf("C:\\")});
+  EXPECT_TRUE(TreeWindow().View()->isExpanded(TreeIndexOf("C:\\")));
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_EQ(fs_.GetCurrentDirectory(), "C:\\");
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_NE(ShownRowOf(" TOOLS"), -1);
+  EXPECT_NE(ShownRowOf("README.TXT"), -1);
+  // The window: caption, the five columns, nothing asked.
+  EXPECT_EQ(MainWindow()->windowTitle(),
+            QStringLiteral("This is a demo of the TDirtree and TFileListView components..."));
+  EXPECT_EQ(ListWindow().View()->header()->count(), 5);
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(AppTest, AClickOnAFolderInTheTreeListsIt) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  EXPECT_EQ(Tree().Directory(), "C:\\TOOLS\\");
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\TOOLS\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_NE(ShownRowOf("a.txt"), -1);
+  EXPECT_NE(ShownRowOf(" SUB"), -1);
+  EXPECT_EQ(ShownRowOf("README.TXT"), -1);
+}
+
+TEST_F(AppTest, ADoubleClickOnAFolderRowMovesTreeAndList) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  QTreeView* list = ListWindow().View();
+  DoubleClickRow(list, ListWindow().Model().index(ShownRowOf(" SUB"), 0));
+  EXPECT_EQ(Tree().Directory(), "C:\\TOOLS\\SUB\\");
+  EXPECT_EQ(TreeWindow().View()->selectionModel()->selectedRows(),
+            QModelIndexList{TreeIndexOf("C:\\TOOLS\\SUB\\")});
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\TOOLS\\SUB\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS\\SUB");
+  EXPECT_NE(ShownRowOf(" DEEP"), -1);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+
+  // A file row moves nothing.
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  DoubleClickRow(list, ListWindow().Model().index(ShownRowOf("a.txt"), 0));
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+}
+
+TEST_F(AppTest, AHeaderClickSortsByThatColumnInTurn) {
+  Start();
+  QHeaderView* header = ListWindow().View()->header();
+  auto click_size = [&] {
+    Click(header->viewport(),
+          QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                 header->height() / 2));
+  };
+  click_size();
+  std::vector<std::string> shown = ShownCaptions();
+  EXPECT_EQ(shown, ControlCaptions());
+  ASSERT_LT(ShownRowOf("README.TXT"), ShownRowOf("BIG.DAT")) << testing::PrintToString(shown);
+  click_size();
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_GT(ShownRowOf("README.TXT"), ShownRowOf("BIG.DAT"));
+}
+
+TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBack) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("A:\\"));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(dialogs_[0].Text, "Drive not available, switching to current drive");
+  EXPECT_EQ(dialogs_[0].Type, mtError);
+  EXPECT_EQ(dialogs_[0].Buttons, TMsgDlgButtons{mbYes});
+  EXPECT_FALSE(dialogs_[0].IsErrorReport);
+  EXPECT_EQ(Tree().Selected(), NodeOf("C:\\"));
+  EXPECT_EQ(TreeWindow().View()->selectionModel()->selectedRows(),
+            QModelIndexList{TreeIndexOf("C:\\")});
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_NE(ShownRowOf("README.TXT"), -1);
+}
+
+TEST_F(AppTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
+  // A stamp no calendar holds (29 February 1981) stops the listing of WINDOWS.
+  fs_.AddFile("C:\\WINDOWS\\BAD.DAT", 1, PackDosTimeRaw(1981, 2, 29, 12, 0, 0));
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\WINDOWS\\"));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].IsErrorReport);
+  EXPECT_EQ(dialogs_[0].Text, "Invalid argument to date encode");
+  EXPECT_EQ(List().CurrentDir(), "C:\\WINDOWS");
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\WINDOWS\\"));  // the form's handler ran first
+  // Still running: the next choice works.
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+}
+
+TEST_F(AppTest, AnErrorWhileTheFormIsCreatedEndsTheProgramWithExitCode1) {
+  fs_.AddShare("\\\\SERVER\\SHARE");
+  fs_.AddFolder("\\\\SERVER\\SHARE\\DIR");
+  fs_.SetCurrentDirectory("\\\\SERVER\\SHARE\\DIR");
+  EXPECT_EQ(RunDirview(), 1);
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_TRUE(dialogs_[0].IsErrorReport);
+  EXPECT_EQ(dialogs_[0].Text, "Directory not valid !!!");
+  EXPECT_EQ(Application().MainForm(), nullptr);
+}
+
+TEST_F(AppTest, ClosingTheWindowEndsTheLoopWithExitCode0) {
+  bool was_shown = false;
+  QTimer::singleShot(0, [&] {
+    QWidget* window = MainWindow();
+    was_shown = window != nullptr && window->isVisible();
+    if (window != nullptr) window->close();  // the close box
+  });
+  EXPECT_EQ(RunDirview(), 0);
+  EXPECT_TRUE(was_shown);
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(AppTest, OnAScreenOfAnotherResolutionTheWindowAndItsPartsScale) {
+  front_.SetScale(1.5);
+  Start();
+  QWidget* window = MainWindow();
+  EXPECT_EQ(window->size(), QSize(947, 410));  // 631 x 273 client, scaled
+  QWidget* bar = QtWindow::WidgetOf(Form().StatusBar);
+  QWidget* tree = TreeWindow().View();
+  QWidget* list = ListWindow().View();
+  EXPECT_EQ(bar->geometry(), QRect(0, 381, 947, 29));
+  EXPECT_EQ(tree->geometry(), QRect(0, 0, 227, 381));
+  EXPECT_EQ(list->geometry(), QRect(227, 0, 720, 381));
+  EXPECT_EQ(ListWindow().View()->header()->sectionSize(0), 128);  // 85 scaled
+  EXPECT_EQ(tree->font().pixelSize(), 17);                        // 11 scaled
+
+  // A person makes the window larger: the parts follow their alignment.
+  window->resize(1200, 600);
+  Settle();
+  EXPECT_EQ(bar->geometry().bottom(), window->height() - 1);
+  EXPECT_EQ(bar->width(), window->width());
+  EXPECT_EQ(tree->width(), 227);
+  EXPECT_EQ(list->geometry().right(), window->width() - 1);
+}
+
+// The window as a person sees it, saved next to the build for a look.
+TEST_F(AppTest, SavesAPictureOfTheMainWindow) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  const QString file = QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/.."))
+                           .absoluteFilePath(QStringLiteral("dirview-main.png"));
+  ASSERT_TRUE(MainWindow()->grab().save(file)) << file.toStdString();
+}
+
+}  // namespace
+}  // namespace dv::test

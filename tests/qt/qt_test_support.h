@@ -1,0 +1,93 @@
+#pragma once
+// Shared pieces of the front-end tests: the front end installed with answered
+// message boxes, and a person's mouse and keyboard as Qt events.
+
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTreeView>
+#include <string>
+#include <vector>
+
+#include "platform/Services.h"
+#include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtWindow.h"
+
+namespace dv::test {
+
+// Lets the posted calls into the controls run.
+inline void Settle() {
+  for (int i = 0; i < 3; ++i) QApplication::processEvents();
+}
+
+inline void SendMouse(QWidget* target, QEvent::Type type, QPoint at,
+                      Qt::MouseButton button = Qt::LeftButton) {
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(at), QPointF(target->mapToGlobal(at)), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(target, &event);
+}
+
+inline void Click(QWidget* target, QPoint at) {
+  SendMouse(target, QEvent::MouseButtonPress, at);
+  SendMouse(target, QEvent::MouseButtonRelease, at);
+  Settle();
+}
+
+inline void DoubleClick(QWidget* target, QPoint at) {
+  SendMouse(target, QEvent::MouseButtonPress, at);
+  SendMouse(target, QEvent::MouseButtonRelease, at);
+  SendMouse(target, QEvent::MouseButtonDblClick, at);
+  SendMouse(target, QEvent::MouseButtonRelease, at);
+  Settle();
+}
+
+inline void Key(QWidget* target, int key) {
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+  QApplication::sendEvent(target, &release);
+  Settle();
+}
+
+// A click on the row of index (on its text, not its expand button).
+inline void ClickRow(QAbstractItemView* view, const QModelIndex& index) {
+  view->scrollTo(index);
+  Click(view->viewport(), view->visualRect(index).center());
+}
+
+inline void DoubleClickRow(QAbstractItemView* view, const QModelIndex& index) {
+  view->scrollTo(index);
+  DoubleClick(view->viewport(), view->visualRect(index).center());
+}
+
+// The front end, installed for the test's lifetime, with every message box
+// answered (and recorded) instead of shown.
+class FrontEndFixture : public ::testing::Test {
+ protected:
+  FrontEndFixture() : services_(nullptr, nullptr, nullptr, &front_) {
+    front_.SetScale(1.0);
+    front_.SetDialogAnswer([this](const DialogRequest& request) {
+      dialogs_.push_back(request);
+      return answer_;
+    });
+  }
+
+  QtFrontEnd front_;
+  std::vector<DialogRequest> dialogs_;
+  int answer_ = mrYes;
+
+ private:
+  ScopedServices services_;
+};
+
+template <class W>
+W* WindowOf(const TControl& control) {
+  return dynamic_cast<W*>(QtWindow::Of(&control));
+}
+
+}  // namespace dv::test
