@@ -1,5 +1,6 @@
 #include "platform/host/HostAttributes.h"
 
+#include <dirent.h>
 #include <time.h>
 
 #include "platform/DosTime.h"
@@ -18,6 +19,28 @@ std::uint32_t AttributesOf(std::string_view name, const struct stat& st) {
     attr |= FILE_ATTRIBUTE_ARCHIVE;  // a plain file, or a link that leads nowhere
   }
   if ((mode & 0222) == 0) attr |= FILE_ATTRIBUTE_READONLY;
+  if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= FILE_ATTRIBUTE_HIDDEN;
+  return attr;
+}
+
+std::uint32_t KindAttributesOf(std::string_view name, unsigned char type) {
+  std::uint32_t attr = 0;
+  switch (type) {
+    case DT_DIR:
+      attr = FILE_ATTRIBUTE_DIRECTORY;
+      break;
+    case DT_REG:
+      attr = FILE_ATTRIBUTE_ARCHIVE;
+      break;
+    case DT_SOCK:
+    case DT_FIFO:
+    case DT_CHR:
+    case DT_BLK:
+      attr = FILE_ATTRIBUTE_SYSTEM;
+      break;
+    default:
+      return INVALID_FILE_ATTRIBUTES;
+  }
   if (!name.empty() && name[0] == '.' && name != "." && name != "..") attr |= FILE_ATTRIBUTE_HIDDEN;
   return attr;
 }

@@ -18,6 +18,12 @@ namespace dv {
 // for plain files, system for sockets, pipes and device nodes.
 std::uint32_t AttributesOf(std::string_view name, const struct stat& st);
 
+// The attribute bits other than read-only of an entry from its name and the
+// type its folder lists it with (a dirent's d_type), as AttributesOf gives
+// them; INVALID_FILE_ATTRIBUTES for a link or an unlisted type, which only the
+// entry's status can tell.
+std::uint32_t KindAttributesOf(std::string_view name, unsigned char type);
+
 // A time as the packed DOS stamp of its local time; before 1980 and after 2107
 // it is the nearest stamp the layout holds.
 std::uint32_t DosTimeOf(std::time_t t);

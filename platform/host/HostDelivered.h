@@ -28,7 +28,11 @@ struct DeliveredEntry {
   HostSearch* Owner = nullptr;           // the open search; null when nothing is kept
   const SearchFolder* Folder = nullptr;  // the owner's folder
   std::string Name;                      // the entry's name as stored
-  struct stat Status {};                 // that of the link's target; a dangling link's own
+  bool IsFolder = false;                 // a folder, or a link to one
+  // That of the link's target, a dangling link's own; taken when the search
+  // asked for it (HasStatus).
+  bool HasStatus = false;
+  struct stat Status {};
   // A folder the search's folder holds itself, not one reached through a
   // link: its ".." is the search's folder.
   bool InFolder = false;

@@ -34,6 +34,9 @@ class HostFileSystem final : public FileSystem {
   std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
+  // Without a status query for entries whose type the folder lists.
+  std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
+                                                 std::uint32_t& error) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 
@@ -87,7 +90,10 @@ class HostFileSystem final : public FileSystem {
   // A search of the folder an open search has just delivered, opened without
   // resolving its path again; null (folder and name untouched) when folder is
   // not that entry.
-  std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact);
+  std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact,
+                                              bool kinds_only);
+  std::unique_ptr<FindSearch> FindFirst(const std::string& pattern, FindData& first,
+                                        std::uint32_t& error, bool kinds_only);
 
   template <class Op>
   std::uint32_t OnHostPath(const Target& t, Op&& op, std::string& host,

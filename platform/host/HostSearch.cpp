@@ -29,14 +29,15 @@ int StatusAt(int dir, const char* name, struct stat& st) {
 
 HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
                        std::shared_ptr<SearchShared> shared, std::string name_pattern,
-                       bool with_dots, bool exact)
+                       bool with_dots, bool exact, bool kinds_only)
     : reader_(std::move(reader)),
       folder_(std::move(folder)),
       shared_(std::move(shared)),
       pattern_(std::move(name_pattern)),
       match_all_(pattern_ == "*" || pattern_ == "*.*"),
       dots_left_(with_dots && !exact ? 2 : 0),
-      exact_(exact) {
+      exact_(exact),
+      kinds_only_(kinds_only) {
   ++shared_->OpenSearches;
 }
 
@@ -75,9 +76,16 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
     const bool self = dots_left_-- == 2;
     const std::string_view name = self ? "." : "..";
     if (!match_all_ && !MatchesPattern(name, pattern_)) continue;
-    const struct stat* st = self ? FolderStatus() : ParentStatus();
-    if (st == nullptr) continue;
-    Fill(name, *st, data);
+    if (kinds_only_) {
+      data.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+      data.Size = 0;
+      data.Time = 0;
+      data.Name.assign(name);
+    } else {
+      const struct stat* st = self ? FolderStatus() : ParentStatus();
+      if (st == nullptr) continue;
+      Fill(name, *st, data);
+    }
     if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
     return true;
   }
@@ -112,6 +120,17 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
 
 bool HostSearch::Describe(const char* name, std::size_t length, unsigned char type,
                           FindData& data) {
+  if (kinds_only_) {
+    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type);
+        attributes != INVALID_FILE_ATTRIBUTES) {
+      data.Attributes = attributes;
+      data.Size = 0;
+      data.Time = 0;
+      data.Name.assign(name, length);
+      Remember({name, length}, type == DT_DIR, nullptr, true, type == DT_DIR);
+      return true;
+    }
+  }
   struct stat st;
   const int follow_error = StatusAt(reader_.Fd(), name, st);
   if (follow_error < 0) return false;  // removed since the folder was read
@@ -119,7 +138,8 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
   // What the file system's status query would find: the target, or a
   // dangling link's own status; not a link it cannot follow.
   const bool as_queried = follow_error == 0 || follow_error == ENOENT;
-  Remember({name, length}, st, as_queried, type == DT_DIR && S_ISDIR(st.st_mode));
+  Remember({name, length}, S_ISDIR(st.st_mode), &st, as_queried,
+           type == DT_DIR && S_ISDIR(st.st_mode));
   return true;
 }
 
@@ -130,7 +150,8 @@ void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& da
   data.Name.assign(name);
 }
 
-void HostSearch::Remember(std::string_view name, const struct stat& st, bool keep, bool in_folder) {
+void HostSearch::Remember(std::string_view name, bool is_folder, const struct stat* st, bool keep,
+                          bool in_folder) {
   DeliveredEntry& d = shared_->Delivered;
   if (!keep || !DeliveredEntry::Nameable(name)) {
     d.Owner = nullptr;
@@ -139,7 +160,9 @@ void HostSearch::Remember(std::string_view name, const struct stat& st, bool kee
   d.Owner = this;
   d.Folder = &folder_;
   d.Name.assign(name);
-  d.Status = st;
+  d.IsFolder = is_folder;
+  d.HasStatus = st != nullptr;
+  if (st != nullptr) d.Status = *st;
   d.InFolder = in_folder;
 }
 

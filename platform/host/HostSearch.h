@@ -19,9 +19,11 @@ class HostSearch final : public FindSearch {
   // reader: the open folder; shared: what the file system's searches share;
   // name_pattern: the wildcard pattern names must match; with_dots:
   // deliver "." and ".." first (every folder but a drive root); exact: the
-  // pattern is a plain name, tried as it is before the folder is read.
+  // pattern is a plain name, tried as it is before the folder is read;
+  // kinds_only: entries carry their names and attribute bits but read-only,
+  // without a status query where the folder's listing tells their type.
   HostSearch(HostDirReader reader, SearchFolder folder, std::shared_ptr<SearchShared> shared,
-             std::string name_pattern, bool with_dots, bool exact = false);
+             std::string name_pattern, bool with_dots, bool exact = false, bool kinds_only = false);
   ~HostSearch() override;
   HostSearch(const HostSearch&) = delete;
   HostSearch& operator=(const HostSearch&) = delete;
@@ -46,8 +48,10 @@ class HostSearch final : public FindSearch {
   // type: the entry's type as the folder lists it (DT_UNKNOWN when not read).
   bool Describe(const char* name, std::size_t length, unsigned char type, FindData& data);
   void Fill(std::string_view name, const struct stat& st, FindData& data);
-  // Keeps the entry just delivered, or forgets the last one when it cannot be kept.
-  void Remember(std::string_view name, const struct stat& st, bool keep, bool in_folder);
+  // Keeps the entry just delivered (its status when st is given), or forgets
+  // the last one when it cannot be kept.
+  void Remember(std::string_view name, bool is_folder, const struct stat* st, bool keep,
+                bool in_folder);
   void Forget();
 
   HostDirReader reader_;
@@ -57,6 +61,7 @@ class HostSearch final : public FindSearch {
   bool match_all_;
   int dots_left_;  // "." and ".." still to deliver
   bool exact_;
+  bool kinds_only_;
   bool ended_ = false;
   struct stat self_ {
   }, parent_{};

@@ -112,8 +112,8 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
     bool folder = false;
     std::string_view name;
     if (const DeliveredEntry* entry = fs_.Delivered(path)) {
-      // Just delivered by an open search: its status is known already.
-      folder = S_ISDIR(entry->Status.st_mode);
+      // Just delivered by an open search: what it is is known already.
+      folder = entry->IsFolder;
       name = entry->Name;
     } else if (fs_.Status(path, st, &host) == 0) {
       folder = S_ISDIR(st.st_mode);

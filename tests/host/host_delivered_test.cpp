@@ -32,11 +32,14 @@ constexpr unsigned kAll = SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDE
 // One entry as a search gives it.
 using Entry = std::tuple<std::string, std::uint32_t, std::uint64_t, std::uint32_t>;
 
-std::vector<Entry> List(FileSystem& fs, const std::string& pattern, std::uint32_t& error) {
+// kinds: the search of FindFirstFileKinds.
+std::vector<Entry> List(FileSystem& fs, const std::string& pattern, std::uint32_t& error,
+                        bool kinds = false) {
   std::vector<Entry> entries;
   FindData d;
   error = 0;
-  auto search = fs.FindFirstFile(pattern, d, error);
+  auto search =
+      kinds ? fs.FindFirstFileKinds(pattern, d, error) : fs.FindFirstFile(pattern, d, error);
   if (!search) return entries;
   do entries.emplace_back(d.Name, d.Attributes, d.Size, d.Time);
   while (search->Next(d, error));
@@ -67,12 +70,14 @@ class HostDeliveredTest : public testing::Test {
     return {h, info.szDisplayName, info.szTypeName, info.iIcon};
   }
   // Runs visit(name) for each entry of the folder rel right after the open
-  // search of it has delivered that entry.
-  void WhileDelivered(const std::string& rel,
+  // search of it (FindFirstFileKinds' with kinds) has delivered that entry.
+  void WhileDelivered(const std::string& rel, bool kinds,
                       const std::function<void(const std::string&)>& visit) {
     FindData d;
     std::uint32_t error = 0;
-    auto search = fs_.FindFirstFile(Win(rel) + "\\*", d, error);
+    const std::string pattern = Win(rel) + "\\*";
+    auto search =
+        kinds ? fs_.FindFirstFileKinds(pattern, d, error) : fs_.FindFirstFile(pattern, d, error);
     ASSERT_NE(search, nullptr);
     do visit(d.Name);
     while (search->Next(d, error));
@@ -84,7 +89,15 @@ class HostDeliveredTest : public testing::Test {
   HostShell shell_{fs_};
 };
 
-TEST_F(HostDeliveredTest, SearchesOfADeliveredFolderGiveWhatAFreshSearchGives) {
+// Delivered by a search of FindFirstFile (false) or of FindFirstFileKinds (true).
+class DeliveredBy : public HostDeliveredTest, public testing::WithParamInterface<bool> {};
+
+INSTANTIATE_TEST_SUITE_P(Searches, DeliveredBy, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? std::string("Kinds") : std::string("Full");
+                         });
+
+TEST_P(DeliveredBy, SearchesOfADeliveredFolderGiveWhatAFreshSearchGives) {
   tree_.Dir("elsewhere");
   tree_.Dir("elsewhere/target");
   tree_.File("elsewhere/target/t.txt", "12345");
@@ -102,10 +115,12 @@ TEST_F(HostDeliveredTest, SearchesOfADeliveredFolderGiveWhatAFreshSearchGives) {
   tree_.Stamp("elsewhere", 1300000000);
   tree_.Stamp("parent", 1400000000);
 
-  std::map<std::string, std::vector<Entry>> fresh;
+  std::map<std::string, std::vector<Entry>> fresh, fresh_kinds;
   for (const char* sub : {"sub", "ro", "linked"}) {
     std::uint32_t error = 0;
     fresh[sub] = List(fs_, Win("parent\\") + sub + "\\*", error);
+    ASSERT_EQ(error, ERROR_NO_MORE_FILES) << sub;
+    fresh_kinds[sub] = List(fs_, Win("parent\\") + sub + "\\*", error, true);
     ASSERT_EQ(error, ERROR_NO_MORE_FILES) << sub;
   }
   // "." and ".." of a folder reached through a link are the target's.
@@ -116,11 +131,14 @@ TEST_F(HostDeliveredTest, SearchesOfADeliveredFolderGiveWhatAFreshSearchGives) {
 
   const int descriptors = OpenDescriptors();
   int nested = 0;
-  WhileDelivered("parent", [&](const std::string& name) {
+  WhileDelivered("parent", GetParam(), [&](const std::string& name) {
     if (!fresh.contains(name)) return;
     ++nested;
+    const std::string pattern = Win("parent\\") + name + "\\*";
     std::uint32_t error = 0;
-    EXPECT_EQ(List(fs_, Win("parent\\") + name + "\\*", error), fresh[name]) << name;
+    EXPECT_EQ(List(fs_, pattern, error), fresh[name]) << name;
+    EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+    EXPECT_EQ(List(fs_, pattern, error, true), fresh_kinds[name]) << name;
     EXPECT_EQ(error, ERROR_NO_MORE_FILES);
     EXPECT_EQ(OpenDescriptors(), descriptors + 1) << "only the open search's folder";
   });
@@ -128,11 +146,11 @@ TEST_F(HostDeliveredTest, SearchesOfADeliveredFolderGiveWhatAFreshSearchGives) {
   EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
-TEST_F(HostDeliveredTest, TheNestedSearchTakesPatternsAndExactNames) {
+TEST_P(DeliveredBy, TheNestedSearchTakesPatternsAndExactNames) {
   tree_.Dir("parent");
   tree_.Dir("parent/sub");
   for (const char* f : {"a.txt", "b.TXT", "c.log"}) tree_.File(std::string("parent/sub/") + f);
-  WhileDelivered("parent", [&](const std::string& name) {
+  WhileDelivered("parent", GetParam(), [&](const std::string& name) {
     if (name != "sub") return;
     std::uint32_t error = 0;
     std::vector<std::string> names;
@@ -148,13 +166,13 @@ TEST_F(HostDeliveredTest, TheNestedSearchTakesPatternsAndExactNames) {
   });
 }
 
-TEST_F(HostDeliveredTest, AFolderGoneSinceItsDeliveryFailsAsAnyMissingFolder) {
+TEST_P(DeliveredBy, AFolderGoneSinceItsDeliveryFailsAsAnyMissingFolder) {
   tree_.Dir("parent");
   tree_.Dir("parent/sub");
   std::uint32_t fresh_error = 0;
   List(fs_, Win("parent\\missing\\*"), fresh_error);
   ASSERT_NE(fresh_error, 0u);
-  WhileDelivered("parent", [&](const std::string& name) {
+  WhileDelivered("parent", GetParam(), [&](const std::string& name) {
     if (name != "sub") return;
     ASSERT_EQ(rmdir(tree_.Path("parent/sub").c_str()), 0);
     std::uint32_t error = 0;
@@ -163,7 +181,7 @@ TEST_F(HostDeliveredTest, AFolderGoneSinceItsDeliveryFailsAsAnyMissingFolder) {
   });
 }
 
-TEST_F(HostDeliveredTest, TheShellAnswersForADeliveredEntryAsWithNoSearchOpen) {
+TEST_P(DeliveredBy, TheShellAnswersForADeliveredEntryAsWithNoSearchOpen) {
   tree_.File("a.txt");
   tree_.File("photo.PNG");
   tree_.File("README");
@@ -174,6 +192,7 @@ TEST_F(HostDeliveredTest, TheShellAnswersForADeliveredEntryAsWithNoSearchOpen) {
   tree_.Link("loop", "loop");  // cannot be followed
   tree_.File("a:b.txt");       // names no path can reach
   tree_.File("star*.txt");
+  ASSERT_EQ(mkfifo(tree_.Path("pipe").c_str(), 0644), 0);
 
   std::map<std::string, std::vector<Answer>> fresh;
   const auto ask_all = [&](const std::string& name) {
@@ -182,18 +201,18 @@ TEST_F(HostDeliveredTest, TheShellAnswersForADeliveredEntryAsWithNoSearchOpen) {
                                Ask(path, SHGFI_SYSICONINDEX | SHGFI_OPENICON)};
   };
   for (const char* name : {"a.txt", "photo.PNG", "README", "folder", "dir.txt", "to-folder",
-                           "dangling", "loop", "a:b.txt", "star*.txt"})
+                           "dangling", "loop", "a:b.txt", "star*.txt", "pipe"})
     fresh[name] = ask_all(name);
   EXPECT_EQ(std::get<0>(fresh["loop"][0]), 0u);
   EXPECT_EQ(std::get<0>(fresh["a:b.txt"][0]), 0u);
 
   int asked = 0;
-  WhileDelivered("", [&](const std::string& name) {
+  WhileDelivered("", GetParam(), [&](const std::string& name) {
     if (!fresh.contains(name)) return;
     ++asked;
     EXPECT_EQ(ask_all(name), fresh[name]) << name;
   });
-  EXPECT_EQ(asked, 10);
+  EXPECT_EQ(asked, 11);
 }
 
 TEST_F(HostDeliveredTest, WhatWasDeliveredIsAskedOfTheFolderOnceTheSearchMovesOnOrEnds) {

@@ -122,6 +122,48 @@ TEST_F(HostSearchTest, DeliversWhatTheHostKnowsOfEachEntry) {
   EXPECT_EQ(l.Entries[1].Attributes, FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A search for names and kinds gives the same entries in the same order with
+// the same bits, read-only aside; Size and Time it may leave out.
+TEST_F(HostSearchTest, KindSearchesDifferOnlyInReadOnlySizeAndTime) {
+  tree_.File("plain.txt", "hello");
+  tree_.File(".hidden", "h");
+  tree_.File("readonly.txt", "r", 0444);
+  tree_.Dir("folder");
+  tree_.Dir("rofolder", 0555);
+  tree_.Dir(".config");
+  tree_.Link("folder", "to-folder");
+  tree_.Link("plain.txt", "to-file");
+  tree_.Link("nowhere", "dangling");
+  tree_.Link("loop", "loop");
+  ASSERT_EQ(mkfifo(tree_.Path("pipe").c_str(), 0644), 0);
+  tree_.File("back\\slash");
+
+  const Listing full = List(fs_, Win("*"));
+  Listing kinds;
+  {
+    FindData d;
+    auto search = fs_.FindFirstFileKinds(Win("*"), d, kinds.Error);
+    ASSERT_NE(search, nullptr);
+    do kinds.Entries.push_back(d);
+    while (search->Next(d, kinds.Error));
+    EXPECT_EQ(kinds.Error, ERROR_NO_MORE_FILES);
+  }
+  ASSERT_EQ(kinds.Names(), full.Names());
+  ASSERT_EQ(full.Entries.size(), 13u);
+  for (std::size_t i = 0; i < full.Entries.size(); ++i)
+    EXPECT_EQ(kinds.Entries[i].Attributes, full.Entries[i].Attributes & ~FILE_ATTRIBUTE_READONLY)
+        << full.Entries[i].Name;
+  // Patterns and exact names as usual.
+  FindData d;
+  std::uint32_t error = 0;
+  ASSERT_NE(fs_.FindFirstFileKinds(Win("PLAIN.TXT"), d, error), nullptr);
+  EXPECT_EQ(d.Name, "plain.txt");
+  EXPECT_EQ(fs_.FindFirstFileKinds(Win("*.none"), d, error), nullptr);
+  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(fs_.FindFirstFileKinds(Win("missing\\*"), d, error), nullptr);
+  EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(HostSearchTest, DriveRootHasNoDotEntries) {
   const Listing l = List(fs_, "C:\\*");
   ASSERT_EQ(l.Error, 0u);
