@@ -30,8 +30,13 @@ std::int64_t KilobytesRoundedUp(float bytes) {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  const char* separator = folder.back() == '\\' ? "" : "\\";
-  return folder + separator + name;
+  const bool separated = folder.back() == '\\';
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder);
+  if (!separated) path.push_back('\\');
+  path.append(name);
+  return path;
 }
 
 std::string AttrText(std::uint32_t attr) {
