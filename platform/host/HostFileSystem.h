@@ -58,7 +58,8 @@ class HostFileSystem final : public FileSystem {
 
   // The entry an open search has just delivered, when path is its full path
   // as that search's folder gives it (a trailing "\" allowed); null otherwise.
-  // Its status stands for the one Status would take now.
+  // What it is (and its status, when the search took one) stands for what
+  // Status would find now.
   const DeliveredEntry* Delivered(std::string_view path) const {
     return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
   }
@@ -83,10 +84,6 @@ class HostFileSystem final : public FileSystem {
   void Sync();
   void Remember(const std::string& full, std::string host_cwd);
 
-  // Runs op(host path), which returns 0 or an errno; when nothing exists at
-  // the exact path, runs it again on the path found ignoring letter case.
-  // host receives the path last tried. Returns 0 or the error code, with a
-  // missing last component reported as missing_last (2, or 3 for a folder).
   // A search of the folder an open search has just delivered, opened without
   // resolving its path again; null (folder and name untouched) when folder is
   // not that entry.
@@ -95,6 +92,10 @@ class HostFileSystem final : public FileSystem {
   std::unique_ptr<FindSearch> FindFirst(const std::string& pattern, FindData& first,
                                         std::uint32_t& error, bool kinds_only);
 
+  // Runs op(host path), which returns 0 or an errno; when nothing exists at
+  // the exact path, runs it again on the path found ignoring letter case.
+  // host receives the path last tried. Returns 0 or the error code, with a
+  // missing last component reported as missing_last (2, or 3 for a folder).
   template <class Op>
   std::uint32_t OnHostPath(const Target& t, Op&& op, std::string& host,
                            std::uint32_t missing_last = ERROR_FILE_NOT_FOUND);

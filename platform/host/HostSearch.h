@@ -21,7 +21,8 @@ class HostSearch final : public FindSearch {
   // deliver "." and ".." first (every folder but a drive root); exact: the
   // pattern is a plain name, tried as it is before the folder is read;
   // kinds_only: entries carry their names and attribute bits but read-only,
-  // without a status query where the folder's listing tells their type.
+  // without a status query where the folder's listing tells their type (so
+  // an entry removed after its block of the folder was read may still come).
   HostSearch(HostDirReader reader, SearchFolder folder, std::shared_ptr<SearchShared> shared,
              std::string name_pattern, bool with_dots, bool exact = false, bool kinds_only = false);
   ~HostSearch() override;
@@ -63,8 +64,8 @@ class HostSearch final : public FindSearch {
   bool exact_;
   bool kinds_only_;
   bool ended_ = false;
-  struct stat self_ {
-  }, parent_{};
+  struct stat self_ = {};
+  struct stat parent_ = {};
   enum class Known : std::uint8_t { NotYet, Yes, Never };
   Known self_known_ = Known::NotYet, parent_known_ = Known::NotYet;
 };
