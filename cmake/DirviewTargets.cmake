@@ -7,6 +7,13 @@ function(dirview_library name folder)
     set(scope PUBLIC)
     target_link_libraries(${name} PRIVATE dirview_warnings)
     set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE ON)
+    if(WIN32)
+      # Components register their classes from static objects, which the
+      # Windows linker leaves out of a program when nothing else refers to
+      # them: every program takes the whole library.
+      target_link_options(${name} INTERFACE
+        "LINKER:--whole-archive,$<TARGET_FILE:${name}>,--no-whole-archive")
+    endif()
   else()
     add_library(${name} INTERFACE)
     set(scope INTERFACE)

@@ -31,7 +31,8 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
   FindData entry;
   std::uint32_t error = 0;
   // Destroying the search ends it, also when the consumer stops or throws.
-  const std::unique_ptr<FindSearch> search = FileSys().FindFirstFile(pattern, entry, error);
+  // Only names and the bits of the exclusion mask and the directory bit are read.
+  const std::unique_ptr<FindSearch> search = FileSys().FindFirstFileKinds(pattern, entry, error);
   if (search == nullptr) return 0;
   std::size_t delivered = 0;
   do {

@@ -1,7 +1,5 @@
 #include "filelist/EntryText.h"
 
-#include <cstdio>
-
 #include "filelist/NumberFormat.h"
 #include "platform/DosTime.h"
 #include "platform/Exceptions.h"
@@ -32,8 +30,13 @@ std::int64_t KilobytesRoundedUp(float bytes) {
 
 std::string JoinPath(const std::string& folder, const std::string& name) {
   if (folder.empty()) return name;
-  const char* separator = folder.back() == '\\' ? "" : "\\";
-  return folder + separator + name;
+  const bool separated = folder.back() == '\\';
+  std::string path;
+  path.reserve(folder.size() + 1 + name.size());
+  path.append(folder);
+  if (!separated) path.push_back('\\');
+  path.append(name);
+  return path;
 }
 
 std::string AttrText(std::uint32_t attr) {
@@ -50,13 +53,26 @@ std::string DateTimeText(std::uint32_t packed) {
     throw EConvertError("Invalid argument to date encode");
   if (t.Hour > 23 || t.Minute > 59 || t.Second > 59)
     throw EConvertError("Invalid argument to time encode");
-  char date[16];
-  std::snprintf(date, sizeof date, "%4.2d/%2.2d/%2.2d", t.Year, t.Month, t.Day);
-  char time[16];
-  std::snprintf(time, sizeof time, "%2.2d:%2.2d:%2.2d", t.Hour, t.Minute, t.Second);
-  char text[48];
-  std::snprintf(text, sizeof text, "%10s  %8s", date, time);
-  return text;
+  // Every field has its full width (the years of the layout have four
+  // digits), so the text is "YYYY/MM/DD  HH:MM:SS", written digit by digit:
+  // this runs once per row of a listing.
+  char text[20];
+  const auto put = [&text](std::size_t at, int value, int digits) {
+    for (int i = digits - 1; i >= 0; --i, value /= 10)
+      text[at + static_cast<std::size_t>(i)] = static_cast<char>('0' + value % 10);
+  };
+  put(0, t.Year, 4);
+  text[4] = '/';
+  put(5, t.Month, 2);
+  text[7] = '/';
+  put(8, t.Day, 2);
+  text[10] = text[11] = ' ';
+  put(12, t.Hour, 2);
+  text[14] = ':';
+  put(15, t.Minute, 2);
+  text[17] = ':';
+  put(18, t.Second, 2);
+  return std::string(text, sizeof text);
 }
 
 std::string SizeText(std::int64_t size, bool as_kb) {

@@ -77,6 +77,14 @@ class FileSystem {
   // error set (2 nothing matches, 3 path not found, 5, 21 ...).
   virtual std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                                     std::uint32_t& error) = 0;
+  // The same search for a caller that reads only the names of the entries and
+  // their attribute bits other than read-only: a backend may leave the
+  // read-only bit, Size and Time unset where finding them costs a query per
+  // entry. By default it is FindFirstFile.
+  virtual std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern,
+                                                         FindData& first, std::uint32_t& error) {
+    return FindFirstFile(pattern, first, error);
+  }
   // The process's current folder, full path; a trailing "\" only at a drive root.
   virtual std::string GetCurrentDirectory() = 0;
   // Sets the current folder from a full path, a bare drive ("C:"), a rooted

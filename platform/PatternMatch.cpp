@@ -2,7 +2,9 @@
 // case-blind comparison of names. Names are read as UTF-8 where they are valid
 // UTF-8 and byte by byte as code page 1252 elsewhere, so "?" stands for one
 // character, not one byte, and letter case is ignored beyond ASCII too.
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "platform/PathRules.h"
@@ -62,11 +64,38 @@ char32_t UpperCase(char32_t c) {
   return c;
 }
 
-std::vector<char32_t> FoldedChars(std::string_view s) {
-  std::vector<char32_t> chars;
-  chars.reserve(s.size());
-  for (std::size_t i = 0; i < s.size();) chars.push_back(UpperCase(NextChar(s, i)));
-  return chars;
+// Room for the usual lengths on the stack; longer texts go to the heap.
+template <class T, std::size_t N>
+class SmallBuffer {
+ public:
+  explicit SmallBuffer(std::size_t size) {
+    if (size > N) heap_.resize(size);
+    data_ = size > N ? heap_.data() : inline_;
+  }
+  SmallBuffer(const SmallBuffer&) = delete;
+  SmallBuffer& operator=(const SmallBuffer&) = delete;
+  T* Data() { return data_; }
+  T& operator[](std::size_t i) { return data_[i]; }
+
+ private:
+  T inline_[N];
+  std::vector<T> heap_;
+  T* data_;
+};
+
+// The upper-cased characters of s into out (room for s.size()); their count.
+std::size_t FoldChars(std::string_view s, char32_t* out) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {  // the usual case, without the decoding
+      out[count++] = c >= 'a' && c <= 'z' ? c - 0x20 : c;
+      ++i;
+    } else {
+      out[count++] = UpperCase(NextChar(s, i));
+    }
+  }
+  return count;
 }
 
 // The pattern's elements once the platform has given "*", "?" and "." their
@@ -84,96 +113,108 @@ struct Element {
   char32_t c;
 };
 
-std::vector<Element> Compile(const std::vector<char32_t>& pattern) {
-  std::vector<Element> elements;
-  elements.reserve(pattern.size());
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char32_t next = i + 1 < pattern.size() ? pattern[i + 1] : 0;
+// Fills elements (room for count) from the folded pattern.
+void Compile(const char32_t* pattern, std::size_t count, Element* elements) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const char32_t next = i + 1 < count ? pattern[i + 1] : 0;
     const char32_t c = pattern[i];
     if (c == '*') {
-      elements.push_back({next == '.' ? Kind::DosStar : Kind::Star, c});
+      elements[i] = {next == '.' ? Kind::DosStar : Kind::Star, c};
     } else if (c == '?') {
-      elements.push_back({Kind::DosQm, c});
+      elements[i] = {Kind::DosQm, c};
     } else if (c == '.' && (next == '*' || next == '?' || next == 0)) {
-      elements.push_back({Kind::DosDot, c});
+      elements[i] = {Kind::DosDot, c};
     } else {
-      elements.push_back({Kind::Literal, c});
+      elements[i] = {Kind::Literal, c};
     }
   }
-  return elements;
 }
 
-// Whether the elements from p on match the name from n on, for every n, is
-// worked out one element at a time from the last element back, keeping only
-// the row of the element after. Time grows with the pattern's length times the
-// name's, the memory with the name's alone, and the stack not at all, so a
-// pattern of any length is safe.
-class Matcher {
- public:
-  Matcher(std::vector<Element> elements, std::vector<char32_t> name)
-      : elements_(std::move(elements)), name_(std::move(name)) {
-    last_dot_ = name_.size();
-    for (std::size_t i = name_.size(); i-- > 0;)
-      if (name_[i] == '.') {
-        last_dot_ = i;
+// Walks the elements over the name keeping the set of positions the elements
+// so far can end at; the name matches when its end is in the last set.
+bool Match(const Element* elements, std::size_t count, const char32_t* name, std::size_t end) {
+  std::size_t last_dot = end;
+  for (std::size_t i = end; i-- > 0;)
+    if (name[i] == '.') {
+      last_dot = i;
+      break;
+    }
+  SmallBuffer<std::uint8_t, 264> a(end + 1), b(end + 1);
+  std::uint8_t* at = a.Data();
+  std::uint8_t* next = b.Data();
+  std::fill(at, at + end + 1, std::uint8_t{0});
+  at[0] = 1;
+  for (std::size_t p = 0; p < count; ++p) {
+    const Element& e = elements[p];
+    std::fill(next, next + end + 1, std::uint8_t{0});
+    bool any = false;
+    const auto reach = [&](std::size_t k) {
+      next[k] = 1;
+      any = true;
+    };
+    switch (e.kind) {
+      case Kind::Literal:
+        for (std::size_t k = 0; k < end; ++k)
+          if (at[k] != 0 && name[k] == e.c) reach(k + 1);
+        break;
+      case Kind::Star: {
+        std::size_t k = 0;
+        while (k <= end && at[k] == 0) ++k;
+        for (; k <= end; ++k) reach(k);
         break;
       }
-  }
-
-  bool Match() const {
-    const std::size_t end = name_.size();
-    // next[n]: the elements after the current one match the name from n on.
-    std::vector<std::uint8_t> next(end + 1, 0), row(end + 1, 0);
-    next[end] = 1;
-    for (std::size_t p = elements_.size(); p-- > 0;) {
-      const Element& e = elements_[p];
-      switch (e.kind) {
-        case Kind::Literal:
-          for (std::size_t n = 0; n <= end; ++n) row[n] = n < end && name_[n] == e.c && next[n + 1];
-          break;
-        case Kind::Star: {
-          // Any run: some k >= n where the rest matches.
-          std::uint8_t any = 0;
-          for (std::size_t n = end + 1; n-- > 0;) row[n] = any = any || next[n];
-          break;
-        }
-        case Kind::DosStar: {
-          // Up to the name's last dot when it lies ahead, else up to the end.
-          std::uint8_t any = 0;
-          for (std::size_t n = end + 1; n-- > 0;) {
-            if (n == last_dot_) any = 0;  // runs from before the dot stop at it
-            row[n] = any = any || next[n];
-          }
-          break;
-        }
-        case Kind::DosQm:
-          for (std::size_t n = 0; n <= end; ++n)
-            row[n] = n < end && name_[n] != '.' ? next[n + 1] : next[n];
-          break;
-        case Kind::DosDot:
-          for (std::size_t n = 0; n <= end; ++n)
-            row[n] = n == end ? next[n] : name_[n] == '.' && next[n + 1];
-          break;
+      case Kind::DosStar: {
+        // From a position up to the last dot the run stops at that dot; from
+        // beyond it, it may take the rest.
+        std::size_t k = 0;
+        while (k <= last_dot && k <= end && at[k] == 0) ++k;
+        if (k <= last_dot && k <= end)
+          for (std::size_t j = k; j <= last_dot; ++j) reach(j);
+        k = last_dot + 1;
+        while (k <= end && at[k] == 0) ++k;
+        for (; k <= end; ++k) reach(k);
+        break;
       }
-      next.swap(row);
+      case Kind::DosQm:
+        for (std::size_t k = 0; k <= end; ++k)
+          if (at[k] != 0) reach(k < end && name[k] != '.' ? k + 1 : k);
+        break;
+      case Kind::DosDot:
+        for (std::size_t k = 0; k <= end; ++k) {
+          if (at[k] == 0) continue;
+          if (k == end) {
+            reach(k);
+          } else if (name[k] == '.') {
+            reach(k + 1);
+          }
+        }
+        break;
     }
-    return next[0] != 0;
+    if (!any) return false;
+    std::swap(at, next);
   }
-
- private:
-  std::vector<Element> elements_;
-  std::vector<char32_t> name_;
-  std::size_t last_dot_ = 0;
-};
+  return at[end] != 0;
+}
 
 }  // namespace
 
 bool MatchesPattern(std::string_view name, std::string_view pattern) {
   if (pattern == "*" || pattern == "*.*") return true;
-  Matcher matcher(Compile(FoldedChars(pattern)), FoldedChars(name));
-  return matcher.Match();
+  // Called for every entry of a search: the usual lengths need no allocation.
+  SmallBuffer<char32_t, 64> folded_pattern(pattern.size());
+  const std::size_t count = FoldChars(pattern, folded_pattern.Data());
+  SmallBuffer<Element, 64> elements(count);
+  Compile(folded_pattern.Data(), count, elements.Data());
+  SmallBuffer<char32_t, 256> folded_name(name.size());
+  const std::size_t length = FoldChars(name, folded_name.Data());
+  return Match(elements.Data(), count, folded_name.Data(), length);
 }
 
-bool SameName(std::string_view a, std::string_view b) { return FoldedChars(a) == FoldedChars(b); }
+bool SameName(std::string_view a, std::string_view b) {
+  std::size_t i = 0, j = 0;
+  while (i < a.size() && j < b.size())
+    if (UpperCase(NextChar(a, i)) != UpperCase(NextChar(b, j))) return false;
+  return i == a.size() && j == b.size();
+}
 
 }  // namespace dv

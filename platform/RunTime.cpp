@@ -47,7 +47,9 @@ int FindFirst(const std::string& path, int attr, TSearchRec& f) {
 
 int FindNext(TSearchRec& f) {
   if (f.FindHandle == nullptr) return ERROR_NO_MORE_FILES;
-  FindData data;
+  // One record for every call, so that a name is written into storage that
+  // the names before it left, not into a new string per entry.
+  thread_local FindData data;
   std::uint32_t error = ERROR_SUCCESS;
   if (!f.FindHandle->Next(data, error))
     return error != ERROR_SUCCESS ? static_cast<int>(error) : ERROR_NO_MORE_FILES;

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <cstdint>
 #include <ctime>
 #include <string_view>
@@ -17,8 +18,42 @@ namespace dv {
 // for plain files, system for sockets, pipes and device nodes.
 std::uint32_t AttributesOf(std::string_view name, const struct stat& st);
 
+// The attribute bits other than read-only of an entry from its name and the
+// type its folder lists it with (a dirent's d_type), as AttributesOf gives
+// them; INVALID_FILE_ATTRIBUTES for a link or an unlisted type, which only the
+// entry's status can tell.
+std::uint32_t KindAttributesOf(std::string_view name, unsigned char type);
+
 // A time as the packed DOS stamp of its local time; before 1980 and after 2107
 // it is the nearest stamp the layout holds.
 std::uint32_t DosTimeOf(std::time_t t);
+
+// DosTimeOf that remembers what it gave for a few recent times: the entries
+// of one folder mostly share a handful. What it remembers is dropped when the
+// time zone the C library converts with has changed since (a tzset()).
+class DosTimeCache {
+ public:
+  std::uint32_t Of(std::time_t t);
+  void Clear() { slots_ = {}; }
+
+ private:
+  struct Slot {
+    std::time_t Time = 0;
+    std::uint32_t Packed = 0;
+    bool Used = false;
+  };
+  // What tzset() sets: the names and offset of the zone in use.
+  struct Zone {
+    const char* Standard = nullptr;
+    const char* Summer = nullptr;
+    long Offset = 0;
+    int Daylight = 0;
+    bool operator==(const Zone&) const = default;
+  };
+  static Zone CurrentZone();
+
+  std::array<Slot, 16> slots_{};
+  Zone zone_;
+};
 
 }  // namespace dv

@@ -99,6 +99,8 @@ void HostFileSystem::RefreshDrives() {
   }
   case_full_.clear();
   case_host_.clear();
+  // A path may lead elsewhere now.
+  searches_->Delivered.Owner = nullptr;
 }
 
 std::uint32_t HostFileSystem::GetLogicalDrives() {
@@ -234,6 +236,17 @@ std::uint32_t HostFileSystem::GetFileAttributes(const std::string& path, std::ui
 
 std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pattern,
                                                           FindData& first, std::uint32_t& error) {
+  return FindFirst(pattern, first, error, false);
+}
+
+std::unique_ptr<FindSearch> HostFileSystem::FindFirstFileKinds(const std::string& pattern,
+                                                               FindData& first,
+                                                               std::uint32_t& error) {
+  return FindFirst(pattern, first, error, true);
+}
+
+std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern, FindData& first,
+                                                      std::uint32_t& error, bool kinds_only) {
   if (pattern.empty()) {
     error = ERROR_PATH_NOT_FOUND;
     return nullptr;
@@ -244,35 +257,49 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pat
     error = ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
-  const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
-  if (t.Error != 0) {
-    error = t.Error;
-    return nullptr;
-  }
-  DirHandle dir;
-  std::string host;
-  error = OnHostPath(
-      t,
-      [&dir](const std::string& h) {
-        const int fd = open(h.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (fd < 0) return errno;
-        dir.reset(fdopendir(fd));
-        if (!dir) {
-          const int e = errno;
-          close(fd);
-          return e;
-        }
-        return 0;
-      },
-      host, ERROR_PATH_NOT_FOUND);
-  if (error != 0) return nullptr;
   const bool exact = !HasWildcards(name) && name != "." && name != "..";
-  auto search = std::make_unique<HostSearch>(std::move(dir), std::move(name), !t.IsRoot(), exact);
+  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact, kinds_only);
+  if (search == nullptr) {
+    const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
+    if (t.Error != 0) {
+      error = t.Error;
+      return nullptr;
+    }
+    HostDirReader reader;
+    std::string host;
+    error = OnHostPath(
+        t, [&reader](const std::string& h) { return reader.Open(h); }, host, ERROR_PATH_NOT_FOUND);
+    if (error != 0) return nullptr;
+    SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
+    search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
+                                          std::move(name), !t.IsRoot(), exact, kinds_only);
+  }
   if (!search->Next(first, error)) {
     if (error == ERROR_NO_MORE_FILES) error = ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
   error = ERROR_SUCCESS;
+  return search;
+}
+
+std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,
+                                                            bool exact, bool kinds_only) {
+  const DeliveredEntry& d = searches_->Delivered;
+  if (folder.empty() || !d.IsPathOf(folder) || !d.IsFolder) return nullptr;
+  HostDirReader reader;
+  // Below the open folder, where it was just listed. Whatever keeps it from
+  // opening now is told by the way through the path.
+  if (reader.OpenAt(d.Owner->FolderFd(), d.Name.c_str()) != 0) return nullptr;
+  if (folder.back() == '\\') folder.pop_back();
+  SearchFolder searched{std::move(folder), d.Folder->BaseLength, d.Folder->RestAt};
+  auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
+                                             std::move(name), true, exact, kinds_only);
+  if (!kinds_only) {
+    // Its own status is the one just taken, and the parent of a folder held
+    // by the open search's folder is that folder.
+    search->KnowDots(d.HasStatus ? &d.Status : nullptr,
+                     d.InFolder ? d.Owner->FolderStatus() : nullptr);
+  }
   return search;
 }
 

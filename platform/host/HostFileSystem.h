@@ -15,9 +15,13 @@
 
 #include "platform/FileSystem.h"
 #include "platform/PathRules.h"
+#include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
+#include "platform/host/HostSearchShared.h"
 
 namespace dv {
+
+class HostSearch;
 
 class HostFileSystem final : public FileSystem {
  public:
@@ -30,6 +34,9 @@ class HostFileSystem final : public FileSystem {
   std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
+  // Without a status query for entries whose type the folder lists.
+  std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
+                                                 std::uint32_t& error) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 
@@ -48,6 +55,14 @@ class HostFileSystem final : public FileSystem {
   // The status of what a path names (links followed; a dangling link's own),
   // and optionally the host path it was found at; 0 or the error code.
   std::uint32_t Status(const std::string& path, struct stat& st, std::string* host = nullptr);
+
+  // The entry an open search has just delivered, when path is its full path
+  // as that search's folder gives it (a trailing "\" allowed); null otherwise.
+  // What it is (and its status, when the search took one) stands for what
+  // Status would find now.
+  const DeliveredEntry* Delivered(std::string_view path) const {
+    return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
+  }
 
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();
@@ -69,6 +84,14 @@ class HostFileSystem final : public FileSystem {
   void Sync();
   void Remember(const std::string& full, std::string host_cwd);
 
+  // A search of the folder an open search has just delivered, opened without
+  // resolving its path again; null (folder and name untouched) when folder is
+  // not that entry.
+  std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact,
+                                              bool kinds_only);
+  std::unique_ptr<FindSearch> FindFirst(const std::string& pattern, FindData& first,
+                                        std::uint32_t& error, bool kinds_only);
+
   // Runs op(host path), which returns 0 or an errno; when nothing exists at
   // the exact path, runs it again on the path found ignoring letter case.
   // host receives the path last tried. Returns 0 or the error code, with a
@@ -84,6 +107,7 @@ class HostFileSystem final : public FileSystem {
   // The last folder found only ignoring case, so the entries below it are
   // reached without another lookup.
   std::string case_full_, case_host_;
+  std::shared_ptr<SearchShared> searches_ = std::make_shared<SearchShared>();
 };
 
 }  // namespace dv

@@ -1,7 +1,6 @@
 #include "platform/host/HostSearch.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>
@@ -17,40 +16,94 @@ bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
+// Links are followed, so a link to a folder is a folder; a dangling link is
+// described by itself. 0, or the errno of following when the link's own
+// status was taken instead; -1 when there is no status at all.
+int StatusAt(int dir, const char* name, struct stat& st) {
+  if (fstatat(dir, name, &st, 0) == 0) return 0;
+  const int error = errno;
+  return fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? error : -1;
+}
+
 }  // namespace
 
-HostSearch::HostSearch(DirHandle dir, std::string name_pattern, bool with_dots, bool exact)
-    : dir_(std::move(dir)),
-      fd_(dirfd(dir_.get())),
+HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
+                       std::shared_ptr<SearchShared> shared, std::string name_pattern,
+                       bool with_dots, bool exact, bool kinds_only)
+    : reader_(std::move(reader)),
+      folder_(std::move(folder)),
+      shared_(std::move(shared)),
       pattern_(std::move(name_pattern)),
       match_all_(pattern_ == "*" || pattern_ == "*.*"),
       dots_left_(with_dots && !exact ? 2 : 0),
-      exact_(exact) {}
+      exact_(exact),
+      kinds_only_(kinds_only) {
+  ++shared_->OpenSearches;
+}
+
+HostSearch::~HostSearch() {
+  Forget();
+  if (--shared_->OpenSearches == 0) shared_->Times.Clear();
+}
+
+void HostSearch::KnowDots(const struct stat* self, const struct stat* parent) {
+  if (self != nullptr) {
+    self_ = *self;
+    self_known_ = Known::Yes;
+  }
+  if (parent != nullptr) {
+    parent_ = *parent;
+    parent_known_ = Known::Yes;
+  }
+}
+
+const struct stat* HostSearch::FolderStatus() {
+  if (self_known_ == Known::NotYet)
+    self_known_ = fstat(reader_.Fd(), &self_) == 0 ? Known::Yes : Known::Never;
+  return self_known_ == Known::Yes ? &self_ : nullptr;
+}
+
+const struct stat* HostSearch::ParentStatus() {
+  if (parent_known_ == Known::NotYet)
+    parent_known_ = StatusAt(reader_.Fd(), "..", parent_) >= 0 ? Known::Yes : Known::Never;
+  return parent_known_ == Known::Yes ? &parent_ : nullptr;
+}
 
 bool HostSearch::Next(FindData& data, std::uint32_t& error) {
   // "." and ".." come first whatever order the folder keeps, and also from
   // file systems that do not list them.
   while (dots_left_ > 0) {
-    const char* name = dots_left_-- == 2 ? "." : "..";
-    const std::size_t length = std::strlen(name);
-    if ((match_all_ || MatchesPattern({name, length}, pattern_)) && Describe(name, length, data))
-      return true;
+    const bool self = dots_left_-- == 2;
+    const std::string_view name = self ? "." : "..";
+    if (!match_all_ && !MatchesPattern(name, pattern_)) continue;
+    if (kinds_only_) {
+      data.Attributes = FILE_ATTRIBUTE_DIRECTORY;
+      data.Size = 0;
+      data.Time = 0;
+      data.Name.assign(name);
+    } else {
+      const struct stat* st = self ? FolderStatus() : ParentStatus();
+      if (st == nullptr) continue;
+      Fill(name, *st, data);
+    }
+    if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+    return true;
   }
   if (exact_) {
     // A plain name that exists as written is the one entry; only otherwise is
     // the folder read for a name that differs in letter case.
     exact_ = false;
-    if (Describe(pattern_.c_str(), pattern_.size(), data)) {
+    if (Describe(pattern_.c_str(), pattern_.size(), DT_UNKNOWN, data)) {
       ended_ = true;
       return true;
     }
   }
   while (!ended_) {
-    errno = 0;
-    const dirent* e = readdir(dir_.get());
+    int read_error = 0;
+    const dirent64* e = reader_.Next(read_error);
     if (e == nullptr) {
       ended_ = true;
-      error = errno != 0 ? ErrorFromErrno(errno) : ERROR_NO_MORE_FILES;
+      error = read_error != 0 ? ErrorFromErrno(read_error) : ERROR_NO_MORE_FILES;
       return false;
     }
     const char* name = e->d_name;
@@ -59,23 +112,63 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
     // A name with "\" cannot be written as a path of this platform.
     if (std::memchr(name, '\\', length) != nullptr) continue;
     if (!match_all_ && !MatchesPattern({name, length}, pattern_)) continue;
-    if (Describe(name, length, data)) return true;
+    if (Describe(name, length, e->d_type, data)) return true;
   }
   error = ERROR_NO_MORE_FILES;
   return false;
 }
 
-bool HostSearch::Describe(const char* name, std::size_t length, FindData& data) const {
+bool HostSearch::Describe(const char* name, std::size_t length, unsigned char type,
+                          FindData& data) {
+  if (kinds_only_) {
+    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type);
+        attributes != INVALID_FILE_ATTRIBUTES) {
+      data.Attributes = attributes;
+      data.Size = 0;
+      data.Time = 0;
+      data.Name.assign(name, length);
+      Remember({name, length}, type == DT_DIR, nullptr, true, type == DT_DIR);
+      return true;
+    }
+  }
   struct stat st;
-  // Links are followed, so a link to a folder is a folder; a dangling link
-  // is described by itself.
-  if (fstatat(fd_, name, &st, 0) != 0 && fstatat(fd_, name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-    return false;  // removed since the folder was read
-  data.Attributes = AttributesOf({name, length}, st);
-  data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-  data.Time = DosTimeOf(st.st_mtime);
-  data.Name.assign(name, length);
+  const int follow_error = StatusAt(reader_.Fd(), name, st);
+  if (follow_error < 0) return false;  // removed since the folder was read
+  Fill({name, length}, st, data);
+  // What the file system's status query would find: the target, or a
+  // dangling link's own status; not a link it cannot follow.
+  const bool as_queried = follow_error == 0 || follow_error == ENOENT;
+  Remember({name, length}, S_ISDIR(st.st_mode), &st, as_queried,
+           type == DT_DIR && S_ISDIR(st.st_mode));
   return true;
+}
+
+void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& data) {
+  data.Attributes = AttributesOf(name, st);
+  data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
+  data.Time = shared_->Times.Of(st.st_mtime);
+  data.Name.assign(name);
+}
+
+void HostSearch::Remember(std::string_view name, bool is_folder, const struct stat* st, bool keep,
+                          bool in_folder) {
+  DeliveredEntry& d = shared_->Delivered;
+  if (!keep || !DeliveredEntry::Nameable(name)) {
+    d.Owner = nullptr;
+    return;
+  }
+  d.Owner = this;
+  d.Folder = &folder_;
+  d.Name.assign(name);
+  d.IsFolder = is_folder;
+  d.HasStatus = st != nullptr;
+  if (st != nullptr) d.Status = *st;
+  d.InFolder = in_folder;
+}
+
+void HostSearch::Forget() {
+  DeliveredEntry& d = shared_->Delivered;
+  if (d.Owner == this) d.Owner = nullptr;
 }
 
 }  // namespace dv

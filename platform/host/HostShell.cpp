@@ -93,7 +93,11 @@ bool HostShell::DescribeDrive(char letter, SHFILEINFO& info, unsigned flags) {
 
 ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t attributes,
                                        SHFILEINFO& info, unsigned flags) {
-  info = SHFILEINFO{};
+  // Cleared in place, so a caller that passes the same record every time
+  // keeps its texts' storage.
+  info.iIcon = 0;
+  info.szDisplayName.clear();
+  info.szTypeName.clear();
   const bool want_list = (flags & SHGFI_SYSICONINDEX) != 0;
   const ImageListHandle list =
       (flags & SHGFI_SMALLICON) != 0 ? SYSTEM_SMALL_IMAGES : SYSTEM_LARGE_IMAGES;
@@ -106,14 +110,19 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
     struct stat st;
     std::string host;
     bool folder = false;
-    std::string_view name = NameOf(path);
-    if (fs_.Status(path, st, &host) == 0) {
+    std::string_view name;
+    if (const DeliveredEntry* entry = fs_.Delivered(path)) {
+      // Just delivered by an open search: what it is is known already.
+      folder = entry->IsFolder;
+      name = entry->Name;
+    } else if (fs_.Status(path, st, &host) == 0) {
       folder = S_ISDIR(st.st_mode);
       name = NameOf(host);  // as stored, when it was found ignoring case
     } else {
       // Not reachable: described by what its name and the caller say.
       found = false;
       folder = (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+      name = NameOf(path);
     }
     if ((flags & SHGFI_DISPLAYNAME) != 0) info.szDisplayName = name;
     if (folder) {

@@ -27,10 +27,15 @@ class HostShell final : public Shell {
     std::string TypeName;
     int Icon = 0;
   };
-  // Hashes std::string and std::string_view alike, so looking up needs no copy.
+  // Hashes std::string and std::string_view alike, so looking up needs no
+  // copy; extensions are short, so a plain byte-wise hash does.
   struct KeyHash {
     using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    std::size_t operator()(std::string_view s) const {
+      std::size_t h = 14695981039346656037u;
+      for (const char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211u;
+      return h;
+    }
   };
 
   // The kind of a file by its name's extension, from the cache.

@@ -6,10 +6,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/host/HostSearch.h"
-
 namespace dv {
 namespace {
+
+struct DirCloser {
+  void operator()(DIR* d) const { closedir(d); }
+};
+using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,6 +122,48 @@ TEST_F(HostSearchTest, DeliversWhatTheHostKnowsOfEachEntry) {
   EXPECT_EQ(l.Entries[1].Attributes, FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// A search for names and kinds gives the same entries in the same order with
+// the same bits, read-only aside; Size and Time it may leave out.
+TEST_F(HostSearchTest, KindSearchesDifferOnlyInReadOnlySizeAndTime) {
+  tree_.File("plain.txt", "hello");
+  tree_.File(".hidden", "h");
+  tree_.File("readonly.txt", "r", 0444);
+  tree_.Dir("folder");
+  tree_.Dir("rofolder", 0555);
+  tree_.Dir(".config");
+  tree_.Link("folder", "to-folder");
+  tree_.Link("plain.txt", "to-file");
+  tree_.Link("nowhere", "dangling");
+  tree_.Link("loop", "loop");
+  ASSERT_EQ(mkfifo(tree_.Path("pipe").c_str(), 0644), 0);
+  tree_.File("back\\slash");
+
+  const Listing full = List(fs_, Win("*"));
+  Listing kinds;
+  {
+    FindData d;
+    auto search = fs_.FindFirstFileKinds(Win("*"), d, kinds.Error);
+    ASSERT_NE(search, nullptr);
+    do kinds.Entries.push_back(d);
+    while (search->Next(d, kinds.Error));
+    EXPECT_EQ(kinds.Error, ERROR_NO_MORE_FILES);
+  }
+  ASSERT_EQ(kinds.Names(), full.Names());
+  ASSERT_EQ(full.Entries.size(), 13u);
+  for (std::size_t i = 0; i < full.Entries.size(); ++i)
+    EXPECT_EQ(kinds.Entries[i].Attributes, full.Entries[i].Attributes & ~FILE_ATTRIBUTE_READONLY)
+        << full.Entries[i].Name;
+  // Patterns and exact names as usual.
+  FindData d;
+  std::uint32_t error = 0;
+  ASSERT_NE(fs_.FindFirstFileKinds(Win("PLAIN.TXT"), d, error), nullptr);
+  EXPECT_EQ(d.Name, "plain.txt");
+  EXPECT_EQ(fs_.FindFirstFileKinds(Win("*.none"), d, error), nullptr);
+  EXPECT_EQ(error, ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(fs_.FindFirstFileKinds(Win("missing\\*"), d, error), nullptr);
+  EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+}
+
 TEST_F(HostSearchTest, DriveRootHasNoDotEntries) {
   const Listing l = List(fs_, "C:\\*");
   ASSERT_EQ(l.Error, 0u);
@@ -229,6 +273,39 @@ TEST_F(HostSearchTest, AttributesOfPathsAndTheirErrors) {
   EXPECT_EQ(fs_.GetFileAttributes(Win("d\\"), error), FILE_ATTRIBUTE_DIRECTORY);
   EXPECT_EQ(fs_.GetFileAttributes("Q:\\", error), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
+}
+
+TEST_F(HostSearchTest, TimesFollowTheTimeZoneOfEachSearch) {
+  tree_.Dir("sub");
+  tree_.File("sub/a.txt");
+  tree_.Stamp("sub/a.txt", 1688205600);  // 2023-07-01 10:00:00 UTC
+  tree_.Stamp("sub", 1688205600);
+  const char* old = std::getenv("TZ");
+  const std::string saved = old != nullptr ? old : "";
+  const auto time_of = [&](const char* zone, const std::string& pattern) {
+    setenv("TZ", zone, 1);
+    tzset();
+    const Listing l = List(fs_, pattern);
+    for (const FindData& d : l.Entries)
+      if (d.Name == "a.txt") return d.Time;
+    ADD_FAILURE() << "a.txt not found in " << pattern;
+    return std::uint32_t{0};
+  };
+  EXPECT_EQ(time_of("UTC0", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 10, 0, 0));
+  EXPECT_EQ(time_of("XST-3", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 13, 0, 0));
+  // Also when the folder comes from a search of its parent.
+  FindData d;
+  std::uint32_t error = 0;
+  auto parent = fs_.FindFirstFile(Win("s*"), d, error);
+  ASSERT_NE(parent, nullptr);
+  EXPECT_EQ(time_of("YST+2", Win("sub\\*")), PackDosTimeRaw(2023, 7, 1, 8, 0, 0));
+  parent.reset();
+  if (old != nullptr) {
+    setenv("TZ", saved.c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(HostSearchTest, SearchesHoldTheFolderOpenOnlyWhileTheyLast) {

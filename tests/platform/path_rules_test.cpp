@@ -175,6 +175,20 @@ INSTANTIATE_TEST_SUITE_P(
         MatchCase{"\xE9t\xE9.txt", "?T?.TXT", true},  // été in code page 1252
         MatchCase{"\xE9t\xE9.txt", "\xC9T\xC9.TXT", true}, MatchCase{"\xC3\xA9", "e", false}));
 
+// Beyond the lengths matched in place, names and patterns match alike.
+TEST(MatchesPattern, LongNamesAndPatterns) {
+  const std::string stem(300, 'n');  // a host name can hold 255 bytes; the rules allow more
+  const std::string name = stem + ".TXT";
+  EXPECT_TRUE(MatchesPattern(name, "*.txt"));
+  EXPECT_TRUE(MatchesPattern(name, stem + ".*"));
+  EXPECT_TRUE(MatchesPattern(name, std::string(100, '?') + "*.txt"));
+  EXPECT_FALSE(MatchesPattern(name, std::string(299, '?') + ".txt"));
+  EXPECT_TRUE(MatchesPattern(name, std::string(304, '?') + ".txt"));
+  EXPECT_FALSE(MatchesPattern(name, stem + "x*"));
+  EXPECT_TRUE(MatchesPattern(std::string(150, '\xE9') + ".a", std::string(150, '\xC9') + ".A"));
+  EXPECT_TRUE(SameName(name, std::string(300, 'N') + ".txt"));
+}
+
 TEST(SameName, IgnoresLetterCaseOnly) {
   EXPECT_TRUE(SameName("Readme.TXT", "README.txt"));
   EXPECT_TRUE(SameName("\xC3\xA9t\xC3\xA9", "\xC3\x89T\xC3\x89"));

@@ -1,16 +1,13 @@
-// The whole dirlist command on the host.
+// The whole dirlist command.
 
 #include "tools/dirlist/DirListCommand.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "platform/Services.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostLocale.h"
-#include "platform/host/HostShell.h"
 #include "tools/dirlist/DirListOptions.h"
 #include "tools/dirlist/DirListRun.h"
+#include "tools/dirlist/DirListServices.h"
 #include "tools/dirlist/TreeModes.h"
 
 namespace dv {
@@ -38,9 +35,9 @@ std::size_t TreeModeAt(const std::vector<std::string>& args) {
 
 }  // namespace
 
-std::string PlatformFolder(const HostFileSystem& fs, const std::string& typed) {
+std::string PlatformFolder(const DirListServices& services, const std::string& typed) {
   if (typed.empty() || IsDriveForm(typed)) return typed;
-  return fs.ToWindowsPath(typed);
+  return services.FromSystemPath(typed);
 }
 
 int RunDirList(std::vector<std::string> args, std::ostream& out, std::ostream& err) {
@@ -62,11 +59,8 @@ int RunDirList(std::vector<std::string> args, std::ostream& out, std::ostream& e
     return 0;
   }
 
-  HostFileSystem fs;
-  HostShell shell(fs);
-  HostLocale locale;
-  const ScopedServices services(&fs, &shell, &locale);
-  const std::string folder = PlatformFolder(fs, options.Folder);
+  const DirListServices services;
+  const std::string folder = PlatformFolder(services, options.Folder);
   if (folder.empty() && !options.Folder.empty()) {
     err << "dirlist: " << options.Folder << ": cannot be named as a drive path\n";
     return 1;

@@ -7,9 +7,7 @@
 #include "dirtree/DirTree.h"
 #include "platform/PathRules.h"
 #include "platform/RunTime.h"
-#include "platform/Services.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostShell.h"
+#include "tools/dirlist/DirListServices.h"
 
 namespace dv {
 
@@ -25,8 +23,8 @@ bool IsWindowsForm(const std::string& text) {
 }
 
 // FOLDER in the platform's form ("C:\usr"), or empty when it cannot be formed.
-std::string PlatformFolder(HostFileSystem& fs, const std::string& text) {
-  if (!IsWindowsForm(text)) return fs.ToWindowsPath(text);
+std::string PlatformFolder(const DirListServices& services, const std::string& text) {
+  if (!IsWindowsForm(text)) return services.FromSystemPath(text);
   PathContext context;
   context.CurrentDir = GetCurrentDir();
   const ResolvedPath resolved = ResolvePath(text, context);
@@ -48,7 +46,7 @@ void PrintChildren(const TTreeNode& folder, std::ostream& out) {
   }
 }
 
-int TreeOf(const std::vector<std::string>& args, HostFileSystem& fs, std::ostream& out,
+int TreeOf(const std::vector<std::string>& args, const DirListServices& services, std::ostream& out,
            std::ostream& err) {
   TAttributeSet attributes{};
   bool sorted = true;
@@ -75,7 +73,7 @@ int TreeOf(const std::vector<std::string>& args, HostFileSystem& fs, std::ostrea
     err << "dirlist: --tree needs a folder\n" << kUsage;
     return 2;
   }
-  const std::string path = PlatformFolder(fs, folder);
+  const std::string path = PlatformFolder(services, folder);
   if (path.empty() || !DirectoryExists(path)) {
     err << "dirlist: no such folder: " << folder << "\n";
     return 1;
@@ -106,16 +104,14 @@ int RunTreeMode(const std::vector<std::string>& args, std::ostream& out, std::os
     err << kUsage;
     return 2;
   }
-  HostFileSystem fs;
-  HostShell shell(fs);
-  const ScopedServices services(&fs, &shell);
+  const DirListServices services;
   if (args[0] == "--drives") {
     TDirTree tree(nullptr);
     tree.Loaded();
     PrintDrives(tree, out);
     return 0;
   }
-  return TreeOf(args, fs, out, err);
+  return TreeOf(args, services, out, err);
 }
 
 }  // namespace dv

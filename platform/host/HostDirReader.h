@@ -1,0 +1,55 @@
+#pragma once
+// An open host folder read entry by entry straight from the kernel: one open,
+// one read per block of entries and one close, with no status query of its
+// own, and the descriptor at hand for queries relative to the folder.
+
+#include <dirent.h>
+
+#include <cstddef>
+#include <memory>
+#include <string>
+
+namespace dv {
+
+// A file descriptor, closed at the end.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  ~UniqueFd();
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+
+  int Get() const { return fd_; }
+  explicit operator bool() const { return fd_ >= 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+class HostDirReader {
+ public:
+  HostDirReader() = default;
+  ~HostDirReader();
+  HostDirReader(HostDirReader&&) = default;
+  HostDirReader& operator=(HostDirReader&&) = default;
+
+  // Opens the folder at a host path; 0 or the errno.
+  int Open(const std::string& host_path);
+  // Opens the folder name holds in the open folder dir; 0 or the errno.
+  int OpenAt(int dir, const char* name);
+  int Fd() const { return fd_.Get(); }
+
+  // The next entry ("." and ".." as the folder holds them), or null at the
+  // end (error 0) or on a failure (error the errno).
+  const dirent64* Next(int& error);
+
+ private:
+  UniqueFd fd_;
+  std::unique_ptr<char[]> buffer_;  // made on the first read
+  std::size_t at_ = 0, filled_ = 0;
+};
+
+}  // namespace dv

@@ -1,0 +1,18 @@
+#pragma once
+// What the searches of one host file system share.
+
+#include "platform/host/HostAttributes.h"
+#include "platform/host/HostDelivered.h"
+
+namespace dv {
+
+struct SearchShared {
+  DeliveredEntry Delivered;  // the entry an open search delivered last
+  // The times converted while searches are open (a folder's and those of its
+  // sub-folders, which share most times); forgotten when the last one ends,
+  // so that a change of the time zone shows in the next search.
+  DosTimeCache Times;
+  int OpenSearches = 0;
+};
+
+}  // namespace dv

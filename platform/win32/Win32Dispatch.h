@@ -1,0 +1,31 @@
+#pragma once
+// Every call from a window message into the controls goes through here: an
+// error raised by the controls or their handlers reaches the application's
+// error report and the program goes on; nothing is thrown into the system's
+// window procedures.
+
+#include <functional>
+#include <utility>
+
+namespace dv {
+
+// Hands the error being handled (inside a catch block) to the application's
+// error report; an error of the report itself goes no further.
+void ReportCurrentError() noexcept;
+
+// Runs call now, reporting any error.
+template <class F>
+void Guarded(F&& call) noexcept {
+  try {
+    std::forward<F>(call)();
+  } catch (...) {
+    ReportCurrentError();
+  }
+}
+
+// Runs call (guarded) once the message being handled is done, so that the
+// controls change the native windows only between the system's own steps.
+// Calls run in the order they were posted.
+void Post(std::function<void()> call);
+
+}  // namespace dv

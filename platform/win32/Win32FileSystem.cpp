@@ -1,0 +1,91 @@
+#include "platform/win32/Win32FileSystem.h"
+
+#include <utility>
+#include <vector>
+
+#include "platform/win32/Win32DosTime.h"
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+// An open FindFirstFileA search; FindClose runs when it goes.
+struct SearchCloser {
+  void operator()(HANDLE handle) const { ::FindClose(handle); }
+};
+using SearchHandle = std::unique_ptr<void, SearchCloser>;
+
+void Fill(const WIN32_FIND_DATAA& found, FindData& data) {
+  data.Attributes = found.dwFileAttributes;
+  data.Size = static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+  data.Time =
+      DosTimeFromFileTime(static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
+                          found.ftLastWriteTime.dwLowDateTime);
+  data.Name = found.cFileName;
+}
+
+class Win32Search final : public FindSearch {
+ public:
+  explicit Win32Search(SearchHandle handle) : handle_(std::move(handle)) {}
+
+  bool Next(FindData& data, std::uint32_t& error) override {
+    WIN32_FIND_DATAA found{};
+    if (!::FindNextFileA(handle_.get(), &found)) {
+      error = ::GetLastError();
+      return false;
+    }
+    Fill(found, data);
+    error = ERROR_SUCCESS;
+    return true;
+  }
+
+ private:
+  SearchHandle handle_;
+};
+
+}  // namespace
+
+std::uint32_t Win32FileSystem::GetLogicalDrives() { return ::GetLogicalDrives(); }
+
+unsigned Win32FileSystem::GetDriveType(const std::string& root) {
+  return ::GetDriveTypeA(root.c_str());
+}
+
+std::uint32_t Win32FileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+  return attributes;
+}
+
+std::unique_ptr<FindSearch> Win32FileSystem::FindFirstFile(const std::string& pattern,
+                                                           FindData& first, std::uint32_t& error) {
+  WIN32_FIND_DATAA found{};
+  const HANDLE raw = ::FindFirstFileA(pattern.c_str(), &found);
+  if (raw == INVALID_HANDLE_VALUE) {
+    error = ::GetLastError();
+    return nullptr;
+  }
+  SearchHandle handle(raw);
+  auto search = std::make_unique<Win32Search>(std::move(handle));
+  Fill(found, first);
+  error = ERROR_SUCCESS;
+  return search;
+}
+
+std::string Win32FileSystem::GetCurrentDirectory() {
+  std::vector<char> buffer(MAX_PATH + 1);
+  for (;;) {
+    const DWORD length = ::GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+    if (length == 0) return {};
+    // A longer folder gives the size it needs, the terminating NUL included.
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(length + 1);
+  }
+}
+
+std::uint32_t Win32FileSystem::SetCurrentDirectory(const std::string& path) {
+  if (::SetCurrentDirectoryA(path.c_str())) return ERROR_SUCCESS;
+  return ::GetLastError();
+}
+
+}  // namespace dv

@@ -1,0 +1,89 @@
+#include "platform/win32/Win32FormWindow.h"
+
+#include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32FrontEnd.h"
+#include "platform/win32/Win32WindowClasses.h"
+
+namespace dv {
+namespace {
+
+constexpr DWORD kStyle = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
+constexpr DWORD kExStyle = WS_EX_CONTROLPARENT;
+
+}  // namespace
+
+Win32FormWindow::Win32FormWindow(Win32FrontEnd& front, TForm& form)
+    : Win32Window(front, form), form_(form), labels_(*this) {
+  Create(kFormWindowClass, kStyle, kExStyle, form.Caption());
+}
+
+void Win32FormWindow::Place() {
+  SyncScope sync(*this);
+  // The form's outer size holds a frame and caption of its own measure; the
+  // system draws its own around the client area, which is what counts.
+  const TRect client = form_.ClientRect();
+  RECT outer{0, 0, client.Width(), client.Height()};
+  ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+  if (user_resizing_) flags |= SWP_NOSIZE;
+  ::SetWindowPos(Hwnd(), nullptr, form_.Left(), form_.Top(), outer.right - outer.left,
+                 outer.bottom - outer.top, flags);
+  const bool shown = ::IsWindowVisible(Hwnd()) != FALSE;
+  if (form_.Visible() && !shown)
+    ::ShowWindow(Hwnd(), SW_SHOW);
+  else if (!form_.Visible() && shown)
+    ::ShowWindow(Hwnd(), SW_HIDE);
+}
+
+void Win32FormWindow::Handle(const WindowNotice& notice) {
+  if (labels_.Handle(notice)) return;
+  switch (notice.Change) {
+    case WindowChange::Created:
+      labels_.Sync();
+      break;
+    case WindowChange::TextChanged:
+      ::SetWindowTextA(Hwnd(), form_.Caption().c_str());
+      break;
+    case WindowChange::Repaint:
+      ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      break;
+    default:
+      break;
+  }
+}
+
+bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+      // The form decides; the window stays until the form is destroyed.
+      Guarded([this] { form_.Close(); });
+      result = 0;
+      return true;
+    case WM_SIZE:
+      if (!Syncing() && wParam != SIZE_MINIMIZED) {
+        const int width = LOWORD(lParam);
+        const int height = HIWORD(lParam);
+        if (width != form_.ClientWidth() || height != form_.ClientHeight()) {
+          user_resizing_ = true;
+          Guarded([&] {
+            form_.SetClientWidth(width);
+            form_.SetClientHeight(height);
+          });
+          user_resizing_ = false;
+        }
+      }
+      result = 0;
+      return true;
+    case WM_SETCURSOR:
+      if (Front().Hourglass()) {
+        ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
+        result = TRUE;
+        return true;
+      }
+      return false;
+    default:
+      return Win32Window::OnMessage(message, wParam, lParam, result);
+  }
+}
+
+}  // namespace dv

@@ -1,0 +1,185 @@
+#include "platform/win32/Win32FrontEnd.h"
+
+#include "platform/Forms.h"
+#include "platform/ListView.h"
+#include "platform/Locale.h"
+#include "platform/StdCtrls.h"
+#include "platform/TreeView.h"
+#include "platform/win32/Win32ContainerWindow.h"
+#include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32EditWindow.h"
+#include "platform/win32/Win32FormWindow.h"
+#include "platform/win32/Win32ListWindow.h"
+#include "platform/win32/Win32StatusBarWindow.h"
+#include "platform/win32/Win32TreeWindow.h"
+#include "platform/win32/Win32WindowClasses.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+Win32FrontEnd* current = nullptr;
+
+// The application window's message that runs the posted calls.
+constexpr UINT kRunPosted = WM_APP + 1;
+
+LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    auto* front = reinterpret_cast<Win32FrontEnd*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (front != nullptr) {
+      switch (message) {
+        case kRunPosted:
+          front->RunPostedCalls();
+          return 0;
+        case WM_SETTINGCHANGE:  // the same message as WM_WININICHANGE
+          Guarded([] { LocaleSettingsChanged(); });
+          return 0;
+        default: {
+          LRESULT result = 0;
+          if (DispatchToChild(message, wParam, lParam, result)) return result;
+        }
+      }
+    }
+  } catch (...) {
+    ReportCurrentError();
+  }
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+void ReportCurrentError() noexcept {
+  try {
+    Application().HandleException(nullptr);
+  } catch (...) {
+    // The report itself failed: there is nobody left to tell.
+  }
+}
+
+void Post(std::function<void()> call) {
+  if (Win32FrontEnd* front = Win32FrontEnd::Current())
+    front->PostCall(std::move(call));
+  else
+    Guarded(call);
+}
+
+Win32FrontEnd* Win32FrontEnd::Current() { return current; }
+
+Win32FrontEnd::Win32FrontEnd() : previous_(current) {
+  INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
+                            ICC_TREEVIEW_CLASSES | ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES |
+                                ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  ::InitCommonControlsEx(&init);
+  RegisterWindowClasses(&AppWindowProc);
+  HWND app = ::CreateWindowExA(0, kAppWindowClass, "", WS_OVERLAPPED, 0, 0, 0, 0, nullptr, nullptr,
+                               ::GetModuleHandleA(nullptr), nullptr);
+  ::SetWindowLongPtrA(app, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  app_window_ = app;
+  // The controls keep their sizes in the screen's pixels; forms made at
+  // another resolution scale themselves when loaded.
+  if (HDC screen = ::GetDC(nullptr)) {
+    Screen().SetPixelsPerInch(::GetDeviceCaps(screen, LOGPIXELSY));
+    ::ReleaseDC(nullptr, screen);
+  }
+  RECT work{};
+  if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
+    Screen().SetSize(work.right - work.left, work.bottom - work.top);
+  current = this;
+}
+
+Win32FrontEnd::~Win32FrontEnd() {
+  if (current == this) current = previous_;
+  if (hourglass_) ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
+  HWND app = static_cast<HWND>(app_window_);
+  ::SetWindowLongPtrA(app, GWLP_USERDATA, 0);
+  ::DestroyWindow(app);
+}
+
+std::unique_ptr<ControlWindow> Win32FrontEnd::CreateWindow(TWinControl& control) {
+  if (auto* form = dynamic_cast<TForm*>(&control))
+    return std::make_unique<Win32FormWindow>(*this, *form);
+  if (auto* tree = dynamic_cast<TCustomTreeView*>(&control))
+    return std::make_unique<Win32TreeWindow>(*this, *tree);
+  if (auto* list = dynamic_cast<TCustomListView*>(&control))
+    return std::make_unique<Win32ListWindow>(*this, *list);
+  if (auto* bar = dynamic_cast<TStatusBar*>(&control))
+    return std::make_unique<Win32StatusBarWindow>(*this, *bar);
+  if (auto* edit = dynamic_cast<TEdit*>(&control))
+    return std::make_unique<Win32EditWindow>(*this, *edit);
+  return std::make_unique<Win32ContainerWindow>(*this, control);
+}
+
+int Win32FrontEnd::Show(const Win32DialogRequest& request, unsigned style) {
+  if (answer_) return answer_(request);
+  // The hourglass must not stand over a question.
+  const bool hourglass = hourglass_;
+  if (hourglass) CursorChanged(crDefault);
+  HWND owner = ::GetActiveWindow();
+  const int id = ::MessageBoxA(owner, request.Text.c_str(), request.Caption.c_str(),
+                               style | (owner == nullptr ? MB_TASKMODAL : 0));
+  if (hourglass) CursorChanged(crHourGlass);
+  return id;
+}
+
+int Win32FrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                              int) {
+  std::string caption = DialogCaption(type);
+  if (caption.empty()) caption = title_;
+  const Win32DialogRequest request{text, caption, type, buttons, false};
+  const int answer = Show(request, MessageBoxStyle(type, buttons));
+  return answer_ ? answer : ModalResultOfBoxResult(answer, buttons);
+}
+
+void Win32FrontEnd::ShowException(const std::string& message) {
+  Show({message, title_, mtError, mbOK, true}, MB_OK | MB_ICONERROR);
+}
+
+void Win32FrontEnd::CursorChanged(TCursor cursor) {
+  hourglass_ = cursor == crHourGlass;
+  // Shown at once: the work that wants it runs without the message loop.
+  ::SetCursor(::LoadCursorA(nullptr, hourglass_ ? IDC_WAIT : IDC_ARROW));
+}
+
+void Win32FrontEnd::Run(TForm& mainForm) {
+  Guarded([&] { mainForm.Show(); });
+  HWND form = static_cast<HWND>(NativeWindowOf(mainForm));
+  MSG msg;
+  while (!Application().Terminated() && mainForm.Visible() &&
+         ::GetMessageA(&msg, nullptr, 0, 0) > 0) {
+    // Tab moves between the form's controls.
+    if (form != nullptr && ::IsDialogMessageA(form, &msg)) continue;
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+void Win32FrontEnd::PostCall(std::function<void()> call) {
+  posted_.push_back(std::move(call));
+  ::PostMessageA(static_cast<HWND>(app_window_), kRunPosted, 0, 0);
+}
+
+void Win32FrontEnd::RunPostedCalls() {
+  // One call per message: a call that shows a box runs a loop of its own,
+  // which must find the others still queued in order.
+  if (posted_.empty()) return;
+  std::function<void()> call = std::move(posted_.front());
+  posted_.pop_front();
+  Guarded(call);
+}
+
+void* NativeWindowOf(const TWinControl& control) {
+  const Win32Window* window = Win32Window::Of(&control);
+  return window != nullptr ? window->Hwnd() : nullptr;
+}
+
+void ProcessPendingMessages() {
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    ::TranslateMessage(&msg);
+    ::DispatchMessageA(&msg);
+  }
+}
+
+}  // namespace dv

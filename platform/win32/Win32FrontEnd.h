@@ -1,0 +1,81 @@
+#pragma once
+// The native front end on the system's common controls: a top-level window
+// for each form, the tree view, the list view (a virtual list in report
+// mode), the status bar and edit boxes; message boxes, the hourglass, the
+// application's error report and the message loop. System setting changes
+// (WM_WININICHANGE) make the locale settings be read again.
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/FrontEnd.h"
+
+namespace dv {
+
+// A message box as the front end was asked to show it.
+struct Win32DialogRequest {
+  std::string Text;
+  std::string Caption;
+  TMsgDlgType Type = mtCustom;
+  TMsgDlgButtons Buttons = 0;
+  bool IsErrorReport = false;  // the application's error report, not MessageDlg
+};
+
+class Win32FrontEnd final : public FrontEnd {
+ public:
+  // Initialises the common controls and makes the hidden application window.
+  Win32FrontEnd();
+  ~Win32FrontEnd() override;
+  Win32FrontEnd(const Win32FrontEnd&) = delete;
+  Win32FrontEnd& operator=(const Win32FrontEnd&) = delete;
+
+  std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
+  int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
+                 int helpContext) override;
+  void CursorChanged(TCursor cursor) override;
+  void ShowException(const std::string& message) override;
+  void Run(TForm& mainForm) override;
+
+  // Answers the message boxes instead of showing them (tests): the hook gets
+  // each request and returns the modal result. Empty shows them again.
+  using DialogAnswer = std::function<int(const Win32DialogRequest&)>;
+  void SetDialogAnswer(DialogAnswer answer) { answer_ = std::move(answer); }
+
+  // The title of the error report and of mtCustom boxes.
+  const std::string& Title() const { return title_; }
+  void SetTitle(std::string title) { title_ = std::move(title); }
+
+  bool Hourglass() const { return hourglass_; }
+
+  // The hidden top-level window (an HWND): it runs the posted calls, hears
+  // the system's setting changes and parents controls that have no parent
+  // window of their own.
+  void* AppWindow() const { return app_window_; }
+
+  // Queues a call to run once the message being handled is done.
+  void PostCall(std::function<void()> call);
+  // Runs the calls posted so far (the application window does on its message).
+  void RunPostedCalls();
+
+  // The front end made most recently and still alive, or null.
+  static Win32FrontEnd* Current();
+
+ private:
+  int Show(const Win32DialogRequest& request, unsigned style);
+
+  void* app_window_ = nullptr;
+  std::deque<std::function<void()>> posted_;
+  DialogAnswer answer_;
+  std::string title_ = "dirview";
+  bool hourglass_ = false;
+  Win32FrontEnd* previous_ = nullptr;
+};
+
+// The HWND that mirrors control (as a void*), or null: for tests and hosts.
+void* NativeWindowOf(const TWinControl& control);
+// Handles every message waiting in this thread's queue, posted calls included.
+void ProcessPendingMessages();
+
+}  // namespace dv

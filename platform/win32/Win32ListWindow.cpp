@@ -1,0 +1,261 @@
+#include "platform/win32/Win32ListWindow.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
+
+#include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32ImageLists.h"
+#include "platform/win32/Win32Text.h"
+
+namespace dv {
+namespace {
+
+DWORD ViewStyle(TViewStyle style) {
+  switch (style) {
+    case vsIcon:
+      return LVS_ICON;
+    case vsSmallIcon:
+      return LVS_SMALLICON;
+    case vsList:
+      return LVS_LIST;
+    case vsReport:
+      return LVS_REPORT;
+  }
+  return LVS_REPORT;
+}
+
+// The style is fixed for the window's life: a change of one of these settings
+// re-creates the window. The image lists belong to whoever set them.
+DWORD Style(const TCustomListView& list) {
+  return WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | LVS_OWNERDATA | LVS_SHAREIMAGELISTS |
+         ViewStyle(list.ViewStyle()) | (list.MultiSelect() ? 0 : LVS_SINGLESEL) |
+         (list.HideSelection() ? 0 : LVS_SHOWSELALWAYS) |
+         (list.ShowColumnHeaders() ? 0 : LVS_NOCOLUMNHEADER) |
+         (list.ColumnClick() ? 0 : LVS_NOSORTHEADER);
+}
+
+int Format(TAlignment alignment) {
+  switch (alignment) {
+    case taRightJustify:
+      return LVCFMT_RIGHT;
+    case taCenter:
+      return LVCFMT_CENTER;
+    case taLeftJustify:
+      break;
+  }
+  return LVCFMT_LEFT;
+}
+
+}  // namespace
+
+Win32ListWindow::Win32ListWindow(Win32FrontEnd& front, TCustomListView& list)
+    : Win32Window(front, list), list_(list) {
+  Create(WC_LISTVIEWA, Style(list), WS_EX_CLIENTEDGE);
+}
+
+void Win32ListWindow::SyncCount() {
+  count_owed_ = false;
+  SyncScope sync(*this);
+  ::SendMessageA(Hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.Items().Count()),
+                 LVSICF_NOSCROLL);
+  ::InvalidateRect(Hwnd(), nullptr, TRUE);
+}
+
+void Win32ListWindow::SyncColumns() {
+  SyncScope sync(*this);
+  const TListColumns& columns = list_.Columns();
+  HWND header = ListView_GetHeader(Hwnd());
+  int shown = header != nullptr ? Header_GetItemCount(header) : 0;
+  for (; shown > columns.Count(); --shown) ListView_DeleteColumn(Hwnd(), shown - 1);
+  for (int i = 0; i < columns.Count(); ++i) {
+    const TListColumn* column = columns.Item(i);
+    LVCOLUMNA lv{};
+    lv.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+    lv.fmt = Format(column->Alignment());
+    lv.cx = column->Width();
+    lv.pszText = const_cast<char*>(column->Caption().c_str());
+    lv.iSubItem = i;
+    const UINT message = i < shown ? LVM_SETCOLUMNA : LVM_INSERTCOLUMNA;
+    ::SendMessageA(Hwnd(), message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&lv));
+  }
+}
+
+void Win32ListWindow::SyncRowState(int index) {
+  if (index < 0 || index >= list_.Items().Count()) return;
+  const TListItem* row = list_.Items().Item(index);
+  SyncScope sync(*this);
+  const UINT state = (row->Selected() ? LVIS_SELECTED : 0) | (row->Focused() ? LVIS_FOCUSED : 0);
+  ListView_SetItemState(Hwnd(), index, state, LVIS_SELECTED | LVIS_FOCUSED);
+}
+
+void Win32ListWindow::SyncSelection() {
+  SyncScope sync(*this);
+  ListView_SetItemState(Hwnd(), -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+  const int rows = list_.Items().Count();
+  if (list_.SelCount() > 0)
+    for (int i = 0; i < rows; ++i)
+      if (list_.Items().Item(i)->Selected()) SyncRowState(i);
+  if (const TListItem* focused = list_.ItemFocused()) SyncRowState(focused->Index());
+}
+
+void Win32ListWindow::SyncSettings() {
+  ListView_SetImageList(Hwnd(), NativeImageList(list_.SmallImages()), LVSIL_SMALL);
+  ListView_SetImageList(Hwnd(), NativeImageList(list_.LargeImages()), LVSIL_NORMAL);
+}
+
+void Win32ListWindow::Handle(const WindowNotice& notice) {
+  switch (notice.Change) {
+    case WindowChange::Created:
+      SyncSettings();
+      SyncColumns();
+      SyncCount();
+      SyncSelection();
+      break;
+    case WindowChange::ItemsReset:
+    case WindowChange::ItemsInserted:
+    case WindowChange::ItemsRemoved:
+      // Within an update the count is set once, when the update ends.
+      if (held_ > 0) {
+        count_owed_ = true;
+        break;
+      }
+      SyncCount();
+      if (notice.Change == WindowChange::ItemsReset) ListView_EnsureVisible(Hwnd(), 0, FALSE);
+      SyncSelection();
+      break;
+    case WindowChange::ItemChanged:
+      if (notice.Index >= 0) ListView_RedrawItems(Hwnd(), notice.Index, notice.Index);
+      break;
+    case WindowChange::ItemsSorted:
+      ::InvalidateRect(Hwnd(), nullptr, TRUE);
+      if (held_ == 0) SyncSelection();
+      break;
+    case WindowChange::ColumnsChanged:
+      if (!Syncing()) SyncColumns();
+      break;
+    case WindowChange::SelectionChanged:
+    case WindowChange::FocusChanged:
+      if (held_ == 0 && !count_owed_) SyncRowState(notice.Index);
+      break;
+    case WindowChange::ScrolledTo:
+      if (held_ == 0 && notice.Index >= 0 && notice.Index < list_.Items().Count())
+        ListView_EnsureVisible(Hwnd(), notice.Index, notice.Count != 0);
+      break;
+    case WindowChange::UpdatesHeld:
+      if (held_++ == 0) ::SendMessageA(Hwnd(), WM_SETREDRAW, FALSE, 0);
+      break;
+    case WindowChange::UpdatesReleased:
+      if (held_ == 0 || --held_ > 0) break;
+      if (count_owed_) {
+        SyncCount();
+        ListView_EnsureVisible(Hwnd(), 0, FALSE);
+      }
+      SyncSelection();
+      ::SendMessageA(Hwnd(), WM_SETREDRAW, TRUE, 0);
+      ::InvalidateRect(Hwnd(), nullptr, TRUE);
+      break;
+    case WindowChange::PropertyChanged:
+      if (notice.Item == nullptr) SyncSettings();
+      break;
+    case WindowChange::Repaint:
+      ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      break;
+    default:
+      break;
+  }
+}
+
+template <class Item>
+void Win32ListWindow::Describe(Item& item) const {
+  // The count the native control holds may run ahead of the rows while an
+  // update is held: such a row shows nothing until the count is set again.
+  if (item.iItem < 0 || item.iItem >= list_.Items().Count()) {
+    if (item.mask & LVIF_TEXT) CopyText({}, item.pszText, item.cchTextMax);
+    return;
+  }
+  const TListItem* row = list_.Items().Item(item.iItem);
+  if (item.mask & LVIF_TEXT) {
+    std::string_view text;
+    if (item.iSubItem == 0)
+      text = row->Caption();
+    else if (item.iSubItem - 1 < row->SubItems().Count())
+      text = row->SubItems().Strings(item.iSubItem - 1);
+    CopyText(text, item.pszText, item.cchTextMax);
+  }
+  if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = row->ImageIndex();
+}
+
+void Win32ListWindow::ApplyUserSelection() {
+  const int rows = list_.Items().Count();
+  // Read before the control hears anything: its notices set the native states.
+  const int focused = ListView_GetNextItem(Hwnd(), -1, LVNI_FOCUSED);
+  if (!list_.MultiSelect()) {
+    const int selected = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED);
+    if (selected < 0)
+      list_.ClearSelection();
+    else if (selected < rows)
+      list_.Items().Item(selected)->SetSelected(true);
+  } else {
+    std::vector<int> selected;
+    for (int i = ListView_GetNextItem(Hwnd(), -1, LVNI_SELECTED); i >= 0;
+         i = ListView_GetNextItem(Hwnd(), i, LVNI_SELECTED))
+      selected.push_back(i);
+    // Rows are looked up by index at each step: a handler may change them.
+    for (int i = 0; i < list_.Items().Count(); ++i) {
+      const bool on = std::binary_search(selected.begin(), selected.end(), i);
+      if (TListItem* row = list_.Items().Item(i); row->Selected() != on) row->SetSelected(on);
+    }
+  }
+  if (focused >= 0 && focused < list_.Items().Count())
+    list_.Items().Item(focused)->SetFocused(true);
+}
+
+void Win32ListWindow::PostUserSelection() {
+  if (selection_posted_) return;
+  selection_posted_ = true;
+  Post([list = &list_, alive = list_.LifetimeToken()] {
+    if (alive.expired()) return;
+    auto* window = dynamic_cast<Win32ListWindow*>(Win32Window::Of(list));
+    if (window == nullptr) return;
+    window->selection_posted_ = false;
+    window->ApplyUserSelection();
+  });
+}
+
+bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
+  result = 0;
+  switch (header.code) {
+    case LVN_GETDISPINFOA:
+      Describe(reinterpret_cast<NMLVDISPINFOA*>(const_cast<NMHDR*>(&header))->item);
+      return true;
+    case LVN_GETDISPINFOW:
+      Describe(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+      return true;
+    case LVN_ITEMCHANGED: {
+      const auto& nm = reinterpret_cast<const NMLISTVIEW&>(header);
+      if (!Syncing() && (nm.uChanged & LVIF_STATE) != 0) PostUserSelection();
+      return true;
+    }
+    case LVN_ODSTATECHANGED:
+      if (!Syncing()) PostUserSelection();
+      return true;
+    case LVN_COLUMNCLICK: {
+      const int column = reinterpret_cast<const NMLISTVIEW&>(header).iSubItem;
+      Post([list = &list_, alive = list_.LifetimeToken(), column] {
+        if (!alive.expired()) list->ClickColumn(column);
+      });
+      return true;
+    }
+    case NM_DBLCLK:
+      // After the selection the click made has reached the control.
+      Post([list = &list_, alive = list_.LifetimeToken()] {
+        if (!alive.expired()) list->DoubleClick();
+      });
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace dv

@@ -1,0 +1,39 @@
+#pragma once
+// A list view on the system's list view control, as a virtual list
+// (LVS_OWNERDATA): the native control holds only the number of rows and asks
+// each cell's text and image back from the control's rows as it draws them.
+// One count is set per listing (the update that fills the rows). Header
+// clicks, double clicks and a person's selection go to the control.
+
+#include "platform/ListView.h"
+#include "platform/win32/Win32Window.h"
+
+namespace dv {
+
+class Win32ListWindow final : public Win32Window {
+ public:
+  Win32ListWindow(Win32FrontEnd& front, TCustomListView& list);
+
+  bool OnNotify(const NMHDR& header, LRESULT& result) override;
+
+ protected:
+  void Handle(const WindowNotice& notice) override;
+
+ private:
+  void SyncCount();
+  void SyncColumns();
+  void SyncSelection();
+  void SyncRowState(int index);
+  void SyncSettings();
+  void ApplyUserSelection();
+  void PostUserSelection();
+  template <class Item>
+  void Describe(Item& item) const;
+
+  TCustomListView& list_;
+  int held_ = 0;
+  bool count_owed_ = false;
+  bool selection_posted_ = false;
+};
+
+}  // namespace dv

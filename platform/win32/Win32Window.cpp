@@ -1,0 +1,129 @@
+#include "platform/win32/Win32Window.h"
+
+#include "platform/Forms.h"
+#include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32FrontEnd.h"
+
+namespace dv {
+
+Win32Window::Win32Window(Win32FrontEnd& front, TWinControl& control)
+    : front_(front), control_(control) {}
+
+Win32Window::~Win32Window() { DestroyNative(); }
+
+void Win32Window::DestroyNative() {
+  if (hwnd_ != nullptr) {
+    // Messages sent while the window goes (deletions, focus) find no control.
+    ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, 0);
+    ::DestroyWindow(hwnd_);
+    hwnd_ = nullptr;
+  }
+  if (font_ != nullptr) {
+    ::DeleteObject(font_);
+    font_ = nullptr;
+  }
+}
+
+Win32Window* Win32Window::Of(const TControl* control) {
+  const auto* win = dynamic_cast<const TWinControl*>(control);
+  return win != nullptr ? dynamic_cast<Win32Window*>(win->Window()) : nullptr;
+}
+
+Win32Window* Win32Window::FromHwnd(HWND hwnd) {
+  if (hwnd == nullptr) return nullptr;
+  return reinterpret_cast<Win32Window*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+}
+
+HWND Win32Window::ParentHwndFor(Win32FrontEnd& front, const TWinControl& control) {
+  if (Win32Window* parent = Of(control.Parent()); parent != nullptr && parent->Hwnd() != nullptr)
+    return parent->Hwnd();
+  return static_cast<HWND>(front.AppWindow());
+}
+
+void Win32Window::Create(const char* windowClass, DWORD style, DWORD exStyle,
+                         const std::string& text) {
+  const TRect b = control_.BoundsRect();
+  const bool child = (style & WS_CHILD) != 0;
+  hwnd_ = ::CreateWindowExA(exStyle, windowClass, text.c_str(), style, b.Left, b.Top, b.Width(),
+                            b.Height(), child ? ParentHwndFor(front_, control_) : nullptr, nullptr,
+                            ::GetModuleHandleA(nullptr), nullptr);
+  if (hwnd_ != nullptr) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void Win32Window::Notify(const WindowNotice& notice) {
+  if (hwnd_ == nullptr) return;
+  switch (notice.Change) {
+    case WindowChange::Destroyed:
+      // The control may be half destroyed: only the native window is touched.
+      DestroyNative();
+      return;
+    case WindowChange::Created:
+      ApplyFont();
+      Place();
+      break;
+    case WindowChange::BoundsChanged:
+      if (notice.Item == nullptr) Place();
+      break;
+    case WindowChange::PropertyChanged:
+      if (notice.Item == nullptr) {
+        ApplyFont();
+        Place();
+      }
+      break;
+    default:
+      break;
+  }
+  Handle(notice);
+}
+
+void Win32Window::Place() {
+  SyncScope sync(*this);
+  const TRect b = control_.BoundsRect();
+  ::SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width(), b.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  ::ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+HFONT CreateNativeFont(const TFont& f) {
+  const TFontStyles s = f.Style();
+  return ::CreateFontA(f.Height(), 0, 0, 0, (s & (1 << fsBold)) ? FW_BOLD : FW_NORMAL,
+                       (s & (1 << fsItalic)) != 0, (s & (1 << fsUnderline)) != 0,
+                       (s & (1 << fsStrikeOut)) != 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                       f.Name().c_str());
+}
+
+void Win32Window::ApplyFont() {
+  HFONT font = CreateNativeFont(control_.Font());
+  if (font == nullptr) return;
+  ::SendMessageA(hwnd_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+  if (font_ != nullptr) ::DeleteObject(font_);
+  font_ = font;
+}
+
+bool Win32Window::OnNotify(const NMHDR&, LRESULT&) { return false; }
+
+bool Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  return DispatchToChild(message, wParam, lParam, result);
+}
+
+bool DispatchToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message == WM_NOTIFY) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    Win32Window* child = header != nullptr ? Win32Window::FromHwnd(header->hwndFrom) : nullptr;
+    if (child == nullptr) return false;
+    bool taken = false;
+    Guarded([&] { taken = child->OnNotify(*header, result); });
+    return taken;
+  }
+  if (message == WM_COMMAND && lParam != 0) {
+    Win32Window* child = Win32Window::FromHwnd(reinterpret_cast<HWND>(lParam));
+    if (child == nullptr) return false;
+    Guarded([&] { child->OnCommand(HIWORD(wParam)); });
+    result = 0;
+    return true;
+  }
+  return false;
+}
+
+}  // namespace dv

@@ -1,0 +1,48 @@
+#include "platform/win32/Win32WindowClasses.h"
+
+#include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32Window.h"
+
+namespace dv {
+namespace {
+
+// Forms and containers: their window answers what it can, the rest is the
+// system's default.
+LRESULT CALLBACK ControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (Win32Window* window = Win32Window::FromHwnd(hwnd)) {
+      LRESULT result = 0;
+      if (window->OnMessage(message, wParam, lParam, result)) return result;
+    }
+  } catch (...) {
+    ReportCurrentError();
+  }
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+void Register(const char* name, WNDPROC proc, HBRUSH background) {
+  WNDCLASSEXA wc{};
+  wc.cbSize = sizeof wc;
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = proc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
+  wc.hbrBackground = background;
+  wc.lpszClassName = name;
+  ::RegisterClassExA(&wc);
+}
+
+}  // namespace
+
+void RegisterWindowClasses(WNDPROC appProc) {
+  static const bool registered = [appProc] {
+    const auto face = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+    Register(kAppWindowClass, appProc, nullptr);
+    Register(kFormWindowClass, &ControlWindowProc, face);
+    Register(kContainerWindowClass, &ControlWindowProc, face);
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace dv

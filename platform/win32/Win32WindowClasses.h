@@ -1,0 +1,16 @@
+#pragma once
+// The window classes of this front end: the hidden application window,
+// forms, and containers for controls that hold others.
+
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+
+inline constexpr const char* kAppWindowClass = "dvApplication";
+inline constexpr const char* kFormWindowClass = "dvForm";
+inline constexpr const char* kContainerWindowClass = "dvContainer";
+
+// Registers the classes once per process; appProc serves the application window.
+void RegisterWindowClasses(WNDPROC appProc);
+
+}  // namespace dv

@@ -1,0 +1,221 @@
+// The file-system backend on the real API: attributes, the search with what
+// each entry carries, the current folder in its forms, and the error codes
+// passed through.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+#include "platform/DosTime.h"
+#include "platform/win32/Win32FileSystem.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+using testing_win32::TempFolder;
+
+struct Listing {
+  std::uint32_t Error = 0;
+  std::map<std::string, FindData> Entries;
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, data] : Entries) names.push_back(name);
+    return names;
+  }
+};
+
+Listing List(FileSystem& fs, const std::string& pattern) {
+  Listing l;
+  FindData data;
+  const auto search = fs.FindFirstFile(pattern, data, l.Error);
+  if (search == nullptr) return l;
+  do l.Entries[data.Name] = data;
+  while (search->Next(data, l.Error));
+  EXPECT_EQ(l.Error, ERROR_NO_MORE_FILES) << pattern;
+  l.Error = 0;
+  return l;
+}
+
+class Win32FileSystemTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    t_.Dir("Sub");
+    t_.Dir("Sub\\Inner");
+    t_.File("File.TXT", 1234);
+    t_.File("noext", 5);
+    t_.File("Hidden.dat");
+    t_.Attributes("Hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE);
+    t_.File("ReadOnly.dat");
+    t_.Attributes("ReadOnly.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE);
+  }
+
+  TempFolder t_;
+  Win32FileSystem fs_;
+};
+
+TEST_F(Win32FileSystemTest, AttributesComeAsTheSystemKeepsThemWithItsErrorCodes) {
+  struct Case {
+    const char* Rel;
+    std::uint32_t Bits;  // the six entry bits; INVALID_FILE_ATTRIBUTES for none
+    std::uint32_t Error;
+  };
+  const Case cases[] = {
+      {"Sub", FILE_ATTRIBUTE_DIRECTORY, 0},
+      {"file.txt", FILE_ATTRIBUTE_ARCHIVE, 0},  // letter case ignored
+      {"Hidden.dat", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_ARCHIVE, 0},
+      {"ReadOnly.dat", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE, 0},
+      {"nope", INVALID_FILE_ATTRIBUTES, ERROR_FILE_NOT_FOUND},
+      {"nope\\x", INVALID_FILE_ATTRIBUTES, ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    std::uint32_t error = 12345;
+    const std::uint32_t a = fs_.GetFileAttributes(t_.Path(c.Rel), error);
+    EXPECT_EQ(a == INVALID_FILE_ATTRIBUTES ? a : a & 0x3F, c.Bits) << c.Rel;
+    EXPECT_EQ(error, c.Error) << c.Rel;
+  }
+  // Relative to the current folder.
+  ASSERT_EQ(fs_.SetCurrentDirectory(t_.Root()), 0u);
+  std::uint32_t error = 0;
+  EXPECT_EQ(fs_.GetFileAttributes("Sub\\Inner", error) & 0x3F, FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST_F(Win32FileSystemTest, SearchDeliversEveryEntryWithItsSizeAttributesAndTime) {
+  t_.Stamp("File.TXT", SYSTEMTIME{2001, 2, 6, 3, 4, 5, 7, 0});
+  const Listing all = List(fs_, t_.Path("*.*"));
+  ASSERT_EQ(all.Error, 0u);
+  EXPECT_EQ(all.Names(), (std::vector<std::string>{".", "..", "File.TXT", "Hidden.dat",
+                                                   "ReadOnly.dat", "Sub", "noext"}));
+  const FindData& file = all.Entries.at("File.TXT");
+  EXPECT_EQ(file.Size, 1234u);
+  EXPECT_EQ(file.Attributes & 0x3F, FILE_ATTRIBUTE_ARCHIVE);
+  // Local time; the layout holds seconds in steps of two.
+  EXPECT_EQ(file.Time, PackDosTime({2001, 2, 3, 4, 5, 6}));
+  EXPECT_EQ(all.Entries.at("Sub").Attributes & 0x3F, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(all.Entries.at("Hidden.dat").Attributes & FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN);
+  // "*" is the same as "*.*".
+  EXPECT_EQ(List(fs_, t_.Path("*")).Names(), all.Names());
+}
+
+TEST_F(Win32FileSystemTest, SizesBeyondFourGigabytesKeepTheirHighPart) {
+  const std::uint64_t big = (std::uint64_t{5} << 30) + 7;
+  t_.File("big.bin", big);
+  const Listing l = List(fs_, t_.Path("big.bin"));
+  ASSERT_EQ(l.Error, 0u);
+  EXPECT_EQ(l.Entries.at("big.bin").Size, big);
+}
+
+TEST_F(Win32FileSystemTest, PatternsMatchIgnoringCaseAndNamesComeAsStored) {
+  EXPECT_EQ(List(fs_, t_.Path("*.txt")).Names(), std::vector<std::string>{"File.TXT"});
+  EXPECT_EQ(List(fs_, t_.Path("FILE.*")).Names(), std::vector<std::string>{"File.TXT"});
+  // Relative patterns go from the current folder.
+  ASSERT_EQ(fs_.SetCurrentDirectory(t_.Root()), 0u);
+  EXPECT_EQ(List(fs_, "Sub\\*").Names(), (std::vector<std::string>{".", "..", "Inner"}));
+}
+
+TEST_F(Win32FileSystemTest, FailedSearchesGiveTheSystemsCode) {
+  struct Case {
+    std::string Pattern;
+    std::uint32_t Error;
+  };
+  const Case cases[] = {
+      {t_.Path("*.zzz"), ERROR_FILE_NOT_FOUND},
+      {t_.Path("nope\\*.*"), ERROR_PATH_NOT_FOUND},
+      {"", ERROR_PATH_NOT_FOUND},
+  };
+  for (const Case& c : cases) {
+    FindData data;
+    std::uint32_t error = 0;
+    EXPECT_EQ(fs_.FindFirstFile(c.Pattern, data, error), nullptr) << c.Pattern;
+    EXPECT_EQ(error, c.Error) << c.Pattern;
+  }
+}
+
+TEST_F(Win32FileSystemTest, AFinishedSearchStaysFinished) {
+  FindData data;
+  std::uint32_t error = 0;
+  const auto search = fs_.FindFirstFile(t_.Path("noext"), data, error);
+  ASSERT_NE(search, nullptr);
+  EXPECT_EQ(data.Name, "noext");
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_FALSE(search->Next(data, error));
+    EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  }
+}
+
+TEST_F(Win32FileSystemTest, EverySearchIsClosedWhenItGoes) {
+  DWORD before = 0;
+  if (!::GetProcessHandleCount(::GetCurrentProcess(), &before)) GTEST_SKIP() << "no handle count";
+  {
+    std::vector<std::unique_ptr<FindSearch>> open;
+    FindData data;
+    std::uint32_t error = 0;
+    for (int i = 0; i < 20; ++i) open.push_back(fs_.FindFirstFile(t_.Path("*"), data, error));
+    DWORD during = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &during);
+    if (during == before) GTEST_SKIP() << "the handle count does not follow searches";
+  }
+  DWORD after = 0;
+  ::GetProcessHandleCount(::GetCurrentProcess(), &after);
+  EXPECT_EQ(after, before);
+}
+
+TEST_F(Win32FileSystemTest, CurrentFolderIsReadBackInItsNormalForm) {
+  struct Case {
+    std::string Set;
+    std::string Reads;
+  };
+  const Case cases[] = {
+      {t_.Path("Sub\\"), t_.Path("Sub")},                          // trailing "\" dropped
+      {t_.Path("Sub\\..\\Sub\\.\\Inner"), t_.Path("Sub\\Inner")},  // steps resolved
+      {"..", t_.Path("Sub")},                                      // relative
+      {"Inner", t_.Path("Sub\\Inner")},
+      {t_.Root(), t_.Root()},
+      {"C:\\", "C:\\"},  // a root keeps its "\"
+      {"C:", "C:\\"},    // already on C: it stays
+  };
+  ASSERT_EQ(fs_.SetCurrentDirectory(t_.Root()), 0u);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs_.SetCurrentDirectory(c.Set), 0u) << c.Set;
+    EXPECT_EQ(fs_.GetCurrentDirectory(), c.Reads) << c.Set;
+  }
+}
+
+TEST_F(Win32FileSystemTest, AFailedChangeGivesTheSystemsCodeAndStaysPut) {
+  struct Case {
+    std::string Set;
+    std::uint32_t Error;
+  };
+  const Case cases[] = {
+      {t_.Path("nope"), ERROR_FILE_NOT_FOUND},
+      {t_.Path("nope\\x"), ERROR_PATH_NOT_FOUND},
+      {t_.Path("File.TXT"), ERROR_DIRECTORY},
+      {"", ERROR_INVALID_NAME},
+      {t_.Path("S?b"), ERROR_INVALID_NAME},
+      {t_.Path(std::string(300, 'a')), ERROR_FILENAME_EXCED_RANGE},
+  };
+  ASSERT_EQ(fs_.SetCurrentDirectory(t_.Path("Sub")), 0u);
+  for (const Case& c : cases) {
+    EXPECT_EQ(fs_.SetCurrentDirectory(c.Set), c.Error) << c.Set;
+    EXPECT_EQ(fs_.GetCurrentDirectory(), t_.Path("Sub")) << c.Set;
+  }
+}
+
+TEST(Win32Drives, TheSystemDriveIsAFixedDriveAndAMissingLetterHasNoRoot) {
+  Win32FileSystem fs;
+  const std::uint32_t mask = fs.GetLogicalDrives();
+  EXPECT_NE(mask & (1u << ('C' - 'A')), 0u);
+  EXPECT_EQ(fs.GetDriveType("C:\\"), DRIVE_FIXED);
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (mask & (1u << (letter - 'A'))) continue;
+    EXPECT_EQ(fs.GetDriveType(std::string{letter, ':', '\\'}), DRIVE_NO_ROOT_DIR) << letter;
+    break;
+  }
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,155 @@
+// The native list view as a virtual list: the count, the cells asked back
+// from the rows, the columns, one count per listing, and header clicks,
+// double clicks and selections going to the control.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontEndFixture.h"
+#include "platform/Exceptions.h"
+#include "platform/ListView.h"
+
+namespace dv {
+namespace {
+
+// Counts the count changes the list view gets (ListView_SetItemCountEx).
+WNDPROC original_proc = nullptr;
+int count_messages = 0;
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == LVM_SETITEMCOUNT) ++count_messages;
+  return ::CallWindowProcA(original_proc, hwnd, message, wParam, lParam);
+}
+
+class ListWindowTest : public testing_win32::FrontEndTest {
+ protected:
+  ListWindowTest() : list_(Add<TCustomListView>(0, 0, 380, 250)) {
+    list_.SetViewStyle(vsReport);
+    TListColumn* name = list_.Columns().Add();
+    name->SetCaption("File Name");
+    name->SetWidth(120);
+    TListColumn* size = list_.Columns().Add();
+    size->SetCaption("Size");
+    size->SetWidth(80);
+    size->SetAlignment(taRightJustify);
+    Fill({"a.txt", "b.txt", "SUB"});
+    form_.Show();
+    hwnd_ = Hwnd(list_);
+  }
+
+  void Fill(const std::vector<std::string>& names) {
+    auto hold = list_.Items().HoldUpdates();
+    list_.Items().Clear();
+    for (const std::string& name : names) {
+      TListItem* row = list_.Items().Add();
+      row->SetCaption(name);
+      row->SubItems().Add(std::to_string(name.size()) + " bytes");
+    }
+  }
+  std::string Cell(int row, int column) const {
+    char text[260] = {};
+    ListView_GetItemText(hwnd_, row, column, text, sizeof text);
+    return text;
+  }
+  int NativeCount() const { return ListView_GetItemCount(hwnd_); }
+  // The middle of a row's first cell, in the list's client co-ordinates.
+  LPARAM RowPoint(int row) const {
+    RECT r{};
+    ListView_GetItemRect(hwnd_, row, &r, LVIR_LABEL);
+    return MAKELPARAM((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  }
+
+  TCustomListView& list_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(ListWindowTest, RowsAndCellsAreAskedBackFromTheControl) {
+  ASSERT_NE(hwnd_, nullptr);
+  EXPECT_EQ(NativeCount(), 3);
+  EXPECT_EQ(Cell(0, 0), "a.txt");
+  EXPECT_EQ(Cell(2, 0), "SUB");
+  EXPECT_EQ(Cell(2, 1), "3 bytes");
+  EXPECT_EQ(Cell(0, 5), "");  // no such sub-item
+  list_.Items().Item(1)->SetCaption("renamed.txt");
+  EXPECT_EQ(Cell(1, 0), "renamed.txt");
+  list_.Items().Delete(0);
+  EXPECT_EQ(NativeCount(), 2);
+  EXPECT_EQ(Cell(0, 0), "renamed.txt");
+}
+
+TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
+  char text[64] = {};
+  LVCOLUMNA column{};
+  column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+  column.pszText = text;
+  column.cchTextMax = sizeof text;
+  ASSERT_TRUE(ListView_GetColumn(hwnd_, 1, &column));
+  EXPECT_STREQ(text, "Size");
+  EXPECT_EQ(column.cx, 80);
+  EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
+  list_.Columns().Delete(1);
+  EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(hwnd_)), 1);
+}
+
+TEST_F(ListWindowTest, AListingSetsTheCountOnce) {
+  original_proc = reinterpret_cast<WNDPROC>(
+      ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+  count_messages = 0;
+  std::vector<std::string> names;
+  for (int i = 0; i < 500; ++i) names.push_back("file" + std::to_string(i));
+  Fill(names);
+  ::SetWindowLongPtrA(hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(original_proc));
+  EXPECT_EQ(count_messages, 1);
+  EXPECT_EQ(NativeCount(), 500);
+  EXPECT_EQ(Cell(499, 0), "file499");
+}
+
+TEST_F(ListWindowTest, HeaderClicksReachTheControl) {
+  std::vector<int> clicked;
+  list_.OnColumnClick = [&](TObject*, TListColumn* column) { clicked.push_back(column->Index()); };
+  // A press and release on the second column's header.
+  HWND header = ListView_GetHeader(hwnd_);
+  const LPARAM at = MAKELPARAM(120 + 20, 5);
+  ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessageA(header, WM_LBUTTONUP, 0, at);
+  Pump();
+  EXPECT_EQ(clicked, std::vector<int>{1});
+}
+
+TEST_F(ListWindowTest, ADoubleClickSelectsTheRowFirstThenReachesTheControl) {
+  std::vector<std::string> seen;
+  list_.OnDblClick = [&](TObject*) {
+    seen.push_back(list_.Selected() != nullptr ? list_.Selected()->Caption() : "(none)");
+  };
+  const LPARAM at = RowPoint(2);
+  ::SendMessageA(hwnd_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  ::SendMessageA(hwnd_, WM_LBUTTONUP, 0, at);
+  ::SendMessageA(hwnd_, WM_LBUTTONDBLCLK, MK_LBUTTON, at);
+  ::SendMessageA(hwnd_, WM_LBUTTONUP, 0, at);
+  Pump();
+  EXPECT_EQ(seen, std::vector<std::string>{"SUB"});
+  EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(2));
+}
+
+TEST_F(ListWindowTest, TheProgramsSelectionIsShownAndSurvivesAListing) {
+  list_.Items().Item(1)->SetSelected(true);
+  EXPECT_EQ(ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED), 1);
+  list_.ClearSelection();
+  EXPECT_EQ(ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED), -1);
+  list_.Items().Item(2)->SetSelected(true);
+  Fill({"x", "y", "z", "w"});  // a new listing selects nothing
+  EXPECT_EQ(list_.SelCount(), 0);
+  EXPECT_EQ(ListView_GetNextItem(hwnd_, -1, LVNI_SELECTED), -1);
+}
+
+TEST_F(ListWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
+  list_.OnColumnClick = [](TObject*, TListColumn*) { throw Exception("Invalid index"); };
+  HWND header = ListView_GetHeader(hwnd_);
+  ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
+  ::SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
+  Pump();
+  EXPECT_EQ(errors_, std::vector<std::string>{"Invalid index"});
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,185 @@
+// The native tree view mirrors the control's nodes, and what a person does
+// with the keyboard goes through the control's before-events.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FrontEndFixture.h"
+#include "platform/Exceptions.h"
+#include "platform/TreeView.h"
+
+namespace dv {
+namespace {
+
+class TreeWindowTest : public testing_win32::FrontEndTest {
+ protected:
+  TreeWindowTest() : tree_(Add<TCustomTreeView>(0, 0, 200, 250)) {
+    form_.Show();
+    hwnd_ = Hwnd(tree_);
+  }
+
+  // The native items in document order, each indented by its level.
+  std::vector<std::string> NativeItems() const {
+    std::vector<std::string> out;
+    Walk(TreeView_GetRoot(hwnd_), 0, out);
+    return out;
+  }
+  void Walk(HTREEITEM item, int level, std::vector<std::string>& out) const {
+    for (; item != nullptr; item = TreeView_GetNextSibling(hwnd_, item)) {
+      char text[260] = {};
+      TVITEMA tv{};
+      tv.mask = TVIF_TEXT | TVIF_HANDLE;
+      tv.hItem = item;
+      tv.pszText = text;
+      tv.cchTextMax = sizeof text;
+      ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+      out.push_back(std::string(static_cast<std::size_t>(level), ' ') + text);
+      Walk(TreeView_GetChild(hwnd_, item), level + 1, out);
+    }
+  }
+  HTREEITEM Selection() const { return TreeView_GetSelection(hwnd_); }
+  std::string SelectedText() const {
+    char text[260] = {};
+    TVITEMA tv{};
+    tv.mask = TVIF_TEXT | TVIF_HANDLE;
+    tv.hItem = Selection();
+    tv.pszText = text;
+    tv.cchTextMax = sizeof text;
+    if (tv.hItem == nullptr) return "(none)";
+    ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    return text;
+  }
+  bool NativeExpanded(const std::string& text) const {
+    for (HTREEITEM item = TreeView_GetRoot(hwnd_); item != nullptr;
+         item = TreeView_GetNextVisible(hwnd_, item)) {
+      char buf[260] = {};
+      TVITEMA tv{};
+      tv.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_STATE;
+      tv.hItem = item;
+      tv.pszText = buf;
+      tv.cchTextMax = sizeof buf;
+      tv.stateMask = TVIS_EXPANDED;
+      ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+      if (text == buf) return (tv.state & TVIS_EXPANDED) != 0;
+    }
+    return false;
+  }
+  void Key(WPARAM key) {
+    ::SendMessageA(hwnd_, WM_KEYDOWN, key, 0);
+    Pump();
+  }
+
+  TCustomTreeView& tree_;
+  HWND hwnd_ = nullptr;
+};
+
+TEST_F(TreeWindowTest, ItemsFollowInsertionsRemovalsSortsAndClearing) {
+  ASSERT_NE(hwnd_, nullptr);
+  TTreeNodes& n = tree_.Items();
+  TTreeNode* b = n.AddChild(nullptr, "beta");
+  TTreeNode* a = n.AddChild(nullptr, "Alpha");
+  n.AddChild(a, "a2");
+  TTreeNode* a1 = n.AddChild(a, "a1");
+  EXPECT_EQ(NativeItems(), (std::vector<std::string>{"beta", "Alpha", " a2", " a1"}));
+  EXPECT_EQ(TreeView_GetCount(hwnd_), 4u);
+
+  tree_.SortChildren(nullptr);
+  tree_.SortChildren(a);
+  EXPECT_EQ(NativeItems(), (std::vector<std::string>{"Alpha", " a1", " a2", "beta"}));
+
+  a1->SetText("a0 renamed");
+  EXPECT_EQ(NativeItems()[1], " a0 renamed");
+  a1->Delete();
+  b->Delete();
+  EXPECT_EQ(NativeItems(), (std::vector<std::string>{"Alpha", " a2"}));
+  n.Clear();
+  EXPECT_TRUE(NativeItems().empty());
+  EXPECT_EQ(TreeView_GetCount(hwnd_), 0u);
+}
+
+TEST_F(TreeWindowTest, AWindowMadeLaterShowsTheNodesThatExist) {
+  TCustomTreeView& other = MakeComponent<TCustomTreeView>(form_);
+  TTreeNode* root = other.Items().AddChild(nullptr, "C:\\");  // makes the window, parked
+  other.Items().AddChild(root, "DATA");
+  other.SetParent(&form_);  // a new parent window: made again
+  HWND h = Hwnd(other);
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(::GetParent(h), Hwnd(form_));
+  EXPECT_EQ(TreeView_GetCount(h), 2u);
+}
+
+TEST_F(TreeWindowTest, KeysExpandThroughTheBeforeEventWhichMayFillOrRefuse) {
+  TTreeNode* lazy = tree_.Items().AddChild(nullptr, "Lazy");
+  lazy->SetHasChildren(true);
+  TTreeNode* locked = tree_.Items().AddChild(nullptr, "Locked");
+  locked->SetHasChildren(true);
+  int asked = 0;
+  tree_.OnExpanding = [&](TObject*, TTreeNode* node, bool& allow) {
+    ++asked;
+    if (node == locked) allow = false;
+    if (node == lazy && node->Count() == 0) tree_.Items().AddChild(node, "Filled");
+  };
+  tree_.SetSelected(lazy);
+  EXPECT_EQ(SelectedText(), "Lazy");
+  Key(VK_RIGHT);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(lazy->Expanded());
+  EXPECT_TRUE(NativeExpanded("Lazy"));
+  EXPECT_EQ(NativeItems(), (std::vector<std::string>{"Lazy", " Filled", "Locked"}));
+
+  Key(VK_LEFT);  // collapses
+  EXPECT_FALSE(lazy->Expanded());
+  EXPECT_FALSE(NativeExpanded("Lazy"));
+
+  tree_.SetSelected(locked);
+  Key(VK_RIGHT);
+  EXPECT_EQ(asked, 2);
+  EXPECT_FALSE(locked->Expanded());
+  EXPECT_FALSE(NativeExpanded("Locked"));
+}
+
+TEST_F(TreeWindowTest, ASelectionByKeyGoesThroughTheControlAndARefusalIsShown) {
+  TTreeNode* first = tree_.Items().AddChild(nullptr, "First");
+  TTreeNode* second = tree_.Items().AddChild(nullptr, "Second");
+  tree_.Items().AddChild(nullptr, "Third");
+  std::vector<std::string> changes;
+  tree_.OnChange = [&](TObject*, TTreeNode* node) { changes.push_back(node->Text()); };
+  tree_.SetSelected(first);
+  Key(VK_DOWN);
+  EXPECT_EQ(tree_.Selected(), second);
+  EXPECT_EQ(changes, (std::vector<std::string>{"First", "Second"}));
+
+  tree_.OnChanging = [](TObject*, TTreeNode*, bool& allow) { allow = false; };
+  Key(VK_DOWN);
+  EXPECT_EQ(tree_.Selected(), second);
+  EXPECT_EQ(SelectedText(), "Second");
+  EXPECT_EQ(changes.size(), 2u);
+}
+
+TEST_F(TreeWindowTest, TheProgramsExpansionAndSelectionAreShown) {
+  TTreeNode* a = tree_.Items().AddChild(nullptr, "A");
+  TTreeNode* inner = tree_.Items().AddChild(a, "Inner");
+  inner->MakeVisible();
+  tree_.SetSelected(inner);
+  EXPECT_TRUE(NativeExpanded("A"));
+  EXPECT_EQ(SelectedText(), "Inner");
+  tree_.CollapseReset(a);  // the selection moves to A, the children go
+  EXPECT_EQ(SelectedText(), "A");
+  EXPECT_EQ(NativeItems(), std::vector<std::string>{"A"});
+}
+
+TEST_F(TreeWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
+  TTreeNode* node = tree_.Items().AddChild(nullptr, "Bad");
+  node->SetHasChildren(true);
+  tree_.OnExpanding = [](TObject*, TTreeNode*, bool&) {
+    throw Exception("Directory not valid !!!");
+  };
+  tree_.SetSelected(node);
+  Key(VK_RIGHT);
+  EXPECT_EQ(errors_, std::vector<std::string>{"Directory not valid !!!"});
+  EXPECT_FALSE(NativeExpanded("Bad"));
+}
+
+}  // namespace
+}  // namespace dv
