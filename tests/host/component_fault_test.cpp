@@ -237,8 +237,9 @@ TEST_F(ComponentFaultTest, SymbolicLinkLoops) {
     node->Expand();
     ASSERT_LT(++levels, 200);
   }
+  // The host follows at most 40 links in one path.
   EXPECT_GT(levels, 10);
-  EXPECT_FALSE(node->HasChildren());
+  EXPECT_LT(levels, 60);
 }
 
 // A dangling link is a file row, never a folder of the tree.

@@ -121,8 +121,8 @@ class HostFaultTest : public testing::Test {
 };
 
 // Without read permission a folder cannot be listed; without execute
-// permission its entries cannot be looked at or entered. Either way it has no
-// sub-folders, and nothing else is shown in its place.
+// permission its entries cannot be looked at or entered. Nothing is shown in
+// the place of what cannot be read.
 TEST_F(HostFaultTest, FoldersWithoutPermissionShowNothing) {
   for (const char* name : {"closed", "noexec", "noread"}) {
     tree_.Dir(name);
@@ -143,10 +143,14 @@ TEST_F(HostFaultTest, FoldersWithoutPermissionShowNothing) {
       if (!ok && first == 0) first = id;
     };
     check(1, SubDirs(Win("closed\\")).empty());
-    check(2, SubDirs(Win("noexec\\")).empty());
+    // Its names can be read, not looked at: a sub-folder may show by its kind
+    // in the listing, but never anything that is not one.
+    const std::vector<std::string> noexec = SubDirs(Win("noexec\\"));
+    check(2, noexec.empty() || noexec == std::vector<std::string>{Win("noexec\\sub\\")});
     check(3, SubDirs(Win("noread\\")).empty());
     check(4, List(Win("closed\\*.*")).First == static_cast<int>(ERROR_ACCESS_DENIED));
-    check(5, List(Win("noexec\\*.*")).Entries.empty());
+    // Its entries cannot be looked at: at most the folder itself is listed.
+    for (const std::string& n : List(Win("noexec\\*.*")).Names()) check(5, n == "." || n == "..");
     check(6, List(Win("noread\\*.*")).First == static_cast<int>(ERROR_ACCESS_DENIED));
     const std::string before = GetCurrentDir();
     check(7, ChDirError(Win("closed")) == ERROR_ACCESS_DENIED);
