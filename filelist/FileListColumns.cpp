@@ -39,8 +39,8 @@ void TFileListView::SetHeader(THeaderType value) {
     AddColumn(kNameColumn.Alignment, kNameColumn.Caption, kNameColumn.Width);
     for (THeader h : kAllHeaders) {
       if (!value.Contains(h)) continue;
-      const ColumnSpec& spec = kHeaderColumns[h];
-      AddColumn(spec.Alignment, spec.Caption, spec.Width);
+      const ColumnSpec& column = kHeaderColumns[h];
+      AddColumn(column.Alignment, column.Caption, column.Width);
     }
   }
   UpdateFileList();
