@@ -56,6 +56,21 @@ std::size_t GetLength(const char* in, std::size_t& pos) {
   }
 }
 
+// Asks for the cache line at p (a hint: it reads nothing).
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+template <class T>
+void PrefetchObject(const T* p) {
+  Prefetch(p);
+  Prefetch(reinterpret_cast<const char*>(p) + sizeof(T) - 1);
+}
+
 // Runs the end of a scope.
 template <class F>
 class AtExit {
@@ -492,11 +507,47 @@ void TListItems::SortByRoutine(const TLVCompare& routine, std::intptr_t lParam) 
   OrderChanged(CommitOrder(order));
 }
 
+std::vector<std::string_view> TListItems::RowTexts(
+    const std::function<std::string_view(const TListItem&)>& text) {
+  sorting_ = true;
+  AtExit done([this] { sorting_ = false; });
+  // The rows lie scattered on the heap: ask for each row, and then for its
+  // texts, a few rows before they are read.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = rows_.size();
+  std::vector<std::string_view> texts(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i + 2 * kAhead < n) PrefetchObject(rows_[i + 2 * kAhead].get());
+    if (i + kAhead < n) {
+      const TListItem& ahead = *rows_[i + kAhead];
+      Prefetch(ahead.caption_.data());
+      Prefetch(ahead.sub_items_.bytes_.get());
+    }
+    texts[i] = text(*rows_[i]);
+  }
+  return texts;
+}
+
+// order[i] = the display position of the row that goes to place i.
 void TListItems::SortByPermutation(const std::vector<std::uint32_t>& perm) {
-  std::vector<TListItem*> order(perm.size());
-  for (std::size_t i = 0; i < perm.size(); ++i) order[i] = rows_[perm[i]].get();
   sorted_prefix_ = 0;
-  OrderChanged(CommitOrder(order));
+  std::size_t first = 0;
+  while (first < perm.size() && perm[first] == first) ++first;
+  if (first == perm.size()) return;
+  std::vector<std::unique_ptr<TListItem>> rows(rows_.size());
+  for (std::size_t i = 0; i < first; ++i) rows[i] = std::move(rows_[i]);
+  // Each moved row learns its new index: fetched a few places ahead (its slot
+  // first, then the row), as they come in no order.
+  constexpr std::size_t kAhead = 8;
+  const std::size_t n = perm.size();
+  for (std::size_t i = first; i < n; ++i) {
+    if (i + 2 * kAhead < n) Prefetch(&rows_[perm[i + 2 * kAhead]]);
+    if (i + kAhead < n) PrefetchObject(rows_[perm[i + kAhead]].get());
+    rows[i] = std::move(rows_[perm[i]]);
+    rows[i]->index_ = static_cast<int>(i);
+  }
+  rows_.swap(rows);
+  OrderChanged(true);
 }
 
 }  // namespace dv

@@ -161,10 +161,8 @@ void TCustomListView::SortBy(const std::function<std::string_view(const TListIte
                              bool descending) {
   items_.CheckNotSorting();
   items_.EnsureOrder();
-  SortKeyTable keys;
-  keys.Reserve(static_cast<std::size_t>(items_.Count()));
-  for (const auto& row : items_.rows_) keys.Add(SortKey(text(*row)));
-  items_.SortByPermutation(keys.StableOrder(descending));
+  // Nothing changes the rows between reading their texts and sorting them.
+  items_.SortByPermutation(StableTextOrder(items_.RowTexts(text), descending));
 }
 
 void TCustomListView::SortByKeys(std::vector<std::string> keys, bool descending) {

@@ -71,6 +71,7 @@ class TSubItems {
 
  private:
   friend class TListItem;
+  friend class TListItems;
   explicit TSubItems(TListItem& item) : item_(&item) {}
   struct Free {
     void operator()(char* p) const { std::free(p); }
@@ -225,6 +226,10 @@ class TListItems {
   // Sorts all rows in the list's own order (at once unless updates are held).
   void SortAll();
   void SortByRoutine(const TLVCompare& routine, std::intptr_t lParam);
+  // text(row) for every row in display order; no row may be added or removed
+  // meanwhile.
+  std::vector<std::string_view> RowTexts(
+      const std::function<std::string_view(const TListItem&)>& text);
   void SortByPermutation(const std::vector<std::uint32_t>& order);
   void CheckNotSorting() const;
   int CompareRows(TListItem* a, TListItem* b) const;
@@ -380,9 +385,10 @@ class TCustomListView : public TWinControl {
   // routine means the list's own order. A routine that throws leaves the
   // order unchanged.
   bool CustomSort(const TLVCompare& SortProc, std::intptr_t lParam);
-  // Sorts all rows by a text of each (in CompareStr order), read once per row
-  // and compared through its sort key; stable, also when descending (equal
-  // texts keep their order). For sorting many rows by a column.
+  // Sorts all rows by a text of each (in CompareStr order), read once per row;
+  // stable, also when descending (equal texts keep their order). For sorting
+  // many rows by a column: the view must stay valid while the rows are not
+  // changed (a view of the row's own texts does).
   void SortBy(const std::function<std::string_view(const TListItem&)>& text, bool descending);
   // The same with ready sort keys (SortKey or any bytes): keys[i] belongs to
   // the row at display position i and plain byte order decides; EListError

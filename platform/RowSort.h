@@ -1,6 +1,7 @@
 #pragma once
-// Stable sorts for the rows of a list: one by ready byte keys (the fast path
-// for many rows), and guarded ones for any compare routine.
+// Stable sorts for the rows of a list: one by texts in CompareStr order and one
+// by ready byte keys (the fast paths for many rows), and guarded ones for any
+// compare routine.
 //
 // The guarded routines stay in bounds and keep every element whatever the
 // routine answers, even when it is no consistent order. They take an int
@@ -42,6 +43,13 @@ class SortKeyTable {
   std::size_t block_used_ = kBlock;  // bytes used in the last block
   std::vector<Ref> refs_;
 };
+
+// The permutation that sorts texts stably by CompareStr: order[i] = the index
+// of the text that goes to place i; texts that compare equal keep their order,
+// descending as well as ascending. Texts that repeat (sizes, types, dates) get
+// one sort key per different text; texts already in order none at all.
+std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts,
+                                           bool descending);
 
 // First q in [lo, hi) with cmp(x, v[q]) < 0 (hi if none): x goes before v[q].
 template <class T, class Cmp>

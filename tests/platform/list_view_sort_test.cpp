@@ -9,6 +9,8 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "list_view_support.h"
@@ -299,6 +301,95 @@ TEST_P(SortByTest, ByReadyKeys) {
 INSTANTIATE_TEST_SUITE_P(Directions, SortByTest,
                          ::testing::Values(KeyedCase{false, {2, 1, 4, 5, 0, 3}},
                                            KeyedCase{true, {0, 3, 5, 1, 4, 2}}));
+
+// Sorts by text of every shape a column shows: in order already, few texts
+// repeated (also spelled differently but equal), all different, and texts that
+// repeat at first and then stop repeating.
+struct TextShape {
+  const char* name;
+  std::vector<std::string> (*make)();
+};
+void PrintTo(const TextShape& s, std::ostream* os) { *os << s.name; }
+
+std::vector<std::string> Repeated(std::size_t n, std::size_t different, unsigned seed) {
+  std::mt19937 gen(seed);
+  std::uniform_int_distribution<std::size_t> pick(0, different - 1);
+  std::vector<std::string> texts(n);
+  // "e" with an acute accent, composed and decomposed: equal texts, other bytes.
+  for (auto& t : texts) {
+    const std::size_t k = pick(gen);
+    t = std::to_string(k % 50) + (k % 3 == 0 ? "\xC3\xA9" : k % 3 == 1 ? "e\xCC\x81" : "E");
+  }
+  return texts;
+}
+
+const TextShape kTextShapes[] = {
+    {"one text", [] { return std::vector<std::string>(500, "        0KB"); }},
+    {"ascending with runs",
+     [] {
+       auto t = Repeated(1500, 90, 1);
+       std::stable_sort(t.begin(), t.end(),
+                        [](const auto& a, const auto& b) { return CompareStr(a, b) < 0; });
+       return t;
+     }},
+    {"descending with runs",
+     [] {
+       auto t = Repeated(1500, 90, 2);
+       std::stable_sort(t.begin(), t.end(),
+                        [](const auto& a, const auto& b) { return CompareStr(a, b) > 0; });
+       return t;
+     }},
+    {"in byte order, not in text order",
+     [] {
+       auto t = Repeated(1500, 90, 7);
+       for (std::size_t i = 0; i < t.size(); i += 2) t[i][0] = i % 4 == 0 ? 'a' : 'B';
+       std::stable_sort(t.begin(), t.end());
+       return t;
+     }},
+    {"few different", [] { return Repeated(3000, 150, 3); }},
+    {"mostly different", [] { return RandomNames(3000, 4); }},
+    {"repeated, then all different",
+     [] {
+       auto t = Repeated(2000, 6, 5);
+       for (auto& name : RandomNames(1200, 6)) t.push_back(name + "x" + std::to_string(t.size()));
+       return t;
+     }},
+};
+
+class SortByTextShapes : public ListViewSortTest,
+                         public ::testing::WithParamInterface<std::tuple<TextShape, bool>> {};
+
+TEST_P(SortByTextShapes, GiveTheStableCompareStrOrder) {
+  const auto& [shape, descending] = GetParam();
+  const std::vector<std::string> texts = shape.make();
+  for (std::size_t i = 0; i < texts.size(); ++i)
+    AddRow(list, "row", {texts[i]})->SetData(Tag(static_cast<std::intptr_t>(i)));
+  std::vector<std::intptr_t> expected(texts.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = static_cast<std::intptr_t>(i);
+  std::stable_sort(expected.begin(), expected.end(), [&](std::intptr_t a, std::intptr_t b) {
+    const int c =
+        CompareStr(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]);
+    return descending ? c > 0 : c < 0;
+  });
+  list.SortBy([](const TListItem& row) { return row.SubItems()[0]; }, descending);
+  EXPECT_EQ(Tags(list), expected);
+  ExpectIndexesMatchPositions(list);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, SortByTextShapes,
+                         ::testing::Combine(::testing::ValuesIn(kTextShapes), ::testing::Bool()));
+
+TEST_F(ListViewSortTest, SortByTextCannotChangeTheRows) {
+  for (const char* name : {"b", "a"}) AddRow(list, name);
+  EXPECT_THROW(list.SortBy(
+                   [&](const TListItem& row) -> std::string_view {
+                     list.Items().Add();
+                     return row.Caption();
+                   },
+                   false),
+               EInvalidOperation);
+  EXPECT_EQ(Captions(list), (std::vector<std::string>{"b", "a"}));
+}
 
 TEST_F(ListViewSortTest, KeyedSortAgreesWithCompareStrOnLongSharedPrefixes) {
   // Keys that differ only after their first eight bytes, or only in length.
