@@ -37,6 +37,26 @@ class TempTree {
   const std::string& Root() const { return root_; }
   std::string Path(const std::string& rel) const { return root_ + "/" + rel; }
 
+  // Makes folders `name` inside each other under the root until the chain's
+  // path is longer than `bytes`, going down by descriptor (the path itself may
+  // be more than the host accepts). Returns the chain, "/"-separated.
+  std::string DeepChain(const std::string& name, std::size_t bytes) const {
+    std::string chain;
+    int fd = open(root_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    while (fd >= 0 && root_.size() + chain.size() <= bytes) {
+      if (mkdirat(fd, name.c_str(), 0755) != 0) ADD_FAILURE() << "mkdirat failed";
+      const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+      close(fd);
+      fd = next;
+      chain += "/" + name;
+    }
+    if (fd < 0)
+      ADD_FAILURE() << "could not go down the chain";
+    else
+      close(fd);
+    return chain.substr(1);
+  }
+
   void Dir(const std::string& rel, mode_t mode = 0755) const {
     ASSERT_EQ(mkdir(Path(rel).c_str(), mode), 0) << rel;
   }

@@ -350,20 +350,10 @@ TEST_F(HostFaultTest, NamesOfTheHostsLongestLength) {
 // the folder above it still shows it.
 TEST_F(HostFaultTest, PathsDeeperThanTheHostsLimit) {
   const std::string name(200, 'y');
-  std::string host = tree_.Root();
-  std::string win = root_;
-  int fd = open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(fd, 0);
-  while (host.size() <= 4096 + 400) {
-    ASSERT_EQ(mkdirat(fd, name.c_str(), 0755), 0);
-    const int next = openat(fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(fd);
-    ASSERT_GE(next, 0);
-    fd = next;
-    host += "/" + name;
-    win += "\\" + name;
-  }
-  close(fd);
+  const std::string chain = tree_.DeepChain(name, 4096 + 400);
+  const std::string host = tree_.Path(chain);
+  std::string win = root_ + "\\" + chain;
+  std::replace(win.begin(), win.end(), '/', '\\');
 
   EXPECT_TRUE(SubDirs(win + "\\").empty());
   EXPECT_EQ(List(win + "\\*.*").First, static_cast<int>(ERROR_FILENAME_EXCED_RANGE));
