@@ -1,7 +1,7 @@
 #include "app/Program.h"
 
 #include "app/Unit1.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 namespace dv {
 

@@ -3,9 +3,9 @@
 #include "app/Unit1Form.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/ClassRegistry.h"
-#include "platform/FormReader.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/registry/ClassRegistry.h"
+#include "platform/streaming/FormReader.h"
 
 namespace dv {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 namespace dv {
 

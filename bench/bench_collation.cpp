@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "dirtree/DirTree.h"
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
+#include "platform/services/Services.h"
 
 namespace {
 

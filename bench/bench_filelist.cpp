@@ -29,11 +29,11 @@
 #include <vector>
 
 #include "filelist/FileListView.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
 
 namespace {
 

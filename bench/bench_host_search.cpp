@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostFileTypes.h"
 #include "platform/host/HostShell.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Shell.h"
 
 namespace {
 

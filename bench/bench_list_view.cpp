@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ListView.h"
-#include "platform/Locale.h"
+#include "platform/controls/ListView.h"
+#include "platform/text/Locale.h"
 
 namespace {
 

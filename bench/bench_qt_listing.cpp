@@ -17,13 +17,13 @@
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/HeadlessFrontEnd.h"
-#include "platform/Services.h"
+#include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtListWindow.h"
+#include "platform/services/Services.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
 # Installation: the programs in bin/, the component libraries (static) with
-# their headers under include/dirview (so "platform/X.h" keeps working), a
+# their headers under include/dirview (so "platform/controls/X.h" keeps working), a
 # CMake package with the targets as dirview::<name>, a desktop entry and an icon.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(DIRVIEW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dirview)
 set(dirview_components
+  dirview_platform_model dirview_platform_text dirview_platform_system dirview_platform_registry
+  dirview_platform_controls dirview_platform_streaming dirview_platform_services
   dirview_platform dirview_platform_memory dirview_platform_host dirview_platform_qt
   dirview_dirtree dirview_filelist)
 

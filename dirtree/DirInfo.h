@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/Component.h"
+#include "platform/model/Component.h"
 
 namespace dv {
 

@@ -4,11 +4,11 @@
 
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ImgList.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
-#include "platform/Shell.h"
+#include "platform/controls/ImgList.h"
+#include "platform/registry/ClassRegistry.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 

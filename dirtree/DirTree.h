@@ -8,9 +8,9 @@
 #include <string>
 
 #include "dirtree/Attributes.h"
-#include "platform/Event.h"
-#include "platform/Exceptions.h"
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
+#include "platform/model/Event.h"
+#include "platform/model/Exceptions.h"
 
 namespace dv {
 

@@ -3,9 +3,9 @@
 #include <memory>
 
 #include "dirtree/DirTree.h"
-#include "platform/FileSystem.h"
-#include "platform/Locale.h"
-#include "platform/RunTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/RunTime.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 

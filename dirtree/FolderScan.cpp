@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/FileSystem.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 namespace {

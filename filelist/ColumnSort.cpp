@@ -5,7 +5,7 @@
 #include <array>
 
 #include "filelist/FileListView.h"
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
@@ -63,8 +63,8 @@ void TFileListView::ColClick(TListColumn* Column) {
   TCustomListView::ColClick(Column);
   for (int i = 0; i < 4; ++i) {
     if (i >= Columns().Count() || clicked != i) continue;
-    SortColumn(i, SortAscending_[static_cast<std::size_t>(i)]);
-    SortAscending_[static_cast<std::size_t>(i)] = !SortAscending_[static_cast<std::size_t>(i)];
+    SortColumn(i, sort_ascending_[static_cast<std::size_t>(i)]);
+    sort_ascending_[static_cast<std::size_t>(i)] = !sort_ascending_[static_cast<std::size_t>(i)];
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 
 namespace dv {
 

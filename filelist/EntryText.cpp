@@ -1,8 +1,8 @@
 #include "filelist/EntryText.h"
 
 #include "filelist/NumberFormat.h"
-#include "platform/DosTime.h"
-#include "platform/Exceptions.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/DosTime.h"
 
 namespace dv {
 namespace {

@@ -32,7 +32,7 @@ void TFileListView::AddColumn(TAlignment Alignment, const std::string& Caption, 
 }
 
 void TFileListView::SetHeader(THeaderType value) {
-  Header_ = value;
+  header_ = value;
   Columns().Clear();
   {
     auto hold = Columns().HoldUpdates();

@@ -4,12 +4,12 @@
 #include "filelist/FileListView.h"
 
 #include "dirtree/DirTree.h"
-#include "platform/ClassRegistry.h"
-#include "platform/ImgList.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
-#include "platform/Shell.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/ImgList.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/registry/ClassRegistry.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 namespace {
@@ -90,87 +90,87 @@ TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
   // parent whose window exists makes this control's window at once, and that
   // lists the folder before the steps below have run.
   SetParent(dynamic_cast<TWinControl*>(AOwner));
-  FileType_ = TFileType{ftNormal};
-  Header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
-  ShowAtDesign_ = false;
-  Mask_ = "*.*";
+  file_type_ = TFileType{ftNormal};
+  header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
+  show_at_design_ = false;
+  mask_ = "*.*";
   SetMultiSelect(false);
   SetViewStyle(vsReport);
   SetReadOnly(true);
   SetSortType(stText);
-  DisplaySizeasKB_ = true;
+  display_size_as_kb_ = true;
   SetShowColumnHeaders(true);
-  CurrentDir_ = GetCurrentDir();
-  SortAscending_ = {false, true, true, true};
-  LargeImageList_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
-  SetLargeImages(LargeImageList_);
-  SmallImageList_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-  SetSmallImages(SmallImageList_);
+  current_dir_ = GetCurrentDir();
+  sort_ascending_ = {false, true, true, true};
+  large_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
+  SetLargeImages(large_image_list_);
+  small_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  SetSmallImages(small_image_list_);
 }
 
 TFileListView::~TFileListView() {
   SetSmallImages(nullptr);
-  FreeComponent(SmallImageList_);
-  SmallImageList_ = nullptr;
+  FreeComponent(small_image_list_);
+  small_image_list_ = nullptr;
   SetLargeImages(nullptr);
-  FreeComponent(LargeImageList_);
-  LargeImageList_ = nullptr;
+  FreeComponent(large_image_list_);
+  large_image_list_ = nullptr;
   SetDirectoryTree(nullptr);
 }
 
 void TFileListView::CreateWnd() {
-  CreatingWnd_ = true;
+  creating_wnd_ = true;
   struct Done {
     bool& flag;
     ~Done() { flag = false; }
-  } done{CreatingWnd_};
+  } done{creating_wnd_};
   TCustomListView::CreateWnd();
-  SetHeader(Header_);
+  SetHeader(header_);
 }
 
 void TFileListView::UpdateFileList() {
-  if (HasState(csDesigning) && !ShowAtDesign_) return;
+  if (HasState(csDesigning) && !show_at_design_) return;
   FillList();
 }
 
 void TFileListView::SetCaptDirNum(TLabel* value) {
-  CaptDirNum_ = value;
+  capt_dir_num_ = value;
   if (value != nullptr) value->FreeNotification(this);
 }
 
 void TFileListView::SetCaptFileNum(TLabel* value) {
-  CaptFileNum_ = value;
+  capt_file_num_ = value;
   if (value != nullptr) value->FreeNotification(this);
 }
 
 void TFileListView::SetCaptFileSize(TLabel* value) {
-  CaptFileSize_ = value;
+  capt_file_size_ = value;
   if (value != nullptr) value->FreeNotification(this);
 }
 
 void TFileListView::SetDisplaySizeasKB(bool value) {
-  if (value == DisplaySizeasKB_) return;
-  DisplaySizeasKB_ = value;
+  if (value == display_size_as_kb_) return;
+  display_size_as_kb_ = value;
   UpdateFileList();
 }
 
 void TFileListView::SetFileType(TFileType value) {
-  if (value == FileType_) return;
-  FileType_ = value;
+  if (value == file_type_) return;
+  file_type_ = value;
   UpdateFileList();
 }
 
 void TFileListView::SetMask(const std::string& value) {
-  if (value == Mask_) return;
-  Mask_ = value;
+  if (value == mask_) return;
+  mask_ = value;
   UpdateFileList();
 }
 
-bool TFileListView::MaskStored() const { return Mask_ != "*.*"; }
+bool TFileListView::MaskStored() const { return mask_ != "*.*"; }
 
 void TFileListView::SetShowAtDesign(bool value) {
-  if (value == ShowAtDesign_) return;
-  ShowAtDesign_ = value;
+  if (value == show_at_design_) return;
+  show_at_design_ = value;
   Items().Clear();
   UpdateFileList();
 }
@@ -179,11 +179,11 @@ void TFileListView::Notification(TComponent* AComponent, TOperation Operation) {
   TCustomListView::Notification(AComponent, Operation);
   if (Operation != TOperation::opRemove) return;
   // A linked component that is going must not be used afterwards.
-  if (AComponent == CaptDirNum_) CaptDirNum_ = nullptr;
-  if (AComponent == CaptFileNum_) CaptFileNum_ = nullptr;
-  if (AComponent == CaptFileSize_) CaptFileSize_ = nullptr;
-  if (AComponent == FileEdit_) FileEdit_ = nullptr;
-  if (AComponent == DirectoryTree_) DirectoryTree_ = nullptr;
+  if (AComponent == capt_dir_num_) capt_dir_num_ = nullptr;
+  if (AComponent == capt_file_num_) capt_file_num_ = nullptr;
+  if (AComponent == capt_file_size_) capt_file_size_ = nullptr;
+  if (AComponent == file_edit_) file_edit_ = nullptr;
+  if (AComponent == directory_tree_) directory_tree_ = nullptr;
 }
 
 }  // namespace dv

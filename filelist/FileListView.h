@@ -9,8 +9,8 @@
 #include <string>
 
 #include "filelist/FileTypes.h"
-#include "platform/ListView.h"
-#include "platform/RunTime.h"
+#include "platform/controls/ListView.h"
+#include "platform/system/RunTime.h"
 
 namespace dv {
 
@@ -26,38 +26,40 @@ class TFileListView : public TCustomListView {
   ~TFileListView() override;
 
   // --- Published properties ---
-  TLabel* CaptDirNum() const { return CaptDirNum_; }
+  TLabel* CaptDirNum() const { return capt_dir_num_; }
   void SetCaptDirNum(TLabel* value);
-  TLabel* CaptFileNum() const { return CaptFileNum_; }
+  TLabel* CaptFileNum() const { return capt_file_num_; }
   void SetCaptFileNum(TLabel* value);
-  TLabel* CaptFileSize() const { return CaptFileSize_; }
+  TLabel* CaptFileSize() const { return capt_file_size_; }
   void SetCaptFileSize(TLabel* value);
-  TDirTree* DirectoryTree() const { return DirectoryTree_; }
+  TDirTree* DirectoryTree() const { return directory_tree_; }
   void SetDirectoryTree(TDirTree* value);
-  bool DisplaySizeasKB() const { return DisplaySizeasKB_; }
+  bool DisplaySizeasKB() const { return display_size_as_kb_; }
   void SetDisplaySizeasKB(bool value);
-  TEdit* FileEdit() const { return FileEdit_; }
+  TEdit* FileEdit() const { return file_edit_; }
   void SetFileEdit(TEdit* value);
-  TFileType FileType() const { return FileType_; }
+  TFileType FileType() const { return file_type_; }
   void SetFileType(TFileType value);
-  THeaderType Header() const { return Header_; }
+  THeaderType Header() const { return header_; }
   // Always rebuilds the columns and refreshes, also for the value it holds.
   void SetHeader(THeaderType value);
-  const std::string& Mask() const { return Mask_; }
+  const std::string& Mask() const { return mask_; }
   void SetMask(const std::string& value);
   // Written to a saved form only when not "*.*".
   bool MaskStored() const;
-  bool ShowAtDesign() const { return ShowAtDesign_; }
+  bool ShowAtDesign() const { return show_at_design_; }
   void SetShowAtDesign(bool value);
 
   // --- State of the last listing ---
   // The listed folder, as the platform's current-directory query gives it.
-  const std::string& CurrentDir() const { return CurrentDir_; }
-  std::int32_t FileCount() const { return FileCount_; }
-  std::int32_t DirCount() const { return DirCount_; }
-  float TotalSize() const { return TotalSize_; }
+  const std::string& CurrentDir() const { return current_dir_; }
+  std::int32_t FileCount() const { return file_count_; }
+  std::int32_t DirCount() const { return dir_count_; }
+  float TotalSize() const { return total_size_; }
   // Set: the next click on column index (0..3) sorts ascending.
-  bool SortAscending(int index) const { return SortAscending_.at(static_cast<std::size_t>(index)); }
+  bool SortAscending(int index) const {
+    return sort_ascending_.at(static_cast<std::size_t>(index));
+  }
 
   // The refresh rule: lists CurrentDir unless in design mode with ShowAtDesign off.
   void UpdateFileList();
@@ -91,29 +93,29 @@ class TFileListView : public TCustomListView {
   void SortColumn(int index, bool ascending);
 
   // Fields in declaration order, with their initial values.
-  std::array<bool, 4> SortAscending_ = {false, true, true, true};
-  std::int32_t FileCount_ = 0;
-  std::int32_t DirCount_ = 0;
-  float TotalSize_ = 0;
-  bool DisplaySizeasKB_ = true;
-  TLabel* CaptDirNum_ = nullptr;
-  TLabel* CaptFileNum_ = nullptr;
-  TLabel* CaptFileSize_ = nullptr;
-  std::string CurrentDir_ = GetCurrentDir();
-  std::string Mask_ = "*.*";
-  TFileType FileType_{ftNormal};
-  TEdit* FileEdit_ = nullptr;
-  THeaderType Header_{hdrSize, hdrDateTime, hdrAttr};
-  bool ShowAtDesign_ = false;
-  TDirTree* DirectoryTree_ = nullptr;
+  std::array<bool, 4> sort_ascending_ = {false, true, true, true};
+  std::int32_t file_count_ = 0;
+  std::int32_t dir_count_ = 0;
+  float total_size_ = 0;
+  bool display_size_as_kb_ = true;
+  TLabel* capt_dir_num_ = nullptr;
+  TLabel* capt_file_num_ = nullptr;
+  TLabel* capt_file_size_ = nullptr;
+  std::string current_dir_ = GetCurrentDir();
+  std::string mask_ = "*.*";
+  TFileType file_type_{ftNormal};
+  TEdit* file_edit_ = nullptr;
+  THeaderType header_{hdrSize, hdrDateTime, hdrAttr};
+  bool show_at_design_ = false;
+  TDirTree* directory_tree_ = nullptr;
 
   // The two image lists this control owns (as their owner component).
-  TImageList* LargeImageList_ = nullptr;
-  TImageList* SmallImageList_ = nullptr;
+  TImageList* large_image_list_ = nullptr;
+  TImageList* small_image_list_ = nullptr;
   // Listings started so far: tells a listing whether the window creation it
   // caused has already listed the folder.
-  std::uint64_t Listings_ = 0;
-  bool CreatingWnd_ = false;
+  std::uint64_t listings_ = 0;
+  bool creating_wnd_ = false;
 };
 
 // Splits a typed path into its drive letter, folder part and file part,

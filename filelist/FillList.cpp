@@ -10,11 +10,11 @@
 
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
-#include "platform/Forms.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
-#include "platform/Shell.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 namespace {
@@ -80,25 +80,25 @@ class OnScopeExit {
 void TFileListView::FillList() {
   // 1.
   TListItem* last = nullptr;
-  DirCount_ = 0;
-  FileCount_ = 0;
-  TotalSize_ = 0;
+  dir_count_ = 0;
+  file_count_ = 0;
+  total_size_ = 0;
   // 2.
   std::uint16_t attrMask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
-    if (FileType_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
+    if (file_type_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
   // 3.
-  ChDir(CurrentDir_);
+  ChDir(current_dir_);
 
   // Holding the repaints needs the window, and making the window lists the
   // folder by itself (CreateWnd writes Header). That complete listing of the
   // same folder is this one's result; counting on top of it would double it.
-  if (!HandleAllocated() && !CreatingWnd_) {
-    const std::uint64_t before = Listings_;
+  if (!HandleAllocated() && !creating_wnd_) {
+    const std::uint64_t before = listings_;
     HandleNeeded();
-    if (Listings_ != before) return;
+    if (listings_ != before) return;
   }
-  ++Listings_;
+  ++listings_;
 
   {
     // 7, in reverse order of declaration: the cursor, the repaints, the labels,
@@ -116,12 +116,12 @@ void TFileListView::FillList() {
 TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
   TListItem* last = nullptr;
   SHFILEINFO info;
-  for (const std::string& pattern : MaskPatterns(Mask_)) {
+  for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
     if (FindFirst(pattern, attrMask, entry) != 0) continue;
     SearchGuard search(entry);
     do {
-      const bool listed = FileType_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
+      const bool listed = file_type_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
       if (!listed) continue;
       last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
     } while (FindNext(entry) == 0);
@@ -132,14 +132,14 @@ TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
 TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info) {
   TListItem* row = Items().Add();
   row->SetCaption(" " + entry.Name);
-  ShellService().GetFileInfo(JoinPath(CurrentDir_, entry.Name), 0, info,
+  ShellService().GetFileInfo(JoinPath(current_dir_, entry.Name), 0, info,
                              SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   row->SetImageIndex(info.iIcon);
   TSubItems& texts = row->SubItems();
   texts.Add("Directory");
   texts.Add(" ");
   texts.Add(" ");
-  ++DirCount_;
+  ++dir_count_;
   return row;
 }
 
@@ -147,17 +147,17 @@ TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info) 
   TListItem* row = Items().Add();
   row->SetCaption(entry.Name);
   info.szTypeName.clear();
-  ShellService().GetFileInfo(JoinPath(CurrentDir_, entry.Name), 0, info,
+  ShellService().GetFileInfo(JoinPath(current_dir_, entry.Name), 0, info,
                              SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
   row->SetImageIndex(info.iIcon);
   TSubItems& texts = row->SubItems();
-  if (Header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, DisplaySizeasKB_));
-  if (Header_.Contains(hdrType)) texts.Add(TypeName(info));
-  if (Header_.Contains(hdrDateTime))
+  if (header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, display_size_as_kb_));
+  if (header_.Contains(hdrType)) texts.Add(TypeName(info));
+  if (header_.Contains(hdrDateTime))
     texts.Add(DateTimeText(static_cast<std::uint32_t>(entry.Time)));
-  if (Header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
-  ++FileCount_;
-  TotalSize_ = AddToTotal(TotalSize_, entry.Size);
+  if (header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
+  ++file_count_;
+  total_size_ = AddToTotal(total_size_, entry.Size);
   return row;
 }
 
@@ -167,9 +167,9 @@ void TFileListView::ShowCounts() const {
     label->SetCaption(LabelText(value, width));
     label->Repaint();
   };
-  show(CaptDirNum_, static_cast<float>(DirCount_), 5);
-  show(CaptFileNum_, static_cast<float>(FileCount_), 7);
-  show(CaptFileSize_, TotalSize_, 13);
+  show(capt_dir_num_, static_cast<float>(dir_count_), 5);
+  show(capt_file_num_, static_cast<float>(file_count_), 7);
+  show(capt_file_size_, total_size_, 13);
 }
 
 }  // namespace dv

@@ -7,11 +7,11 @@
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
 #include "filelist/SplitPath.h"
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/Locale.h"
-#include "platform/RunTime.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/RunTime.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
@@ -47,12 +47,12 @@ std::string BareName(const std::string& caption) {
 
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
   // 1.
-  if (CompareText(NewDir, CurrentDir_) == 0) return;
+  if (CompareText(NewDir, current_dir_) == 0) return;
   // 2. A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails.
   try {
-    ChDir(CurrentDir_);
+    ChDir(current_dir_);
   } catch (const EInOutError&) {
     if (!IsFullPath(NewDir)) throw;
   }
@@ -69,18 +69,18 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
     }
     if (!entered) {
       MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
-      if (DirectoryTree_ != nullptr) {
-        CurrentDir_ = GetCurrentDir();
+      if (directory_tree_ != nullptr) {
+        current_dir_ = GetCurrentDir();
         // Only a drive root has a node to go back to: a network folder (or a
         // tree without nodes) keeps the list on its old folder, which exists.
-        const std::string root = CurrentDir_.substr(0, 3);
-        if (IsDriveRoot(root) && DirectoryTree_->Items().Count() > 0)
-          DirectoryTree_->LocatePath(root, true);
+        const std::string root = current_dir_.substr(0, 3);
+        if (IsDriveRoot(root) && directory_tree_->Items().Count() > 0)
+          directory_tree_->LocatePath(root, true);
       }
     }
   }
   // 5.
-  CurrentDir_ = GetCurrentDir();
+  current_dir_ = GetCurrentDir();
   // 6.
   UpdateFileList();
 }
@@ -90,8 +90,8 @@ void TFileListView::TreeDirChanged(TObject* /*Sender*/, const std::string& Chang
 }
 
 void TFileListView::SetDirectoryTree(TDirTree* value) {
-  if (value == DirectoryTree_) return;
-  DirectoryTree_ = value;
+  if (value == directory_tree_) return;
+  directory_tree_ = value;
   if (value == nullptr) return;
   // A tree destroyed while linked must not be used afterwards.
   value->FreeNotification(this);
@@ -102,11 +102,11 @@ void TFileListView::SetDirectoryTree(TDirTree* value) {
 }
 
 void TFileListView::SetFileEdit(TEdit* value) {
-  FileEdit_ = value;
+  file_edit_ = value;
   if (value == nullptr) return;
   value->FreeNotification(this);
   const std::string name = SelectedName();
-  value->SetText(!name.empty() ? name : Mask_);
+  value->SetText(!name.empty() ? name : mask_);
 }
 
 std::string TFileListView::SelectedName() const {
@@ -118,7 +118,7 @@ std::string TFileListView::SelectedName() const {
 std::string TFileListView::GetSelectedPath() {
   const std::string name = SelectedName();
   if (name.empty()) return {};
-  return JoinPath(CurrentDir_, name);
+  return JoinPath(current_dir_, name);
 }
 
 void TFileListView::ApplyPath(const std::string& Path) {
@@ -135,12 +135,12 @@ void TFileListView::ApplyPath(const std::string& Path) {
   // text, which names a file or a pattern; and a network folder is written
   // without a drive).
   const std::string folder = FolderOf(Drive, DirPart);
-  if (DirectoryTree_ != nullptr) {
-    DirectoryTree_->SetDirectory(folder);
+  if (directory_tree_ != nullptr) {
+    directory_tree_->SetDirectory(folder);
     // The tree reports only folders it has a node for (no network folder);
     // the list then follows the folder the tree entered by itself.
     const std::string reached = GetCurrentDir();
-    if (CompareText(reached, CurrentDir_) != 0) ChangeDirectory(reached);
+    if (CompareText(reached, current_dir_) != 0) ChangeDirectory(reached);
   } else {
     ChangeDirectory(folder);
   }
@@ -171,13 +171,13 @@ void TFileListView::RevealFile(const std::string& Name) {
 
 void TFileListView::DblClick() {
   TCustomListView::DblClick();
-  if (DirectoryTree_ == nullptr) return;
+  if (directory_tree_ == nullptr) return;
   const TListItem* const item = ItemFocused();
   if (item == nullptr) return;
   const TSubItems& texts = item->SubItems();
   if (texts.Count() < 1 || texts[0] != "Directory") return;
   // The bare name counts from the current folder, which is CurrentDir.
-  DirectoryTree_->SetDirectory(BareName(item->Caption()));
+  directory_tree_->SetDirectory(BareName(item->Caption()));
 }
 
 }  // namespace dv

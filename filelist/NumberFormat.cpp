@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {

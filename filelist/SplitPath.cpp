@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "platform/RunTime.h"
+#include "platform/system/RunTime.h"
 
 namespace dv {
 namespace {

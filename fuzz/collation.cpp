@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "FuzzCheck.h"
 #include "filelist/EntryText.h"
-#include "platform/DosTime.h"
-#include "platform/Exceptions.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/DosTime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint32_t packed = 0;

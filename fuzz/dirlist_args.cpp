@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "FuzzCheck.h"
-#include "platform/FileSystem.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
+#include "platform/system/FileSystem.h"
 #include "tools/dirlist/DirListOptions.h"
 #include "tools/dirlist/DirListRun.h"
 

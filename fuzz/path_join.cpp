@@ -9,8 +9,8 @@
 
 #include "FuzzCheck.h"
 #include "filelist/EntryText.h"
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider in(data, size);

@@ -13,8 +13,8 @@
 #include "FuzzCheck.h"
 #include "filelist/EntryText.h"
 #include "filelist/NumberFormat.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
+#include "platform/text/Locale.h"
 
 namespace {
 

@@ -10,10 +10,10 @@
 
 #include "FuzzCheck.h"
 #include "filelist/SplitPath.h"
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/FileSystem.h"
 
 namespace {
 

@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "app/Program.h"
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
 #include "platform/qt/QtDisplay.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/services/Services.h"
 
 int main(int argc, char** argv) {
   // Qt would abort without a display; say what to do instead.

@@ -1,6 +1,6 @@
 // dirview for Windows: the system's drives and folders in native windows.
 #include "app/Program.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 #include "platform/win32/Win32Com.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FrontEnd.h"

@@ -3,8 +3,8 @@
 #include <dirent.h>
 #include <time.h>
 
-#include "platform/DosTime.h"
-#include "platform/FileSystem.h"
+#include "platform/system/DosTime.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 

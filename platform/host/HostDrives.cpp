@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 namespace {

@@ -13,11 +13,11 @@
 #include <string>
 #include <string_view>
 
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostSearchShared.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 

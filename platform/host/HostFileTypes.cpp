@@ -4,7 +4,7 @@
 #include <QMimeType>
 #include <QString>
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 

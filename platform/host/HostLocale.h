@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 

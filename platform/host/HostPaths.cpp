@@ -8,8 +8,8 @@
 #include <cstring>
 #include <memory>
 
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 namespace {

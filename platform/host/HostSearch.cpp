@@ -5,9 +5,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/PathRules.h"
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostPaths.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 namespace {

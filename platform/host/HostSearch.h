@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileSystem.h"
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDirReader.h"
 #include "platform/host/HostSearchShared.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "platform/Shell.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostIconRegistry.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 

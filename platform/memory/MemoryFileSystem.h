@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/DosTime.h"
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
+#include "platform/system/DosTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 

@@ -2,7 +2,7 @@
 // A locale for tests whose thousands separator is set by the test (0: none
 // readable). After a change, LocaleSettingsChanged() makes it the one in use.
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 

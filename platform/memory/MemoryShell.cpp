@@ -2,10 +2,9 @@
 
 #include <string_view>
 
-#include "platform/FileSystem.h"
-#include "platform/Locale.h"
-#include "platform/PathRules.h"
-#include "platform/Services.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <string>
 
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 

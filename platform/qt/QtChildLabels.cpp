@@ -1,6 +1,6 @@
 #include "platform/qt/QtChildLabels.h"
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtText.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 namespace dv {
 

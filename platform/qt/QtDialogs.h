@@ -5,7 +5,7 @@
 #include <QString>
 #include <string>
 
-#include "platform/FrontEnd.h"
+#include "platform/controls/FrontEnd.h"
 
 namespace dv {
 

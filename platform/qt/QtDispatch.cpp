@@ -2,7 +2,7 @@
 
 #include <deque>
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 
 namespace dv {
 namespace {

@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/qt/QtWindow.h"
 
 namespace dv {

@@ -7,7 +7,7 @@
 #include <QFont>
 #include <optional>
 
-#include "platform/Graphics.h"
+#include "platform/controls/Graphics.h"
 
 namespace dv {
 

@@ -6,7 +6,7 @@
 
 #include <QPoint>
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 #include "platform/qt/QtChildLabels.h"
 #include "platform/qt/QtWindow.h"
 

@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <QScreen>
 
-#include "platform/Forms.h"
-#include "platform/ListView.h"
-#include "platform/StdCtrls.h"
-#include "platform/TreeView.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/controls/TreeView.h"
 #include "platform/qt/QtContainerWindow.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtEditWindow.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FrontEnd.h"
+#include "platform/controls/FrontEnd.h"
 #include "platform/qt/QtIcons.h"
 
 namespace dv {

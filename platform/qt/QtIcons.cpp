@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QStyle>
 
-#include "platform/Services.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 namespace {

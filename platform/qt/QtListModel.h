@@ -7,7 +7,7 @@
 
 #include <QAbstractTableModel>
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 
 namespace dv {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 #include "platform/qt/QtListModel.h"
 #include "platform/qt/QtWindow.h"
 

@@ -7,7 +7,7 @@
 #include <QStatusBar>
 #include <vector>
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/qt/QtWindow.h"
 
 namespace dv {

@@ -10,7 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 
 namespace dv {
 

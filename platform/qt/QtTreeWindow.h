@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/qt/QtTreeModel.h"
 #include "platform/qt/QtWindow.h"
 

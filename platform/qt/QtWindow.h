@@ -8,7 +8,7 @@
 #include <QRect>
 #include <QWidget>
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 
 namespace dv {
 

@@ -1,6 +1,6 @@
 #include "platform/win32/Win32ChildLabels.h"
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 

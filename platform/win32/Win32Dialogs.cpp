@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/HeadlessFrontEnd.h"
+#include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {

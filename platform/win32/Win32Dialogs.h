@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/FrontEnd.h"
+#include "platform/controls/FrontEnd.h"
 
 namespace dv {
 

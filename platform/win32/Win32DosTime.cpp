@@ -1,6 +1,6 @@
 #include "platform/win32/Win32DosTime.h"
 
-#include "platform/DosTime.h"
+#include "platform/system/DosTime.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {

@@ -2,7 +2,7 @@
 // An edit box on the system's edit control; what a person types becomes the
 // control's text.
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 

@@ -2,7 +2,7 @@
 // A form as a top-level window: its client area is the form's, its caption
 // the form's; closing it closes the form, resizing it resizes the form.
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 #include "platform/win32/Win32ChildLabels.h"
 #include "platform/win32/Win32Window.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/FrontEnd.h"
+#include "platform/controls/FrontEnd.h"
 
 namespace dv {
 

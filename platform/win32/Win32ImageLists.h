@@ -1,7 +1,7 @@
 #pragma once
 // The native image list behind a control's TImageList.
 
-#include "platform/ImgList.h"
+#include "platform/controls/ImgList.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 

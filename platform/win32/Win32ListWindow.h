@@ -5,7 +5,7 @@
 // One count is set per listing (the update that fills the rows). Header
 // clicks, double clicks and a person's selection go to the control.
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {

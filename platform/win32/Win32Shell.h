@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/Shell.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 

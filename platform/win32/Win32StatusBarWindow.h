@@ -2,7 +2,7 @@
 // A status bar on the system's status bar control: one text across the bar
 // in simple mode, otherwise one part per panel.
 
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {

@@ -7,7 +7,7 @@
 
 #include <unordered_map>
 
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {

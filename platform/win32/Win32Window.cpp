@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Window.h"
 
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FrontEnd.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/Controls.h"
+#include "platform/controls/Controls.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 

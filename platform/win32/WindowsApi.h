@@ -5,9 +5,9 @@
 // read first, and the macros that would rename their members are dropped.
 // Include this last, after every other header of the file.
 
-#include "platform/FileSystem.h"
-#include "platform/FrontEnd.h"
-#include "platform/Shell.h"
+#include "platform/controls/FrontEnd.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Shell.h"
 
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN

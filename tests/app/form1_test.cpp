@@ -11,13 +11,13 @@
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/Forms.h"
-#include "platform/HeadlessFrontEnd.h"
-#include "platform/Services.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/HeadlessFrontEnd.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
 
 namespace dv::test {
 namespace {

@@ -7,8 +7,8 @@
 #include "dirtree/Attributes.h"
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/services/Services.h"
 
 namespace dv {
 namespace {

@@ -8,9 +8,9 @@
 
 #include "file_list_fixture.h"
 #include "filelist/ColumnSort.h"
-#include "platform/Exceptions.h"
+#include "platform/model/Exceptions.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 using Names = std::vector<std::string>;
@@ -222,9 +222,9 @@ TEST_F(ColumnSortTest, RowsLackingTheComparedTextDoNotStopTheSort) {
 }
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 // Many rows with many different texts (and some equal ones) in every column:
@@ -268,4 +268,4 @@ TEST_P(ManyRowsSort, ClickGivesTheRoutinesOrder) {
 INSTANTIATE_TEST_SUITE_P(Columns, ManyRowsSort, ::testing::Values(0, 1, 2, 3));
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test

@@ -9,7 +9,7 @@
 #include "tools/dirlist/DirListOptions.h"
 #include "tools/dirlist/DirListRun.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 using Args = std::vector<std::string>;
@@ -188,4 +188,4 @@ TEST_F(DirListRunTest, ListingIsMadeOnce) {
 }
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test

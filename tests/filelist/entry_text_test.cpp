@@ -5,10 +5,10 @@
 
 #include "filelist/EntryText.h"
 #include "filelist/NumberFormat.h"
-#include "platform/DosTime.h"
-#include "platform/Exceptions.h"
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/DosTime.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {

@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "file_list_fixture.h"
-#include "platform/ImgList.h"
+#include "platform/controls/ImgList.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 struct Column {
@@ -291,4 +291,4 @@ TEST_F(FileListTest, DestructionFreesTheImageListsButNotTheShellsImages) {
 }
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test

@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "filelist/FileListView.h"
-#include "platform/DosTime.h"
-#include "platform/FrontEnd.h"
-#include "platform/Services.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/FrontEnd.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
+#include "platform/system/DosTime.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 
 inline constexpr std::uint32_t kTime1997 = PackDosTime({1997, 3, 5, 14, 7, 8});
 inline constexpr std::uint32_t kTime2001 = PackDosTime({2001, 9, 1, 8, 0, 0});
@@ -190,4 +190,4 @@ inline TListItem* RowOf(const TCustomListView& list, const std::string& caption)
   return nullptr;
 }
 
-}  // namespace dv::filelist_test
+}  // namespace dv::test

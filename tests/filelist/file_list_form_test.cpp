@@ -6,12 +6,12 @@
 
 #include "dirtree/DirTree.h"
 #include "file_list_fixture.h"
-#include "platform/ClassRegistry.h"
-#include "platform/FormReader.h"
-#include "platform/FormWriter.h"
-#include "platform/Forms.h"
+#include "platform/controls/Forms.h"
+#include "platform/registry/ClassRegistry.h"
+#include "platform/streaming/FormReader.h"
+#include "platform/streaming/FormWriter.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 bool Has(const std::string& text, const std::string& line) {
@@ -128,4 +128,4 @@ end
 }
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test

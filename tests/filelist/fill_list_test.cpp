@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "file_list_fixture.h"
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/RunTime.h"
 
-namespace dv::filelist_test {
+namespace dv::test {
 namespace {
 
 using Rows = std::vector<std::vector<std::string>>;
@@ -390,4 +390,4 @@ TEST_F(FileListTest, WindowCreatedFirstListsOnceToo) {
 }
 
 }  // namespace
-}  // namespace dv::filelist_test
+}  // namespace dv::test

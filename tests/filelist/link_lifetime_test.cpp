@@ -10,7 +10,7 @@
 #include "filelist/FileListView.h"
 #include "navigation_fixture.h"
 
-namespace dv::navigation_test {
+namespace dv::test {
 namespace {
 
 TEST_F(NavigationTest, ATreeThatOutlivesTheListNoLongerCallsIt) {
@@ -147,4 +147,4 @@ TEST_F(NavigationTest, AnOwnerDestroysTreeAndListInEitherOrder) {
 }
 
 }  // namespace
-}  // namespace dv::navigation_test
+}  // namespace dv::test

@@ -18,14 +18,14 @@
 
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/HeadlessFrontEnd.h"
-#include "platform/Services.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/HeadlessFrontEnd.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
 
-namespace dv::navigation_test {
+namespace dv::test {
 
 using Strings = std::vector<std::string>;
 
@@ -136,4 +136,4 @@ class NavigationTest : public ::testing::Test {
   Strings reports;                      // the tree's OnDirChange
 };
 
-}  // namespace dv::navigation_test
+}  // namespace dv::test

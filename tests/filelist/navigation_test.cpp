@@ -4,10 +4,10 @@
 
 #include "filelist/FileListView.h"
 #include "navigation_fixture.h"
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/RunTime.h"
 
-namespace dv::navigation_test {
+namespace dv::test {
 namespace {
 
 // ---- ChangeDirectory -------------------------------------------------------
@@ -292,4 +292,4 @@ TEST_F(DoubleClick, WithoutAFocusedRowOrWithoutATreeOnlyTheEventFires) {
 }
 
 }  // namespace
-}  // namespace dv::navigation_test
+}  // namespace dv::test

@@ -4,10 +4,10 @@
 
 #include "filelist/FileListView.h"
 #include "navigation_fixture.h"
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
+#include "platform/model/Exceptions.h"
+#include "platform/system/RunTime.h"
 
-namespace dv::navigation_test {
+namespace dv::test {
 namespace {
 
 // Every case runs without a tree and with one: the results must agree.
@@ -247,4 +247,4 @@ TEST_F(NavigationTest, TheEditIsWrittenOnlyWhenLinked) {
 }
 
 }  // namespace
-}  // namespace dv::navigation_test
+}  // namespace dv::test

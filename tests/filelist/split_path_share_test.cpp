@@ -5,9 +5,9 @@
 #include <string>
 
 #include "filelist/SplitPath.h"
-#include "platform/Exceptions.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
 
 namespace dv {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
 
 namespace dv {
 namespace {

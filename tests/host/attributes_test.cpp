@@ -8,8 +8,8 @@
 #include <limits>
 #include <string>
 
-#include "platform/DosTime.h"
-#include "platform/FileSystem.h"
+#include "platform/system/DosTime.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 namespace {

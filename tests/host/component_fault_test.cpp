@@ -15,23 +15,23 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
-#include "Unprivileged.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/Exceptions.h"
-#include "platform/HeadlessFrontEnd.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/HeadlessFrontEnd.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
+#include "temp_tree.h"
+#include "unprivileged.h"
 
 namespace dv {
 namespace {
 
-using testing_host::RunUnprivileged;
-using testing_host::TempTree;
+using test::RunUnprivileged;
+using test::TempTree;
 
 std::vector<std::string> Captions(const TFileListView& list) {
   std::vector<std::string> captions;

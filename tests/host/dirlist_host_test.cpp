@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
 #include "platform/host/HostFileSystem.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

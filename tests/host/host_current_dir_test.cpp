@@ -9,16 +9,16 @@
 #include <functional>
 #include <string>
 
-#include "TempTree.h"
-#include "Unprivileged.h"
-#include "platform/FileSystem.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/system/FileSystem.h"
+#include "temp_tree.h"
+#include "unprivileged.h"
 
 namespace dv {
 namespace {
 
-using testing_host::RunUnprivileged;
-using testing_host::TempTree;
+using test::RunUnprivileged;
+using test::TempTree;
 
 std::string RealCwd() {
   char buf[PATH_MAX];

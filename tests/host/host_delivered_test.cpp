@@ -14,18 +14,18 @@
 #include <tuple>
 #include <vector>
 
-#include "TempTree.h"
-#include "platform/DosTime.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
+#include "platform/system/DosTime.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Shell.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 constexpr unsigned kAll = SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
 

@@ -19,21 +19,21 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
-#include "Unprivileged.h"
 #include "dirtree/FolderScan.h"
 #include "filelist/EntryText.h"
-#include "platform/Exceptions.h"
-#include "platform/FileSystem.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/RunTime.h"
+#include "temp_tree.h"
+#include "unprivileged.h"
 
 namespace dv {
 namespace {
 
-using testing_host::RunUnprivileged;
-using testing_host::TempTree;
+using test::RunUnprivileged;
+using test::TempTree;
 
 // Every attribute bit: hidden and system entries are listed too.
 constexpr std::int32_t kAllFolders = faDirectory | faHidden | faSysFile;

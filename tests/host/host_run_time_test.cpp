@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 TEST(HostRunTime, SearchesAndChangesFoldersThroughTheInstalledBackend) {
   TempTree tree;

@@ -14,15 +14,15 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
-#include "platform/DosTime.h"
-#include "platform/FileSystem.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/system/DosTime.h"
+#include "platform/system/FileSystem.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 struct Listing {
   std::uint32_t Error = 0;

@@ -5,16 +5,16 @@
 
 #include <string>
 
-#include "TempTree.h"
-#include "platform/FileSystem.h"
-#include "platform/Shell.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostFileTypes.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/Shell.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 constexpr unsigned kListing = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME;
 

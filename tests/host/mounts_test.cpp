@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FileSystem.h"
 #include "platform/host/HostDrives.h"
 #include "platform/host/HostMounts.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 namespace {

@@ -16,14 +16,14 @@
 #include <string_view>
 #include <vector>
 
-#include "TempTree.h"
+#include "temp_tree.h"
 
 extern char** environ;
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 // What is watched: every call that takes a file name, and the calls that
 // write through a descriptor or change what a descriptor names.

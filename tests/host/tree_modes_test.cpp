@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "TempTree.h"
 #include "platform/host/HostFileSystem.h"
+#include "temp_tree.h"
 
 namespace dv {
 namespace {
 
-using testing_host::TempTree;
+using test::TempTree;
 
 std::string HostCwd() {
   char buf[PATH_MAX];

@@ -12,7 +12,7 @@ function(run)
 endfunction()
 
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${work}/prefix)
-foreach(expected ${PROGRAMS} include/dirview/platform/Controls.h
+foreach(expected ${PROGRAMS} include/dirview/platform/controls/Controls.h
     include/dirview/dirtree/DirTree.h include/dirview/filelist/FileListView.h
     share/applications/dirview.desktop share/icons/hicolor/scalable/apps/dirview.svg)
   if(NOT EXISTS ${work}/prefix/${expected})

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace dv::testing {
+namespace dv::test {
 
 struct OrderedString {
   std::string Text;
@@ -71,4 +71,4 @@ inline std::vector<OrderedString> ReadOrder(const std::string& file, int text_co
   return rows;
 }
 
-}  // namespace dv::testing
+}  // namespace dv::test

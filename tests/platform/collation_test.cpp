@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/Locale.h"
 #include "platform/collation_data.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
 
-using testing::OrderedString;
-using testing::ReadOrder;
+using test::OrderedString;
+using test::ReadOrder;
 
 // The bytes of a text, non-ASCII and controls as \xHH, for failure messages.
 std::string Show(const std::string& s) {

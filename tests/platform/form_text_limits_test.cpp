@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/Exceptions.h"
-#include "platform/FormText.h"
+#include "platform/model/Exceptions.h"
+#include "platform/registry/FormText.h"
 
 namespace dv {
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "list_view_support.h"
-#include "platform/Exceptions.h"
-#include "platform/ListView.h"
-#include "platform/Locale.h"
+#include "platform/controls/ListView.h"
+#include "platform/model/Exceptions.h"
+#include "platform/text/Locale.h"
 
 namespace dv::test {
 namespace {

@@ -10,9 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/FrontEnd.h"
-#include "platform/ListView.h"
-#include "platform/Services.h"
+#include "platform/controls/FrontEnd.h"
+#include "platform/controls/ListView.h"
+#include "platform/services/Services.h"
 
 namespace dv::test {
 

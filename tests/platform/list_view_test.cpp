@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "list_view_support.h"
-#include "platform/Exceptions.h"
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
+#include "platform/model/Exceptions.h"
 
 namespace dv::test {
 namespace {

@@ -12,12 +12,12 @@ namespace dv {
 namespace {
 
 using Strings = std::vector<std::string>;
-using testing_volumes::kFileTime;
-using testing_volumes::SearchNames;
+using test::kFileTime;
+using test::SearchNames;
 
 class MemoryFileSystemTest : public testing::Test {
  protected:
-  void SetUp() override { testing_volumes::Build(fs); }
+  void SetUp() override { test::Build(fs); }
 
   Strings Search(const std::string& pattern) {
     error = 999;
@@ -179,7 +179,7 @@ TEST_F(MemoryFileSystemTest, EntriesCarryTheirAttributesSizesAndTimes) {
   ASSERT_NE(search, nullptr);
   EXPECT_EQ(data.Name, ".");
   EXPECT_EQ(data.Attributes, FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(data.Time, testing_volumes::kDataTime);
+  EXPECT_EQ(data.Time, test::kDataTime);
   ASSERT_TRUE(search->Next(data, error));
   EXPECT_EQ(data.Name, "..");
   EXPECT_EQ(data.Attributes, FILE_ATTRIBUTE_DIRECTORY);
@@ -374,7 +374,7 @@ TEST(MemoryFileSystemBuilding, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   fs.AddFile("C:\\DATA\\a.txt", 1);
   fs.AddFile("C:\\data\\A.TXT", 2, MemoryFileSystem::kDefaultTime, FILE_ATTRIBUTE_HIDDEN);
   std::uint32_t error = 0;
-  EXPECT_EQ(testing_volumes::SearchNames(fs, "C:\\*", error), (Strings{"Data"}));
+  EXPECT_EQ(test::SearchNames(fs, "C:\\*", error), (Strings{"Data"}));
   FindData data;
   auto search = fs.FindFirstFile("C:\\DATA\\*.TXT", data, error);
   ASSERT_NE(search, nullptr);

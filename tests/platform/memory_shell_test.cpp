@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "platform/Locale.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory_volumes.h"
+#include "platform/services/Services.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
@@ -18,7 +18,7 @@ constexpr unsigned kAll = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNA
 class MemoryShellTest : public testing::Test {
  protected:
   MemoryShellTest() {
-    testing_volumes::Build(fs);
+    test::Build(fs);
     fs.AddFile("C:\\DATA\\UNIT1.PAS");
     fs.AddFile("C:\\DATA\\notes.Txt");
     fs.AddFile("C:\\DATA\\SETUP.EXE");

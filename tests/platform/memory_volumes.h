@@ -13,7 +13,7 @@
 
 #include "platform/memory/MemoryFileSystem.h"
 
-namespace dv::testing_volumes {
+namespace dv::test {
 
 inline constexpr std::uint32_t kFileTime = PackDosTime({1997, 3, 5, 14, 7, 8});
 inline constexpr std::uint32_t kDataTime = PackDosTime({1996, 12, 24, 18, 30, 0});
@@ -50,4 +50,4 @@ inline std::vector<std::string> SearchNames(FileSystem& fs, const std::string& p
   return names;
 }
 
-}  // namespace dv::testing_volumes
+}  // namespace dv::test

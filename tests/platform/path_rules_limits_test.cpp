@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/FileSystem.h"
-#include "platform/PathRules.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 
 namespace dv {
 namespace {

@@ -1,13 +1,13 @@
 // The shared path rules: resolution of every accepted form, pattern splitting,
 // wildcard matching and roots.
-#include "platform/PathRules.h"
+#include "platform/system/PathRules.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/system/FileSystem.h"
 
 namespace dv {
 namespace {

@@ -1,15 +1,15 @@
 // The run-time library over the in-memory file system: the search with its
 // attribute mask, the closing of every search, the strict and the non-raising
 // change of folder, and the existence tests.
-#include "platform/RunTime.h"
+#include "platform/system/RunTime.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
-#include "platform/Exceptions.h"
-#include "platform/Services.h"
 #include "platform/memory_volumes.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
 
 namespace dv {
 namespace {
@@ -18,7 +18,7 @@ using Strings = std::vector<std::string>;
 
 class RunTimeTest : public testing::Test {
  protected:
-  RunTimeTest() { testing_volumes::Build(fs); }
+  RunTimeTest() { test::Build(fs); }
 
   // Every name that FindFirst and FindNext deliver; result: the code that ended it.
   Strings Names(const std::string& path, int attr) {
@@ -88,14 +88,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(RunTimeTest, FillsTheRecordOfEachEntry) {
   const std::uint64_t big = 6'000'000'000ull;
-  fs.AddFile("C:\\DATA\\BIG.ISO", big, testing_volumes::kFileTime, FILE_ATTRIBUTE_READONLY);
+  fs.AddFile("C:\\DATA\\BIG.ISO", big, test::kFileTime, FILE_ATTRIBUTE_READONLY);
   TSearchRec f;
   SearchGuard guard(f);
   ASSERT_EQ(FindFirst("C:\\DATA\\*.ISO", faAnyFile, f), 0);
   EXPECT_EQ(f.Name, "BIG.ISO");
   EXPECT_EQ(f.Size, static_cast<std::int64_t>(big));
   EXPECT_EQ(f.Attr, faReadOnly);
-  EXPECT_EQ(static_cast<std::uint32_t>(f.Time), testing_volumes::kFileTime);
+  EXPECT_EQ(static_cast<std::uint32_t>(f.Time), test::kFileTime);
   EXPECT_EQ(f.ExcludeAttr, 0);
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {

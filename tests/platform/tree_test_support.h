@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FrontEnd.h"
-#include "platform/Services.h"
-#include "platform/TreeView.h"
+#include "platform/controls/FrontEnd.h"
+#include "platform/controls/TreeView.h"
+#include "platform/services/Services.h"
 
 namespace dv::test {
 

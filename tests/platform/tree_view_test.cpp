@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-#include "platform/Locale.h"
+#include "platform/text/Locale.h"
 #include "tree_test_support.h"
 
 namespace dv {

@@ -7,10 +7,10 @@
 #include <QMessageBox>
 #include <QTimer>
 
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/model/Exceptions.h"
 #include "platform/qt/QtEditWindow.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtStatusBarWindow.h"

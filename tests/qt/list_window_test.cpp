@@ -5,7 +5,7 @@
 #include <QScrollBar>
 #include <random>
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 #include "platform/qt/QtListWindow.h"
 #include "qt_test_support.h"
 

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Services.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtWindow.h"
+#include "platform/services/Services.h"
 
 namespace dv::test {
 

@@ -4,8 +4,8 @@
 #include <QHeaderView>
 #include <random>
 
-#include "platform/Exceptions.h"
-#include "platform/TreeView.h"
+#include "platform/controls/TreeView.h"
+#include "platform/model/Exceptions.h"
 #include "platform/qt/QtTreeWindow.h"
 #include "qt_test_support.h"
 

@@ -12,15 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Locale.h"
 #include "platform/collation_data.h"
+#include "platform/text/Locale.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-using testing::OrderedString;
+using test::OrderedString;
 
 int Sign(int v) { return (v > 0) - (v < 0); }
 
@@ -70,7 +70,7 @@ long Disagreements(const std::vector<std::string>& texts, Compare own, Compare s
 
 std::vector<std::string> Texts(const char* file, int column) {
   std::vector<std::string> texts;
-  for (const OrderedString& row : testing::ReadOrder(file, column)) texts.push_back(row.Text);
+  for (const OrderedString& row : test::ReadOrder(file, column)) texts.push_back(row.Text);
   return texts;
 }
 
@@ -106,7 +106,7 @@ TEST_F(CollationAgreement, TheSystemKeepsTheObservedOrder) {
     const Compare system = std::string(f.Name).find("nocase") != std::string::npos
                                ? &SystemCompareText
                                : &SystemCompareStr;
-    const std::vector<OrderedString> rows = testing::ReadOrder(f.Name, f.Column);
+    const std::vector<OrderedString> rows = test::ReadOrder(f.Name, f.Column);
     for (std::size_t i = 1; i < rows.size(); ++i)
       EXPECT_EQ(Sign(system(rows[i - 1].Text, rows[i].Text)), rows[i].EqualToPrevious ? 0 : -1)
           << f.Name << ": " << Show(rows[i - 1].Text) << " then " << Show(rows[i].Text);

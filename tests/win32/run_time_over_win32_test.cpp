@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "dirtree/FolderScan.h"
-#include "platform/Exceptions.h"
-#include "platform/RunTime.h"
-#include "platform/Services.h"
+#include "platform/model/Exceptions.h"
+#include "platform/services/Services.h"
+#include "platform/system/RunTime.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Shell.h"
+#include "temp_folder.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-using testing_win32::TempFolder;
+using test::TempFolder;
 
 class RunTimeOverWin32Test : public testing::Test {
  protected:

@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "temp_folder.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-using testing_win32::TempFolder;
+using test::TempFolder;
 
 enum class Op { Search, SearchDots, Attributes, SetCurrent };
 

@@ -2,7 +2,7 @@
 // ends of the range the layout can hold.
 #include <gtest/gtest.h>
 
-#include "platform/DosTime.h"
+#include "platform/system/DosTime.h"
 #include "platform/win32/Win32DosTime.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"

@@ -8,16 +8,16 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
-#include "platform/DosTime.h"
+#include "platform/system/DosTime.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "temp_folder.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-using testing_win32::TempFolder;
+using test::TempFolder;
 
 struct Listing {
   std::uint32_t Error = 0;

@@ -5,18 +5,18 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndFixture.h"
-#include "platform/Dialogs.h"
-#include "platform/Exceptions.h"
-#include "platform/Locale.h"
-#include "platform/StdCtrls.h"
+#include "front_end_fixture.h"
+#include "platform/controls/Dialogs.h"
+#include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryLocale.h"
+#include "platform/model/Exceptions.h"
+#include "platform/text/Locale.h"
 #include "platform/win32/Win32Dialogs.h"
 
 namespace dv {
 namespace {
 
-using testing_win32::FrontEndTest;
+using test::FrontEndTest;
 
 std::string NativeText(HWND hwnd) {
   char text[260] = {};

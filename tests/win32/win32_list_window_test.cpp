@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndFixture.h"
-#include "platform/Exceptions.h"
-#include "platform/ListView.h"
+#include "front_end_fixture.h"
+#include "platform/controls/ListView.h"
+#include "platform/model/Exceptions.h"
 
 namespace dv {
 namespace {
@@ -21,7 +21,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
   return ::CallWindowProcA(original_proc, hwnd, message, wParam, lParam);
 }
 
-class ListWindowTest : public testing_win32::FrontEndTest {
+class ListWindowTest : public test::FrontEndTest {
  protected:
   ListWindowTest() : list_(Add<TCustomListView>(0, 0, 380, 250)) {
     list_.SetViewStyle(vsReport);

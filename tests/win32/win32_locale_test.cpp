@@ -5,8 +5,8 @@
 #include <array>
 #include <string>
 
-#include "platform/Locale.h"
-#include "platform/Services.h"
+#include "platform/services/Services.h"
+#include "platform/text/Locale.h"
 #include "platform/win32/Win32Locale.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"

@@ -3,15 +3,15 @@
 
 #include <string>
 
-#include "TempFolder.h"
 #include "platform/win32/Win32Shell.h"
+#include "temp_folder.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-using testing_win32::TempFolder;
+using test::TempFolder;
 
 class Win32ShellTest : public testing::Test {
  protected:

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "FrontEndFixture.h"
-#include "platform/Exceptions.h"
-#include "platform/TreeView.h"
+#include "front_end_fixture.h"
+#include "platform/controls/TreeView.h"
+#include "platform/model/Exceptions.h"
 
 namespace dv {
 namespace {
 
-class TreeWindowTest : public testing_win32::FrontEndTest {
+class TreeWindowTest : public test::FrontEndTest {
  protected:
   TreeWindowTest() : tree_(Add<TCustomTreeView>(0, 0, 200, 250)) {
     form_.Show();

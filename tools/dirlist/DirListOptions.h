@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filelist/FileTypes.h"
-#include "platform/Exceptions.h"
+#include "platform/model/Exceptions.h"
 
 namespace dv {
 

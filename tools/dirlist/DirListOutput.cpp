@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ListView.h"
+#include "platform/controls/ListView.h"
 
 namespace dv {
 namespace {

@@ -3,8 +3,8 @@
 #include "tools/dirlist/DirListRun.h"
 
 #include "filelist/FileListView.h"
-#include "platform/RunTime.h"
-#include "platform/StdCtrls.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/system/RunTime.h"
 #include "tools/dirlist/DirListOutput.h"
 
 namespace dv {

@@ -5,8 +5,8 @@
 #include <cctype>
 
 #include "dirtree/DirTree.h"
-#include "platform/PathRules.h"
-#include "platform/RunTime.h"
+#include "platform/system/PathRules.h"
+#include "platform/system/RunTime.h"
 #include "tools/dirlist/DirListServices.h"
 
 namespace dv {

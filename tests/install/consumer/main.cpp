@@ -4,9 +4,9 @@
 
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
-#include "platform/Services.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
 
 int main() {
   dv::MemoryFileSystem fs;

@@ -1,10 +1,10 @@
 // dirlist on the Linux host.
 #include "tools/dirlist/DirListServices.h"
 
-#include "platform/Services.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
+#include "platform/services/Services.h"
 
 namespace dv {
 

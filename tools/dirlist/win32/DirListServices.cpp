@@ -1,7 +1,7 @@
 // dirlist on Windows: the system's paths are already the platform's.
 #include "tools/dirlist/DirListServices.h"
 
-#include "platform/Services.h"
+#include "platform/services/Services.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32Shell.h"

@@ -1,0 +1,164 @@
+#include "platform/controls/Forms.h"
+
+#include "platform/controls/FrontEnd.h"
+#include "platform/model/Exceptions.h"
+#include "platform/registry/ClassRegistry.h"
+
+namespace dv {
+
+TForm::TForm(TComponent* AOwner) : TWinControl(AOwner), pixels_per_inch_(Screen().PixelsPerInch()) {
+  SetVisible(false);
+  SetColor(clBtnFace);
+  SetParentFont(false);
+  SetBounds(0, 0, 320, 240);
+}
+
+TForm::~TForm() { Destroying(); }
+
+void TForm::SetCaption(const std::string& value) {
+  if (value == caption_) return;
+  caption_ = value;
+  NotifyWindow({WindowChange::TextChanged});
+}
+
+TRect TForm::ClientRect() const {
+  const int w = Width() - 2 * BorderWidth;
+  const int h = Height() - 2 * BorderWidth - CaptionHeight;
+  return {0, 0, w > 0 ? w : 0, h > 0 ? h : 0};
+}
+
+void TForm::SetClientWidth(int value) { SetWidth(value + 2 * BorderWidth); }
+void TForm::SetClientHeight(int value) { SetHeight(value + 2 * BorderWidth + CaptionHeight); }
+
+void TForm::Show() {
+  if (!placed_) {
+    placed_ = true;
+    if (position_ == poScreenCenter || position_ == poDesktopCenter)
+      SetBounds((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2, Width(),
+                Height());
+  }
+  SetVisible(true);
+  CreateWindows();
+  if (OnShow) OnShow(this);
+}
+
+void TForm::Close() {
+  SetVisible(false);
+  if (OnClose) OnClose(this);
+  if (Application().MainForm() == this) Application().Terminate();
+}
+
+void TForm::Loaded() {
+  TWinControl::Loaded();
+  // The layout was made at the stored resolution: bring it to the screen's.
+  const int screen = Screen().PixelsPerInch();
+  if (scaled_ && pixels_per_inch_ > 0 && screen > 0 && pixels_per_inch_ != screen) {
+    ScaleBy(screen, pixels_per_inch_);
+    pixels_per_inch_ = screen;
+  }
+}
+
+void TForm::ScaleBy(int M, int D) {
+  // The frame and the caption keep their size; the client area and all in
+  // it are scaled.
+  const int clientWidth = MulDiv(ClientWidth(), M, D);
+  const int clientHeight = MulDiv(ClientHeight(), M, D);
+  Font().SetHeight(MulDiv(Font().Height(), M, D));
+  for (int i = 0; i < ControlCount(); ++i) Controls(i)->ScaleBy(M, D);
+  SetClientWidth(clientWidth);
+  SetClientHeight(clientHeight);
+  Realign();
+}
+
+void TForm::Notification(TComponent* AComponent, TOperation Operation) {
+  TWinControl::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && !HasState(csDestroying))
+    ForgetPublishedField(*this, AComponent);
+}
+
+void TScreen::SetCursor(TCursor value) {
+  if (value == cursor_) return;
+  cursor_ = value;
+  Front().CursorChanged(value);
+}
+
+TScreen& Screen() {
+  static TScreen screen;
+  return screen;
+}
+
+std::string ExceptionMessage(const std::exception& E) {
+  if (const auto* e = dynamic_cast<const Exception*>(&E)) return e->Message();
+  return E.what();
+}
+
+void TApplication::FormCreated(TForm& form) {
+  if (main_form_ != nullptr) return;
+  main_form_ = &form;
+  form.HandleNeeded();
+}
+
+void TApplication::Run() {
+  if (main_form_ == nullptr) return;
+  terminated_ = false;
+  Front().Run(*main_form_);
+}
+
+void TApplication::HandleException(TObject* Sender) {
+  std::exception_ptr error = std::current_exception();
+  if (error == nullptr) return;
+  try {
+    std::rethrow_exception(error);
+  } catch (const std::exception& e) {
+    if (OnException)
+      OnException(Sender, e);
+    else
+      ShowException(e);
+  } catch (...) {
+    const Exception unknown("Unknown error");
+    if (OnException)
+      OnException(Sender, unknown);
+    else
+      ShowException(unknown);
+  }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+  Front().ShowException(ExceptionMessage(E));
+}
+
+void TApplication::DestroyForms() {
+  main_form_ = nullptr;
+  DestroyComponents();
+  terminated_ = false;
+}
+
+void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent == main_form_) main_form_ = nullptr;
+}
+
+TApplication& Application() {
+  static TApplication application;
+  return application;
+}
+
+int RunApplication(const std::function<void(TApplication&)>& createForms) {
+  TApplication& app = Application();
+  app.Initialize();
+  int exitCode = 0;
+  try {
+    createForms(app);
+    app.Run();
+  } catch (const std::exception& e) {
+    app.ShowException(e);
+    exitCode = 1;
+  } catch (...) {
+    app.ShowException(Exception("Unknown error"));
+    exitCode = 1;
+  }
+  app.DestroyForms();
+  return exitCode;
+}
+
+}  // namespace dv

@@ -1,0 +1,210 @@
+// The list view control: its settings, selection and focus, searching by
+// caption, the sorts, and the entries through which a front end reports clicks.
+
+#include "platform/controls/ListView.h"
+
+#include "platform/model/Exceptions.h"
+#include "platform/text/Locale.h"
+#include "platform/text/RowSort.h"
+
+namespace dv {
+
+TCustomListView::TCustomListView(TComponent* AOwner)
+    : TWinControl(AOwner), items_(*this), columns_(*this) {}
+
+TCustomListView::~TCustomListView() {
+  destroying_ = true;
+  // The window goes while the rows it mirrors still exist.
+  DestroyHandle();
+}
+
+void TCustomListView::CreateWnd() { TWinControl::CreateWnd(); }
+
+void TCustomListView::EnsureWindow() {
+  if (HandleAllocated() || creating_window_) return;
+  creating_window_ = true;
+  struct Reset {
+    bool& flag;
+    ~Reset() { flag = false; }
+  } reset{creating_window_};
+  HandleNeeded();
+}
+
+void TCustomListView::Notify(WindowChange change, const void* item, int index, int count) {
+  NotifyWindow({change, item, index, count});
+}
+
+void TCustomListView::StyleChanged() {
+  if (HandleAllocated()) RecreateWnd();
+}
+
+void TCustomListView::SetViewStyle(TViewStyle value) {
+  if (value == view_style_) return;
+  view_style_ = value;
+  StyleChanged();
+}
+
+void TCustomListView::SetReadOnly(bool value) {
+  if (value == read_only_) return;
+  read_only_ = value;
+  StyleChanged();
+}
+
+void TCustomListView::SetMultiSelect(bool value) {
+  if (value == multi_select_) return;
+  multi_select_ = value;
+  if (!value && SelCount() > 1) {
+    // One selected row at most from now on: the first in display order stays.
+    TListItem* first = Selected();
+    for (int i = 0; i < items_.Count() && SelCount() > 1; ++i) {
+      TListItem* row = items_.Item(i);
+      if (row != first) row->SetSelected(false);
+    }
+  }
+  StyleChanged();
+}
+
+void TCustomListView::SetShowColumnHeaders(bool value) {
+  if (value == show_column_headers_) return;
+  show_column_headers_ = value;
+  StyleChanged();
+}
+
+void TCustomListView::SetHideSelection(bool value) {
+  if (value == hide_selection_) return;
+  hide_selection_ = value;
+  StyleChanged();
+}
+
+void TCustomListView::SetColumnClick(bool value) {
+  if (value == column_click_) return;
+  column_click_ = value;
+  Notify(WindowChange::PropertyChanged);
+}
+
+void TCustomListView::SetSortType(TSortType value) {
+  if (value == sort_type_) return;
+  sort_type_ = value;
+  if (value != stNone) items_.SortAll();
+}
+
+void TCustomListView::SetLargeImages(TImageList* value) {
+  if (value == large_images_) return;
+  large_images_ = value;
+  Notify(WindowChange::PropertyChanged);
+}
+
+void TCustomListView::SetSmallImages(TImageList* value) {
+  if (value == small_images_) return;
+  small_images_ = value;
+  Notify(WindowChange::PropertyChanged);
+}
+
+TListItem* TCustomListView::Selected() const {
+  if (SelCount() == 0) return nullptr;
+  for (int i = 0; i < items_.Count(); ++i)
+    if (TListItem* row = items_.Item(i); row->Selected()) return row;
+  return nullptr;
+}
+
+void TCustomListView::SetSelected(TListItem* item) {
+  for (int i = 0; i < items_.Count() && SelCount() > 0; ++i) {
+    TListItem* row = items_.Item(i);
+    if (row != item) row->SetSelected(false);
+  }
+  if (item != nullptr) item->SetSelected(true);
+}
+
+void TCustomListView::ClearSelection() { SetSelected(nullptr); }
+
+void TCustomListView::SetItemFocused(TListItem* item) {
+  if (item != nullptr)
+    item->SetFocused(true);
+  else if (items_.focused_ != nullptr)
+    items_.focused_->SetFocused(false);
+}
+
+TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, bool Partial,
+                                        bool Inclusive, bool Wrap) const {
+  const int n = items_.Count();
+  int start = Inclusive ? StartIndex : StartIndex + 1;
+  if (start < 0) start = 0;
+  if (start >= n) {
+    if (!Wrap) return nullptr;
+    start = 0;
+  }
+  auto matches = [&](const std::string& caption) {
+    if (!Partial) return CompareText(caption, Value) == 0;
+    return caption.size() >= Value.size() &&
+           CompareText(std::string_view(caption).substr(0, Value.size()), Value) == 0;
+  };
+  for (int i = start; i < n; ++i)
+    if (TListItem* row = items_.Item(i); matches(row->Caption())) return row;
+  if (Wrap)
+    for (int i = 0; i < start; ++i)
+      if (TListItem* row = items_.Item(i); matches(row->Caption())) return row;
+  return nullptr;
+}
+
+bool TCustomListView::AlphaSort() {
+  items_.SortAll();
+  return true;
+}
+
+bool TCustomListView::CustomSort(const TLVCompare& SortProc, std::intptr_t lParam) {
+  if (!SortProc) return AlphaSort();
+  items_.SortByRoutine(SortProc, lParam);
+  return true;
+}
+
+void TCustomListView::SortBy(const std::function<std::string_view(const TListItem&)>& text,
+                             bool descending) {
+  items_.CheckNotSorting();
+  items_.EnsureOrder();
+  // Nothing changes the rows between reading their texts and sorting them.
+  items_.SortByPermutation(StableTextOrder(items_.RowTexts(text), descending));
+}
+
+void TCustomListView::SortByKeys(std::vector<std::string> keys, bool descending) {
+  items_.CheckNotSorting();
+  items_.EnsureOrder();
+  if (keys.size() != items_.rows_.size())
+    throw EListError("Sort keys do not match the rows (" + std::to_string(keys.size()) + " for " +
+                     std::to_string(items_.rows_.size()) + ")");
+  SortKeyTable table;
+  table.Reserve(keys.size());
+  for (auto& k : keys) {
+    table.Add(k);
+    std::string().swap(k);
+  }
+  items_.SortByPermutation(table.StableOrder(descending));
+}
+
+void TCustomListView::ClickColumn(int index) {
+  if (!column_click_ || index < 0 || index >= columns_.Count()) return;
+  ColClick(columns_.Item(index));
+}
+
+void TCustomListView::DoubleClick() { DblClick(); }
+
+void TCustomListView::Change(TListItem* Item, int Change) {
+  if (OnChange) OnChange(this, Item, Change);
+}
+
+void TCustomListView::ColClick(TListColumn* Column) {
+  if (OnColumnClick) OnColumnClick(this, Column);
+}
+
+void TCustomListView::DblClick() {
+  if (OnDblClick) OnDblClick(this);
+}
+
+void TCustomListView::Delete(TListItem* Item) {
+  if (OnDeletion) OnDeletion(this, Item);
+}
+
+void TCustomListView::InsertItem(TListItem* Item) {
+  if (OnInsert) OnInsert(this, Item);
+}
+
+}  // namespace dv

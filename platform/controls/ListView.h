@@ -1,0 +1,448 @@
+#pragma once
+// The list view control: rows (TListItem) with a caption, sub-items and an
+// icon, report columns (TListColumn), selection and focus, a text sort mode
+// that keeps the rows in caption order, and sorting by any compare routine.
+//
+// The control keeps every row and column itself; its window only mirrors them
+// and is told what changed through WindowChange notices. A front end reads the
+// rows by display index (Items().Item(i)), which is O(1) once the order is
+// settled.
+
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/controls/Controls.h"
+#include "platform/model/Event.h"
+
+namespace dv {
+
+class TImageList;
+class TCustomListView;
+class TListItem;
+class TListItems;
+class TListColumn;
+class TListColumns;
+
+enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
+
+// When the rows are sorted on their own: stText whenever a caption is set,
+// stData whenever Data is set, stBoth on either. The order is that of OnCompare
+// when it is assigned, otherwise ascending caption order by CompareStr.
+enum TSortType { stNone, stData, stText, stBoth };
+
+// The kinds of change a row reports through Change / OnChange (bits; 0 names none).
+enum TItemChange : int { ctText = 1, ctImage = 2, ctState = 8 };
+
+using TLVChangeEvent = Event<void(TObject* Sender, TListItem* Item, int Change)>;
+using TLVColumnClickEvent = Event<void(TObject* Sender, TListColumn* Column)>;
+// Compare < 0: Item1 goes first; 0: equal; > 0: Item2 goes first.
+using TLVCompareEvent = Event<void(TObject* Sender, TListItem* Item1, TListItem* Item2,
+                                   std::intptr_t Data, int& Compare)>;
+using TLVDeletedEvent = Event<void(TObject* Sender, TListItem* Item)>;
+
+// A compare routine for CustomSort: < 0 when Item1 goes first, 0 when equal,
+// > 0 when Item2 goes first. Any routine is safe, also one that is not a
+// consistent order: the sort stays in bounds and keeps every row.
+using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t lParam)>;
+
+// A row's texts after its caption: the text of column k is sub-item k-1.
+// Stored packed in one buffer of exactly the size needed, so a row's texts
+// cost one small allocation. A view returned by Strings() lives until the next
+// change of the sub-items.
+class TSubItems {
+ public:
+  TSubItems(const TSubItems&) = delete;
+  TSubItems& operator=(const TSubItems&) = delete;
+
+  // Appends a text; returns its index.
+  int Add(std::string_view s);
+  int Count() const { return static_cast<int>(count_); }
+  // The text at index; EListError when out of range.
+  std::string_view Strings(int index) const;
+  std::string_view operator[](int index) const { return Strings(index); }
+  void SetStrings(int index, std::string_view s);
+  void Delete(int index);
+  void Clear();
+
+ private:
+  friend class TListItem;
+  friend class TListItems;
+  explicit TSubItems(TListItem& item) : item_(&item) {}
+  struct Free {
+    void operator()(char* p) const { std::free(p); }
+  };
+  // Byte offset of entry index (index == Count() gives the end).
+  std::size_t Offset(int index) const;
+  void CheckIndex(int index) const;
+  // Replaces bytes [from, to) of the buffer by the entry of text (none when
+  // null) in a new buffer of exactly the size needed.
+  void Splice(std::size_t from, std::size_t to, const std::string_view* text);
+
+  TListItem* item_;
+  std::unique_ptr<char, Free> bytes_;  // per entry: length as a base-128 number, then the text
+  std::uint32_t size_ = 0;
+  std::uint32_t count_ = 0;
+};
+
+// One row. Owned by its list's TListItems; pointers to it stay valid until the
+// row is deleted (a sort moves no row object).
+class TListItem {
+ public:
+  TListItem(const TListItem&) = delete;
+  TListItem& operator=(const TListItem&) = delete;
+
+  TListItems* Owner() const { return owner_; }
+  TCustomListView* ListView() const;
+
+  // The first column's text. Setting it in the stText / stBoth sort mode moves
+  // the row to its place in the sort order.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string_view value);
+
+  TSubItems& SubItems() { return sub_items_; }
+  const TSubItems& SubItems() const { return sub_items_; }
+
+  // Index into the list's small (or large) image list; -1 for none.
+  int ImageIndex() const { return image_index_; }
+  void SetImageIndex(int value);
+
+  // Display position, counted from 0; -1 once the row has left the list
+  // (as OnDeletion sees it).
+  int Index() const;
+
+  // Selection and focus; each change is reported through Change(ctState)
+  // (text and image changes made through these calls are not: the caller made
+  // them). Without MultiSelect, selecting a row deselects the others first.
+  bool Selected() const { return (flags_ & kSelected) != 0; }
+  void SetSelected(bool value);
+  // At most one row has the focus; focusing one takes it from the other.
+  bool Focused() const { return (flags_ & kFocused) != 0; }
+  void SetFocused(bool value);
+
+  // An application value, not owned. Setting it in the stData / stBoth sort
+  // mode moves the row to its place in the sort order.
+  void* Data() const { return data_; }
+  void SetData(void* value);
+
+  // Scrolls the row into view: partly visible is enough when partialOK.
+  void MakeVisible(bool partialOK);
+
+  // Deletes this row (the object is destroyed).
+  void Delete();
+
+ private:
+  friend class TListItems;
+  friend class TSubItems;
+  explicit TListItem(TListItems& owner) : owner_(&owner), sub_items_(*this) {}
+  void TextChanged(int change);
+
+  static constexpr std::uint8_t kSelected = 1;
+  static constexpr std::uint8_t kFocused = 2;
+
+  TListItems* owner_;
+  std::string caption_;
+  TSubItems sub_items_;
+  void* data_ = nullptr;
+  int image_index_ = -1;
+  int index_ = 0;  // kept current by every change of the order
+  std::uint8_t flags_ = 0;
+};
+
+// The rows, in display order.
+class TListItems {
+ public:
+  explicit TListItems(TCustomListView& owner);
+  ~TListItems();
+  TListItems(const TListItems&) = delete;
+  TListItems& operator=(const TListItems&) = delete;
+
+  TCustomListView* Owner() const { return owner_; }
+
+  // Appends a new, empty row and returns it. The row stays last until its
+  // caption (or, in stData, its Data) is set in a sorting mode.
+  TListItem* Add();
+  int Count() const { return static_cast<int>(rows_.size()); }
+  // The row at display position index; EListError when out of range.
+  TListItem* Item(int index) const;
+  TListItem* operator[](int index) const { return Item(index); }
+  // Removes every row (the whole-list delete). OnDeletion runs for each row
+  // once it has left the list (not while the control is destroyed).
+  void Clear();
+  // Removes the row at index; EListError when out of range.
+  void Delete(int index);
+  // Add, Clear and Delete raise EInvalidOperation when called from a compare
+  // routine during a sort.
+
+  // Holds the window's repaints; counted. The window is needed, so the first
+  // call may create it (and a derived control's CreateWnd may fill the rows
+  // then). While held, rows are only marked unsorted; the order is settled once
+  // at the last EndUpdate or at the first read that depends on it, and the
+  // window gets one ItemsReset if the rows changed.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return update_count_; }
+
+  // Holds updates for a scope. Its end releases them also when an error
+  // unwinds the scope; a sort that fails then is left for the next read.
+  class UpdateLock {
+   public:
+    explicit UpdateLock(TListItems& items);
+    ~UpdateLock() noexcept(false);
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+   private:
+    TListItems* items_;
+    int exceptions_;
+  };
+  [[nodiscard]] UpdateLock HoldUpdates() { return UpdateLock(*this); }
+
+ private:
+  friend class TListItem;
+  friend class TCustomListView;
+
+  // A row's text, image or data changed; sortTrigger: in a sorting mode the
+  // change owes a sort.
+  void RowChanged(TListItem& row, int change, bool sortTrigger);
+  void SetRowSelected(TListItem& row, bool value);
+  void SetRowFocused(TListItem& row, bool value);
+  // Tells the window of a change of the rows, or marks it for the one
+  // ItemsReset at the end of the update.
+  void Report(WindowChange change, const TListItem* row, int index, int count);
+
+  // Order bookkeeping (see ListItems.cpp).
+  bool SortTrigger(TListItem& row);
+  bool Reposition(std::size_t p);
+  void EnsureOrder() const;
+  bool SettleOrder();
+  bool CommitOrder(const std::vector<TListItem*>& order);
+  void Renumber(std::size_t from, std::size_t to);
+  void OrderChanged(bool changed);
+  // Sorts all rows in the list's own order (at once unless updates are held).
+  void SortAll();
+  void SortByRoutine(const TLVCompare& routine, std::intptr_t lParam);
+  // text(row) for every row in display order; no row may be added or removed
+  // meanwhile.
+  std::vector<std::string_view> RowTexts(
+      const std::function<std::string_view(const TListItem&)>& text);
+  void SortByPermutation(const std::vector<std::uint32_t>& order);
+  void CheckNotSorting() const;
+  int CompareRows(TListItem* a, TListItem* b) const;
+  std::unique_ptr<TListItem> Detach(std::size_t index);
+
+  TCustomListView* owner_;
+  std::vector<std::unique_ptr<TListItem>> rows_;
+  int update_count_ = 0;
+  bool changed_while_held_ = false;
+  // Rows [0, sorted_prefix_) are in sort order; a sort of all rows is owed
+  // when sort_owed_ is set.
+  std::size_t sorted_prefix_ = 0;
+  bool sort_owed_ = false;
+  bool sorting_ = false;
+  int selected_count_ = 0;
+  TListItem* focused_ = nullptr;
+};
+
+// One report column.
+class TListColumn {
+ public:
+  TListColumn(const TListColumn&) = delete;
+  TListColumn& operator=(const TListColumn&) = delete;
+
+  TListColumns* Collection() const { return owner_; }
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string_view value);
+  // Width in pixels.
+  int Width() const { return width_; }
+  void SetWidth(int value);
+  TAlignment Alignment() const { return alignment_; }
+  void SetAlignment(TAlignment value);
+  // Position among the columns, counted from 0.
+  int Index() const { return index_; }
+
+ private:
+  friend class TListColumns;
+  explicit TListColumn(TListColumns& owner) : owner_(&owner) {}
+
+  TListColumns* owner_;
+  std::string caption_;
+  int width_ = 50;
+  TAlignment alignment_ = taLeftJustify;
+  int index_ = 0;
+};
+
+// The columns, left to right.
+class TListColumns {
+ public:
+  explicit TListColumns(TCustomListView& owner);
+  ~TListColumns();
+  TListColumns(const TListColumns&) = delete;
+  TListColumns& operator=(const TListColumns&) = delete;
+
+  TCustomListView* Owner() const { return owner_; }
+  // Appends a new column (empty caption, 50 pixels, left-justified).
+  TListColumn* Add();
+  int Count() const { return static_cast<int>(columns_.size()); }
+  // EListError when out of range.
+  TListColumn* Item(int index) const;
+  TListColumn* operator[](int index) const { return Item(index); }
+  void Clear();
+  void Delete(int index);
+
+  // Holds the ColumnsChanged notice until the last EndUpdate; counted.
+  void BeginUpdate();
+  void EndUpdate();
+  int UpdateCount() const { return update_count_; }
+
+  class UpdateLock {
+   public:
+    explicit UpdateLock(TListColumns& columns) : columns_(&columns) { columns.BeginUpdate(); }
+    ~UpdateLock() { columns_->EndUpdate(); }
+    UpdateLock(const UpdateLock&) = delete;
+    UpdateLock& operator=(const UpdateLock&) = delete;
+
+   private:
+    TListColumns* columns_;
+  };
+  [[nodiscard]] UpdateLock HoldUpdates() { return UpdateLock(*this); }
+
+ private:
+  friend class TListColumn;
+  void Changed();
+
+  TCustomListView* owner_;
+  std::vector<std::unique_ptr<TListColumn>> columns_;
+  int update_count_ = 0;
+  bool changed_while_held_ = false;
+};
+
+class TCustomListView : public TWinControl {
+ public:
+  explicit TCustomListView(TComponent* AOwner);
+  ~TCustomListView() override;
+
+  TListItems& Items() { return items_; }
+  const TListItems& Items() const { return items_; }
+  TListColumns& Columns() { return columns_; }
+  const TListColumns& Columns() const { return columns_; }
+  // Columns().Item(index).
+  TListColumn* Column(int index) const { return columns_.Item(index); }
+
+  // Window style settings: changing one while the window exists re-creates
+  // the window (rows and columns are kept; CreateWnd runs again).
+  TViewStyle ViewStyle() const { return view_style_; }
+  void SetViewStyle(TViewStyle value);
+  // Captions cannot be edited in place.
+  bool ReadOnly() const { return read_only_; }
+  void SetReadOnly(bool value);
+  // Off: one selected row at most (turning it off keeps only the first).
+  bool MultiSelect() const { return multi_select_; }
+  void SetMultiSelect(bool value);
+  bool ShowColumnHeaders() const { return show_column_headers_; }
+  void SetShowColumnHeaders(bool value);
+  bool HideSelection() const { return hide_selection_; }
+  void SetHideSelection(bool value);
+
+  // Column header clicks are reported (ColClick, OnColumnClick) only while on.
+  bool ColumnClick() const { return column_click_; }
+  void SetColumnClick(bool value);
+
+  // Switching to a sorting mode sorts the rows at once.
+  TSortType SortType() const { return sort_type_; }
+  void SetSortType(TSortType value);
+
+  // Image lists, not owned: whoever owns one clears it here before freeing it.
+  TImageList* LargeImages() const { return large_images_; }
+  void SetLargeImages(TImageList* value);
+  TImageList* SmallImages() const { return small_images_; }
+  void SetSmallImages(TImageList* value);
+
+  // The first selected row in display order, or null; setting it selects that
+  // row alone (null clears the selection).
+  TListItem* Selected() const;
+  void SetSelected(TListItem* item);
+  int SelCount() const { return items_.selected_count_; }
+  void ClearSelection();
+  // The row with the focus, or null.
+  TListItem* ItemFocused() const { return items_.focused_; }
+  void SetItemFocused(TListItem* item);
+
+  // The first row in display order, from StartIndex (Inclusive) or the row
+  // after it, whose caption equals Value, or begins with it when Partial,
+  // ignoring letter case (CompareText). With Wrap the search goes on from the
+  // top up to the start; without it, it stops at the last row. Null if none.
+  TListItem* FindCaption(int StartIndex, std::string_view Value, bool Partial, bool Inclusive,
+                         bool Wrap) const;
+
+  // Sorts all rows in the list's own order (OnCompare, else caption order).
+  bool AlphaSort();
+  // Sorts all rows by SortProc (stable: equal rows keep their order). An empty
+  // routine means the list's own order. A routine that throws leaves the
+  // order unchanged.
+  bool CustomSort(const TLVCompare& SortProc, std::intptr_t lParam);
+  // Sorts all rows by a text of each (in CompareStr order), read once per row;
+  // stable, also when descending (equal texts keep their order). For sorting
+  // many rows by a column: the view must stay valid while the rows are not
+  // changed (a view of the row's own texts does).
+  void SortBy(const std::function<std::string_view(const TListItem&)>& text, bool descending);
+  // The same with ready sort keys (SortKey or any bytes): keys[i] belongs to
+  // the row at display position i and plain byte order decides; EListError
+  // when there are not exactly Count() keys.
+  void SortByKeys(std::vector<std::string> keys, bool descending);
+
+  // Entries for the front end: a click on a column header (by index), a double
+  // click on the list.
+  void ClickColumn(int index);
+  void DoubleClick();
+
+  TLVChangeEvent OnChange;
+  TLVColumnClickEvent OnColumnClick;
+  TLVCompareEvent OnCompare;
+  TLVDeletedEvent OnDeletion;
+  TLVDeletedEvent OnInsert;
+
+ protected:
+  // Creates the window; derived controls extend it (it runs again on every
+  // re-creation).
+  void CreateWnd() override;
+  // A row changed (change: TItemChange bits, 0 for none): fires OnChange.
+  virtual void Change(TListItem* Item, int Change);
+  // A column header was clicked while ColumnClick is on: fires OnColumnClick.
+  virtual void ColClick(TListColumn* Column);
+  // A double click: fires OnDblClick.
+  virtual void DblClick();
+  // A row is about to be deleted: fires OnDeletion.
+  virtual void Delete(TListItem* Item);
+  // A row was added: fires OnInsert.
+  virtual void InsertItem(TListItem* Item);
+
+ private:
+  friend class TListItems;
+  friend class TListItem;
+  friend class TListColumns;
+  // HandleNeeded, safe to re-enter from a CreateWnd that fills the rows.
+  void EnsureWindow();
+  void Notify(WindowChange change, const void* item = nullptr, int index = -1, int count = 0);
+  void StyleChanged();
+
+  TListItems items_;
+  TListColumns columns_;
+  TViewStyle view_style_ = vsIcon;
+  TSortType sort_type_ = stNone;
+  TImageList* large_images_ = nullptr;
+  TImageList* small_images_ = nullptr;
+  bool read_only_ = false;
+  bool multi_select_ = false;
+  bool show_column_headers_ = true;
+  bool hide_selection_ = true;
+  bool column_click_ = true;
+  bool creating_window_ = false;
+  bool destroying_ = false;
+};
+
+}  // namespace dv

@@ -1,0 +1,280 @@
+#include "platform/streaming/FormReader.h"
+
+#include <any>
+#include <string>
+#include <vector>
+
+#include "platform/controls/Controls.h"
+#include "platform/controls/PlatformClasses.h"
+#include "platform/model/Exceptions.h"
+#include "platform/registry/ClassRegistry.h"
+#include "platform/registry/FormText.h"
+
+namespace dv {
+namespace {
+
+[[noreturn]] void Fail(int line, const std::string& message) {
+  throw EReadError("Line " + std::to_string(line) + ": " + message);
+}
+
+std::string Label(const StoredObject& obj) { return obj.name.empty() ? obj.className : obj.name; }
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = path.find('.', start);
+    parts.push_back(path.substr(start, dot - start));
+    if (dot == std::string::npos) return parts;
+    start = dot + 1;
+  }
+}
+
+class Reader {
+ public:
+  Reader(TComponent& root, const ClassInfo& rootClass) : root_(root), rootClass_(rootClass) {}
+
+  // Everything that can be told from the text and the tables, before
+  // anything is changed.
+  void Check(const StoredObject& doc) {
+    rootName_ = doc.name.empty() ? root_.Name() : doc.name;
+    CollectNames(doc.children);
+    CheckProperties(rootClass_, doc.properties, Label(doc));
+    for (const StoredObject& child : doc.children) CheckObject(child);
+  }
+
+  void Apply(const StoredObject& doc) {
+    root_.SetState(csLoading, true);
+    root_.SetState(csReading, true);
+    order_.push_back(&root_);
+    try {
+      if (!doc.name.empty()) root_.SetName(doc.name);
+      ApplyProperties(root_, rootClass_, doc.properties, Label(doc));
+      for (const StoredObject& child : doc.children) ReadChild(child, root_);
+      root_.SetState(csReading, false);
+      ResolveReferences();
+    } catch (...) {
+      // Take back what this read made; the root keeps what was set on it.
+      for (auto it = created_.rbegin(); it != created_.rend(); ++it) root_.FreeComponent(*it);
+      root_.SetState(csReading, false);
+      root_.SetState(csLoading, false);
+      throw;
+    }
+  }
+
+  void RunLoaded() {
+    std::size_t i = 0;
+    try {
+      for (; i < order_.size(); ++i) order_[i]->Loaded();
+    } catch (...) {
+      for (; i < order_.size(); ++i) order_[i]->SetState(csLoading, false);
+      throw;
+    }
+  }
+
+ private:
+  struct Fixup {
+    TObject* object;
+    const PropInfo* prop;
+    std::string name;
+    int line;
+    std::string where;
+  };
+
+  void CollectNames(const std::vector<StoredObject>& children) {
+    for (const StoredObject& child : children) {
+      if (!child.name.empty()) {
+        bool taken = SameIdent(child.name, rootName_) || root_.FindComponent(child.name) != nullptr;
+        for (const std::string& n : names_) taken = taken || SameIdent(n, child.name);
+        if (taken) Fail(child.line, "a component named " + child.name + " already exists");
+        names_.push_back(child.name);
+      }
+      CollectNames(child.children);
+    }
+  }
+
+  bool Knows(const std::string& name) const {
+    if (SameIdent(name, rootName_) || root_.FindComponent(name) != nullptr) return true;
+    for (const std::string& n : names_)
+      if (SameIdent(n, name)) return true;
+    return false;
+  }
+
+  // The property a (possibly dotted) name stands for, and the object that
+  // holds it (null while checking).
+  std::pair<const PropInfo*, TObject*> Resolve(const ClassInfo& cls, TObject* object,
+                                               const StoredProperty& p,
+                                               const std::string& where) const {
+    const std::vector<std::string> parts = SplitPath(p.name);
+    const ClassInfo* current = &cls;
+    for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+      const PropInfo* nested = current->FindProperty(parts[i]);
+      if (nested == nullptr)
+        Fail(p.line, where + ": property " + parts[i] + " does not exist in " + current->Name());
+      if (nested->Kind != PropKind::Object)
+        Fail(p.line, where + ": " + parts[i] + " has no properties of its own");
+      const ClassInfo* sub = ClassOf(*nested->SubClass);
+      if (sub == nullptr) Fail(p.line, where + ": the class of " + parts[i] + " is not registered");
+      if (object != nullptr) object = &nested->SubObject(*object);
+      current = sub;
+    }
+    const PropInfo* prop = current->FindProperty(parts.back());
+    if (prop == nullptr)
+      Fail(p.line, where + ": property " + parts.back() + " does not exist in " + current->Name());
+    if (prop->Kind == PropKind::Object)
+      Fail(p.line, where + ": " + parts.back() + " is set through its own properties (" +
+                       parts.back() + ".Name = ...)");
+    return {prop, object};
+  }
+
+  static std::any Decode(const PropInfo& prop, const StoredProperty& p, const std::string& where) {
+    try {
+      return prop.Decode(prop, p.value);
+    } catch (const BadPropertyValue& e) {
+      Fail(p.line, where + ": " + e.what());
+    }
+  }
+
+  void CheckProperties(const ClassInfo& cls, const std::vector<StoredProperty>& props,
+                       const std::string& owner) {
+    for (const StoredProperty& p : props) {
+      const std::string where = owner + "." + p.name;
+      const PropInfo* prop = Resolve(cls, nullptr, p, where).first;
+      switch (prop->Kind) {
+        case PropKind::Collection: {
+          if (p.value.kind != StoredValue::Kind::Collection)
+            Fail(p.line,
+                 where + ": a collection (<...>) expected, found " + DescribeValue(p.value));
+          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
+          if (itemClass == nullptr)
+            Fail(p.line, where + ": the class of its items is not registered");
+          for (std::size_t i = 0; i < p.value.items.size(); ++i)
+            CheckProperties(*itemClass, p.value.items[i].properties,
+                            where + "[" + std::to_string(i) + "]");
+          break;
+        }
+        case PropKind::Reference: {
+          const std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
+          if (!name.empty() && !Knows(name))
+            Fail(p.line, where + ": there is no component named " + name);
+          break;
+        }
+        case PropKind::Event: {
+          const std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
+          if (name.empty()) break;
+          const MethodInfo* method = rootClass_.FindMethod(name);
+          if (method == nullptr)
+            Fail(p.line, where + ": " + rootClass_.Name() + " has no published method " + name);
+          if (method->EventType != *prop->EventType)
+            Fail(p.line, where + ": the method " + name + " does not fit the event");
+          break;
+        }
+        default:
+          Decode(*prop, p, where);
+          break;
+      }
+    }
+  }
+
+  void CheckObject(const StoredObject& obj) {
+    RegisterPlatformClasses();
+    const ClassInfo* cls = FindClass(obj.className);
+    if (cls == nullptr) Fail(obj.line, Label(obj) + ": class " + obj.className + " not found");
+    if (!cls->CanCreate())
+      Fail(obj.line, Label(obj) + ": class " + obj.className + " cannot be created here");
+    CheckProperties(*cls, obj.properties, Label(obj));
+    for (const StoredObject& child : obj.children) CheckObject(child);
+  }
+
+  void ApplyProperties(TObject& object, const ClassInfo& cls,
+                       const std::vector<StoredProperty>& props, const std::string& owner) {
+    for (const StoredProperty& p : props) {
+      const std::string where = owner + "." + p.name;
+      auto [prop, target] = Resolve(cls, &object, p, where);
+      switch (prop->Kind) {
+        case PropKind::Collection: {
+          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
+          prop->Clear(*target);
+          for (std::size_t i = 0; i < p.value.items.size(); ++i)
+            ApplyProperties(prop->AddItem(*target), *itemClass, p.value.items[i].properties,
+                            where + "[" + std::to_string(i) + "]");
+          break;
+        }
+        case PropKind::Reference: {
+          std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
+          if (name.empty())
+            prop->AssignReference(*target, nullptr);
+          else
+            fixups_.push_back({target, prop, std::move(name), p.line, where});
+          break;
+        }
+        case PropKind::Event: {
+          const std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
+          prop->Assign(*target,
+                       name.empty() ? std::any() : rootClass_.FindMethod(name)->Bind(root_));
+          break;
+        }
+        default:
+          prop->Assign(*target, Decode(*prop, p, where));
+          break;
+      }
+    }
+  }
+
+  void ReadChild(const StoredObject& obj, TComponent& enclosing) {
+    RegisterPlatformClasses();
+    const ClassInfo* cls = FindClass(obj.className);
+    TComponent& child = root_.InsertComponent(cls->Create(&root_));
+    created_.push_back(&child);
+    child.SetState(csLoading, true);
+    child.SetState(csReading, true);
+    if (!obj.name.empty()) {
+      child.SetName(obj.name);
+      if (const FieldInfo* field = rootClass_.FindField(obj.name))
+        if (!field->Set(root_, &child))
+          Fail(obj.line, Label(obj) + ": a " + cls->Name() + " does not fit the field " + obj.name +
+                             " of " + rootClass_.Name());
+    }
+    if (auto* control = dynamic_cast<TControl*>(&child))
+      if (auto* parent = dynamic_cast<TWinControl*>(&enclosing)) control->SetParent(parent);
+    order_.push_back(&child);
+    ApplyProperties(child, *cls, obj.properties, Label(obj));
+    for (const StoredObject& grandchild : obj.children) ReadChild(grandchild, child);
+    child.SetState(csReading, false);
+  }
+
+  void ResolveReferences() {
+    for (const Fixup& f : fixups_) {
+      TComponent* target = SameIdent(f.name, root_.Name()) ? &root_ : root_.FindComponent(f.name);
+      if (target == nullptr) Fail(f.line, f.where + ": there is no component named " + f.name);
+      if (!f.prop->AssignReference(*f.object, target))
+        Fail(f.line, f.where + ": " + f.name + " is not a component of the class it takes");
+    }
+  }
+
+  TComponent& root_;
+  const ClassInfo& rootClass_;
+  std::string rootName_;
+  std::vector<std::string> names_;
+  std::vector<TComponent*> created_;
+  std::vector<TComponent*> order_;
+  std::vector<Fixup> fixups_;
+};
+
+}  // namespace
+
+void ReadComponentText(TComponent& root, std::string_view text) {
+  const StoredObject doc = ParseFormText(text);
+  const ClassInfo* rootClass = ClassOf(root);
+  if (rootClass == nullptr)
+    Fail(doc.line, Label(doc) + ": the class of the component read into is not registered");
+  if (!SameIdent(doc.className, rootClass->Name()))
+    Fail(doc.line,
+         Label(doc) + ": class " + doc.className + " does not match " + rootClass->Name());
+  Reader reader(root, *rootClass);
+  reader.Check(doc);
+  reader.Apply(doc);
+  reader.RunLoaded();
+}
+
+}  // namespace dv

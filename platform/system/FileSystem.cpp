@@ -1,0 +1,37 @@
+#include "platform/system/FileSystem.h"
+
+namespace dv {
+namespace {
+
+// With no backend installed the machine has no drives and no folders.
+class NullFileSystem final : public FileSystem {
+ public:
+  std::uint32_t GetLogicalDrives() override { return 0; }
+  unsigned GetDriveType(const std::string&) override { return DRIVE_NO_ROOT_DIR; }
+  std::uint32_t GetFileAttributes(const std::string&, std::uint32_t& error) override {
+    error = ERROR_PATH_NOT_FOUND;
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  std::unique_ptr<FindSearch> FindFirstFile(const std::string&, FindData&,
+                                            std::uint32_t& error) override {
+    error = ERROR_PATH_NOT_FOUND;
+    return nullptr;
+  }
+  std::string GetCurrentDirectory() override { return {}; }
+  std::uint32_t SetCurrentDirectory(const std::string&) override { return ERROR_PATH_NOT_FOUND; }
+};
+
+NullFileSystem null_fs;
+FileSystem* current_fs = &null_fs;
+
+}  // namespace
+
+FileSystem& FileSys() { return *current_fs; }
+
+FileSystem* InstallFileSystem(FileSystem* fs) {
+  FileSystem* previous = current_fs;
+  current_fs = fs != nullptr ? fs : &null_fs;
+  return previous;
+}
+
+}  // namespace dv

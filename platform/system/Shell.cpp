@@ -1,0 +1,30 @@
+#include "platform/system/Shell.h"
+
+namespace dv {
+namespace {
+
+// With no backend installed there are no icons and no type names.
+class NullShell final : public Shell {
+ public:
+  ImageListHandle GetFileInfo(const std::string&, std::uint32_t, SHFILEINFO& info,
+                              unsigned) override {
+    info = {};
+    return 0;
+  }
+  std::string IconName(int) const override { return {}; }
+};
+
+NullShell null_shell;
+Shell* current_shell = &null_shell;
+
+}  // namespace
+
+Shell& ShellService() { return *current_shell; }
+
+Shell* InstallShell(Shell* shell) {
+  Shell* previous = current_shell;
+  current_shell = shell != nullptr ? shell : &null_shell;
+  return previous;
+}
+
+}  // namespace dv

@@ -1,0 +1,220 @@
+#include "platform/text/RowSort.h"
+
+#include <cstring>
+#include <numeric>
+
+#include "platform/text/Locale.h"
+
+namespace dv {
+namespace {
+
+// The order of texts as ranks: equal ranks for texts that compare equal, a
+// higher rank for a later text.
+struct TextRanks {
+  std::vector<std::uint32_t> Rank;  // per text; empty when the texts are too varied
+  std::uint32_t Top = 0;            // the highest rank
+  bool Ascending = false;           // the texts stand in ascending order already
+  bool Descending = false;          // ... in descending order
+};
+
+// Texts already in order (as the rows stand right after a listing, or after a
+// sort by the same column): the rank of each one's run of equal texts.
+TextRanks PresortedRanks(const std::vector<std::string_view>& texts) {
+  TextRanks r;
+  r.Ascending = r.Descending = true;
+  r.Rank.assign(texts.size(), 0);
+  for (std::size_t i = 1; i < texts.size(); ++i) {
+    const int c = CompareStr(texts[i - 1], texts[i]);
+    if (c < 0) r.Descending = false;
+    if (c > 0) r.Ascending = false;
+    if (!r.Ascending && !r.Descending) return {};
+    r.Rank[i] = r.Rank[i - 1] + (c != 0 ? 1 : 0);
+  }
+  r.Top = r.Rank.empty() ? 0 : r.Rank.back();
+  if (r.Descending && !r.Ascending)
+    for (std::uint32_t& rank : r.Rank) rank = r.Top - rank;
+  return r;
+}
+
+std::uint64_t HashText(std::string_view s) {
+  constexpr std::uint64_t kMul = 0x9E3779B97F4A7C15ull;
+  std::uint64_t h = s.size() * kMul;
+  std::size_t i = 0;
+  for (; i + 8 <= s.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, s.data() + i, 8);
+    h = (h ^ w) * kMul;
+    h ^= h >> 29;
+  }
+  if (i < s.size()) {
+    std::uint64_t w = 0;
+    std::memcpy(&w, s.data() + i, s.size() - i);
+    h = (h ^ w) * kMul;
+  }
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
+}
+
+// Ids for different texts by their bytes (open addressing, at most half full).
+class TextIds {
+ public:
+  // The id of the same bytes seen before, else the next new id.
+  std::uint32_t Of(std::string_view text) {
+    std::size_t s = HashText(text) & mask_;
+    for (; slots_[s] != 0; s = (s + 1) & mask_)
+      if (texts_[slots_[s] - 1] == text) return slots_[s] - 1;
+    const auto id = static_cast<std::uint32_t>(texts_.size());
+    texts_.push_back(text);
+    slots_[s] = id + 1;
+    if (texts_.size() * 2 > slots_.size()) Grow();
+    return id;
+  }
+  const std::vector<std::string_view>& Texts() const { return texts_; }
+
+ private:
+  void Grow() {
+    slots_.assign(slots_.size() * 2, 0);
+    mask_ = slots_.size() - 1;
+    for (std::uint32_t id = 0; id < texts_.size(); ++id) {
+      std::size_t s = HashText(texts_[id]) & mask_;
+      while (slots_[s] != 0) s = (s + 1) & mask_;
+      slots_[s] = id + 1;
+    }
+  }
+
+  std::vector<std::uint32_t> slots_ = std::vector<std::uint32_t>(64, 0);  // id + 1; 0: free
+  std::size_t mask_ = 63;
+  std::vector<std::string_view> texts_;
+};
+
+// Texts with few different ones (sizes, types, dates, attributes): one sort
+// key per different text ranks all that show it. Gives up early on texts that
+// hardly repeat (names), which are cheaper keyed one by one.
+TextRanks DistinctTextRanks(const std::vector<std::string_view>& texts) {
+  const std::size_t limit = texts.size() / 4 + 16;
+  TextIds ids;
+  TextRanks r;
+  r.Rank.resize(texts.size());
+  std::uint32_t id = 0;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    // Runs of one text are common (the rows of one folder, one date).
+    if (i == 0 || texts[i] != texts[i - 1]) {
+      id = ids.Of(texts[i]);
+      if (id >= limit || id >= i / 2 + 64) return {};
+    }
+    r.Rank[i] = id;
+  }
+  const std::vector<std::string_view>& distinct = ids.Texts();
+  std::vector<std::string> keys(distinct.size());
+  for (std::size_t k = 0; k < distinct.size(); ++k) keys[k] = SortKey(distinct[k]);
+  std::vector<std::uint32_t> by_key(keys.size());
+  std::iota(by_key.begin(), by_key.end(), 0u);
+  std::sort(by_key.begin(), by_key.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  // Texts that compare equal have equal sort keys, and so one rank.
+  std::vector<std::uint32_t> rank_of(keys.size());
+  for (std::size_t k = 0; k < by_key.size(); ++k) {
+    if (k > 0 && keys[by_key[k]] != keys[by_key[k - 1]]) ++r.Top;
+    rank_of[by_key[k]] = r.Top;
+  }
+  for (std::uint32_t& rank : r.Rank) rank = rank_of[rank];
+  return r;
+}
+
+// A stable counting sort by rank.
+std::vector<std::uint32_t> OrderByRanks(const TextRanks& r, bool descending) {
+  const auto place = [&](std::uint32_t rank) { return descending ? r.Top - rank : rank; };
+  std::vector<std::uint32_t> next(static_cast<std::size_t>(r.Top) + 2, 0);
+  for (const std::uint32_t rank : r.Rank) ++next[place(rank) + 1];
+  std::partial_sum(next.begin(), next.end(), next.begin());
+  std::vector<std::uint32_t> order(r.Rank.size());
+  for (std::size_t i = 0; i < r.Rank.size(); ++i)
+    order[next[place(r.Rank[i])]++] = static_cast<std::uint32_t>(i);
+  return order;
+}
+
+}  // namespace
+
+std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts,
+                                           bool descending) {
+  if (texts.empty()) return {};
+  TextRanks r = PresortedRanks(texts);
+  if (r.Rank.empty()) r = DistinctTextRanks(texts);
+  if (r.Rank.empty()) {
+    SortKeyTable keys;
+    keys.Reserve(texts.size());
+    for (const std::string_view text : texts) keys.Add(SortKey(text));
+    return keys.StableOrder(descending);
+  }
+  if (descending ? r.Descending : r.Ascending) {
+    std::vector<std::uint32_t> order(texts.size());
+    std::iota(order.begin(), order.end(), 0u);
+    return order;
+  }
+  return OrderByRanks(r, descending);
+}
+
+void SortKeyTable::Add(std::string_view key) {
+  std::uint64_t head = 0;
+  for (std::size_t i = 0; i < 8; ++i) {
+    head <<= 8;
+    if (i < key.size()) head |= static_cast<unsigned char>(key[i]);
+  }
+  const char* stored = nullptr;
+  if (key.size() > 8) {  // the head holds shorter keys whole
+    if (key.size() > kBlock) {
+      blocks_.push_back(std::make_unique_for_overwrite<char[]>(key.size()));
+      std::memcpy(blocks_.back().get(), key.data(), key.size());
+      stored = blocks_.back().get();
+      // Keep filling the block before it.
+      if (blocks_.size() > 1) std::swap(blocks_[blocks_.size() - 1], blocks_[blocks_.size() - 2]);
+    } else {
+      if (block_used_ + key.size() > kBlock) {
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
+        block_used_ = 0;
+      }
+      char* at = blocks_.back().get() + block_used_;
+      std::memcpy(at, key.data(), key.size());
+      block_used_ += key.size();
+      stored = at;
+    }
+  }
+  refs_.push_back({head, stored, static_cast<std::uint32_t>(key.size()),
+                   static_cast<std::uint32_t>(refs_.size())});
+}
+
+std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending) {
+  // <0, 0, >0 by bytes, then length (a proper prefix first).
+  auto compare = [](const Ref& a, const Ref& b) -> int {
+    if (a.head != b.head) return a.head < b.head ? -1 : 1;
+    // Equal heads: when either key is 8 bytes or shorter it is a prefix of
+    // the other (the padding of the head stands for its missing bytes).
+    if (a.length > 8 && b.length > 8) {
+      const std::size_t n = std::min(a.length, b.length) - 8;
+      const int c = std::memcmp(a.bytes + 8, b.bytes + 8, n);
+      if (c != 0) return c;
+    }
+    return a.length == b.length ? 0 : (a.length < b.length ? -1 : 1);
+  };
+  // The position breaks ties, so the order is stable whatever the sort; the
+  // merge sort keeps long runs of equal keys (many files of one size) cheap.
+  if (descending)
+    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
+      const int c = compare(a, b);
+      return c != 0 ? c > 0 : a.position < b.position;
+    });
+  else
+    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
+      const int c = compare(a, b);
+      return c != 0 ? c < 0 : a.position < b.position;
+    });
+  std::vector<std::uint32_t> order(refs_.size());
+  for (std::size_t i = 0; i < refs_.size(); ++i) order[i] = refs_[i].position;
+  std::vector<Ref>().swap(refs_);
+  blocks_.clear();
+  block_used_ = kBlock;
+  return order;
+}
+
+}  // namespace dv

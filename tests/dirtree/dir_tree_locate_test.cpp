@@ -1,0 +1,162 @@
+// The walk to a folder's node: what it selects, expands and reports, and how
+// it ends when the target is not in the tree.
+#include <stdexcept>
+
+#include "dir_tree_fixture.h"
+
+namespace dv::test {
+namespace {
+
+TEST_F(DirTreeTest, AWalkAcrossDrivesSelectsInPassingAndExpandsOnlyTheWay) {
+  LoadTree();
+  TTreeNode* found = Tree().LocatePath("D:\\DATA\\SUB", true);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(DirPathOf(found), "D:\\DATA\\SUB\\");
+  EXPECT_EQ(Tree().Selected(), found);
+  // Every node before the target on its level, and each one on the way.
+  EXPECT_EQ(selections,
+            (Strings{"A:\\", "C:\\", "D:\\", "D:\\AAA\\", "D:\\DATA\\", "D:\\DATA\\SUB\\"}));
+  EXPECT_FALSE(Node("A:\\")->Expanded());
+  EXPECT_FALSE(Node("C:\\")->Expanded());
+  EXPECT_EQ(fs.FindFirstCalls("A:\\"), 0u);
+  EXPECT_EQ(fs.FindFirstCalls("C:\\"), 0u);
+  EXPECT_TRUE(Node("D:\\")->Expanded());
+  EXPECT_FALSE(Node("D:\\AAA\\")->Expanded());
+  EXPECT_TRUE(Node("D:\\DATA\\")->Expanded());
+  EXPECT_TRUE(found->Expanded());
+  // The target's children are probed, not expanded.
+  EXPECT_EQ(fs.FindFirstCalls("D:\\DATA\\SUB\\DEEP"), 1u);
+  EXPECT_FALSE(Node("D:\\DATA\\SUB\\DEEP\\")->Expanded());
+  // One report, at the end; the current folder is left alone.
+  EXPECT_EQ(reports, (Reports{Report{"OnDirChange", "D:\\DATA\\SUB\\", "D:\\DATA\\SUB\\"},
+                              Report{"OnDirChangeLink", "D:\\DATA\\SUB\\", "D:\\DATA\\SUB\\"}}));
+  EXPECT_EQ(fs.GetCurrentDirectory(), "C:\\");
+  EXPECT_TRUE(Tree().NotifyChanges());
+  EXPECT_EQ(Tree().Items().UpdateCount(), 0);
+}
+
+TEST_F(DirTreeTest, TheFinalBackslashAndTheAsciiCaseDoNotMatter) {
+  LoadTree();
+  TTreeNode* plain = Tree().LocatePath("C:\\TOOLS", true);
+  TTreeNode* slash = Tree().LocatePath("c:\\tools\\", true);
+  ASSERT_NE(plain, nullptr);
+  EXPECT_EQ(plain, slash);
+  EXPECT_EQ(Tree().Directory(), "C:\\TOOLS\\");
+}
+
+TEST_F(DirTreeTest, WithoutExpandTheTargetIsSelectedAndShownButNotExpanded) {
+  LoadTree();
+  TTreeNode* tools = Tree().LocatePath("C:\\TOOLS\\", false);
+  ASSERT_NE(tools, nullptr);
+  EXPECT_TRUE(tools->Selected());
+  EXPECT_FALSE(tools->Expanded());
+  EXPECT_EQ(tools->Count(), 0);
+  EXPECT_TRUE(Node("C:\\")->Expanded());
+}
+
+TEST_F(DirTreeTest, OnAnEmptyTreeTheWalkRaisesAndTheTreeStillReportsLater) {
+  TDirTree& tree = NewTree();
+  try {
+    tree.LocatePath("C:\\", true);
+    FAIL() << "no ETreeViewError";
+  } catch (const ETreeViewError& e) {
+    EXPECT_EQ(e.Message(), "Invalid index");
+  }
+  EXPECT_TRUE(tree.NotifyChanges());
+  EXPECT_EQ(tree.Items().UpdateCount(), 0);
+  tree.Loaded();
+  tree.SetSelected(Node("C:\\"));
+  EXPECT_EQ(ReportedDirs(), (Strings{"C:\\", "C:\\"}));
+}
+
+TEST_F(DirTreeTest, AnErrorInAHandlerOnTheWayLeavesTheTreeReporting) {
+  TDirTree& tree = LoadTree();
+  tree.OnChange = [](TObject*, TTreeNode* node) {
+    if (DirPathOf(node) == "C:\\") throw std::runtime_error("handler failed");
+  };
+  EXPECT_THROW(tree.LocatePath("C:\\TOOLS", true), std::runtime_error);
+  EXPECT_TRUE(tree.NotifyChanges());
+  EXPECT_EQ(tree.Items().UpdateCount(), 0);
+  tree.OnChange = nullptr;
+  reports.clear();
+  tree.SetSelected(Node("D:\\"));
+  EXPECT_EQ(ReportedDirs(), (Strings{"D:\\", "D:\\"}));
+}
+
+// Targets the walk cannot reach: it runs out of nodes and ends.
+struct UnreachableRow {
+  const char* name;
+  const char* target;
+  const char* selected;  // and reported; null: the earlier selection stays, nothing reported
+};
+
+class UnreachableTest : public DirTreeTest, public ::testing::WithParamInterface<UnreachableRow> {
+ protected:
+  void SetUp() override {
+    fs.AddFolder("C:\\TOOLS\\.HIDDEN", FILE_ATTRIBUTE_HIDDEN);
+    fs.AddFolder("C:\\TOOLS\\BIN\\GONE");
+    fs.AddShare("\\\\SERVER\\SHARE");
+    fs.AddFolder("\\\\SERVER\\SHARE\\DIR");
+  }
+};
+
+TEST_P(UnreachableTest, EndsAtTheDeepestFolderOnTheWay) {
+  const UnreachableRow& row = GetParam();
+  TDirTree& tree = LoadTree();
+  tree.SetSelected(Node("D:\\"));
+  reports.clear();
+  // Removed after the tree was built, before the walk reads it.
+  fs.RemoveFolder("C:\\TOOLS\\BIN\\GONE");
+
+  EXPECT_EQ(tree.LocatePath(row.target, true), nullptr);
+  if (row.selected != nullptr) {
+    EXPECT_EQ(SelectedPath(), row.selected);
+    EXPECT_EQ(reports, (Reports{Report{"OnDirChange", row.selected, row.selected},
+                                Report{"OnDirChangeLink", row.selected, row.selected}}));
+    EXPECT_EQ(tree.Directory(), row.selected);
+  } else {
+    EXPECT_EQ(SelectedPath(), "D:\\");
+    EXPECT_TRUE(reports.empty());
+    EXPECT_EQ(tree.Directory(), "D:\\");
+  }
+  EXPECT_TRUE(tree.NotifyChanges());
+  EXPECT_EQ(tree.Items().UpdateCount(), 0);
+  EXPECT_EQ(fs.OpenSearches(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, UnreachableTest,
+    ::testing::Values(UnreachableRow{"ExcludedByAttributes", "C:\\TOOLS\\.HIDDEN", "C:\\TOOLS\\"},
+                      UnreachableRow{"RemovedMeanwhile", "C:\\TOOLS\\BIN\\GONE",
+                                     "C:\\TOOLS\\BIN\\"},
+                      UnreachableRow{"ShortName", "C:\\TOOLS~1\\BIN", "C:\\"},
+                      UnreachableRow{"NoSuchFolderBelowADrive", "D:\\NOPE\\DEEPER", "D:\\"},
+                      UnreachableRow{"NetworkPath", "\\\\SERVER\\SHARE\\DIR", nullptr},
+                      UnreachableRow{"DriveNotInTheTree", "Q:\\DATA", nullptr},
+                      UnreachableRow{"Empty", "", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirTreeTest, TheDirectorySetterOnAFolderTheTreeDoesNotShowReportsTheWayThere) {
+  fs.AddFolder("C:\\TOOLS\\.HIDDEN", FILE_ATTRIBUTE_HIDDEN);
+  TDirTree& tree = LoadTree();
+  tree.SetDirectory("C:\\TOOLS\\.HIDDEN");
+  EXPECT_EQ(fs.GetCurrentDirectory(), "C:\\TOOLS\\.HIDDEN");
+  EXPECT_EQ(tree.Directory(), "C:\\TOOLS\\");
+  EXPECT_EQ(ReportedDirs(), (Strings{"C:\\TOOLS\\", "C:\\TOOLS\\"}));
+}
+
+TEST_F(DirTreeTest, AWalkBackToADriveRootAfterAFailedReport) {
+  // The road of a file list that could not enter A:\ and falls back to C:\.
+  TDirTree& tree = LoadTree();
+  tree.OnDirChangeLink = [this](TObject*, const std::string& dir) {
+    reports.push_back({"OnDirChangeLink", dir, tree_->Directory()});
+    if (dir == "A:\\") tree_->LocatePath("C:\\", true);
+  };
+  tree.SetSelected(Node("A:\\"));
+  EXPECT_EQ(SelectedPath(), "C:\\");
+  EXPECT_TRUE(Node("C:\\")->Expanded());
+  EXPECT_EQ(ReportedDirs(), (Strings{"A:\\", "A:\\", "C:\\", "C:\\"}));
+}
+
+}  // namespace
+}  // namespace dv::test
