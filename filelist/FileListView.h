@@ -80,6 +80,9 @@ class TFileListView : public TCustomListView {
   void CreateWnd() override;
   void ColClick(TListColumn* Column) override;
   void DblClick() override;
+  // Moves the linked tree into the focused folder row, as a double click
+  // does; false when the focused row is no folder (or no tree is linked).
+  bool OpenFocusedFolder();
 
  private:
   void AddColumn(TAlignment Alignment, const std::string& Caption, int Width);
@@ -115,8 +118,21 @@ class TFileListView : public TCustomListView {
   // Listings started so far: tells a listing whether the window creation it
   // caused has already listed the folder.
   std::uint64_t listings_ = 0;
+  // The failure that left the last listing without rows it should have had.
+  std::uint32_t search_error_ = 0;
+  // The order the rows stand in: a column and its direction (a listing
+  // leaves them in ascending caption order).
+  int last_sort_column_ = 0;
+  bool last_sort_ascending_ = true;
   bool creating_wnd_ = false;
 };
+
+// The folder exists but this user may not enter or read it (error is the
+// code the attempt met).
+bool IsDeniedFolder(const std::string& folder, std::uint32_t error);
+// A folder path (full or relative to the current folder) as a full path in
+// the platform's form (a trailing "\" only at a root).
+std::string FullFolderPath(const std::string& folder);
 
 // Splits a typed path into its drive letter, folder part and file part,
 // checking them against the file system; the current folder is kept.

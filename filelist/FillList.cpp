@@ -12,6 +12,7 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
@@ -75,6 +76,23 @@ class OnScopeExit {
   int exceptions_;
 };
 
+// A search that fails for one of these found nothing to show (no match, no
+// such folder in the pattern, a pattern the platform does not take); any
+// other failure is worth telling the person.
+bool ExplainsEmptyList(std::uint32_t error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 void TFileListView::FillList() {
@@ -87,8 +105,15 @@ void TFileListView::FillList() {
   std::uint16_t attrMask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
     if (file_type_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
-  // 3.
-  ChDir(current_dir_);
+  // 3. A folder closed to this user lists as empty, with the reason in the
+  // list's empty area; any other failure leaves everything as it was.
+  std::uint32_t denied = ERROR_SUCCESS;
+  try {
+    ChDir(current_dir_);
+  } catch (const EInOutError& error) {
+    if (!IsDeniedFolder(current_dir_, error.ErrorCode())) throw;
+    denied = error.ErrorCode();
+  }
 
   // Holding the repaints needs the window, and making the window lists the
   // folder by itself (CreateWnd writes Header). That complete listing of the
@@ -107,7 +132,13 @@ void TFileListView::FillList() {
     auto hold = Items().HoldUpdates();  // 4
     Items().Clear();
     CursorGuard hourglass(crHourGlass);  // 5
-    last = AddRows(attrMask);            // 6
+    search_error_ = denied;
+    if (denied == ERROR_SUCCESS) last = AddRows(attrMask);  // 6
+    // A listing stands in caption order.
+    last_sort_column_ = 0;
+    last_sort_ascending_ = true;
+    SetSortIndicator(0, false);
+    SetEmptyText(search_error_ != ERROR_SUCCESS ? SysErrorMessage(search_error_) : std::string());
   }
   // 8.
   if (last != nullptr) Change(last, 0);
@@ -118,7 +149,11 @@ TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    if (FindFirst(pattern, attrMask, entry) != 0) continue;
+    if (const int error = FindFirst(pattern, attrMask, entry); error != 0) {
+      if (ExplainsEmptyList(static_cast<std::uint32_t>(error)))
+        search_error_ = static_cast<std::uint32_t>(error);
+      continue;
+    }
     SearchGuard search(entry);
     do {
       const bool listed = file_type_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;

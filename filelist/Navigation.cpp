@@ -10,6 +10,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/PathRules.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 
@@ -45,6 +46,16 @@ std::string BareName(const std::string& caption) {
 
 }  // namespace
 
+bool IsDeniedFolder(const std::string& folder, std::uint32_t error) {
+  return error == ERROR_ACCESS_DENIED && DirectoryExists(folder);
+}
+
+std::string FullFolderPath(const std::string& folder) {
+  const PathContext context{GetCurrentDir(), [](char) { return std::string(); }};
+  const ResolvedPath resolved = ResolvePath(folder, context);
+  return resolved.Error == 0 ? resolved.Full : folder;
+}
+
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
   // 1.
   if (CompareText(NewDir, current_dir_) == 0) return;
@@ -62,10 +73,20 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   } else {
     // 4.
     bool entered = true;
+    bool denied = false;
     try {
       ChDir(NewDir);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& error) {
       entered = false;
+      denied = IsDeniedFolder(NewDir, error.ErrorCode());
+    }
+    if (denied) {
+      // A folder that is there but closed to this user is listed as empty,
+      // with the reason, as the platform shows it; no dialog and no jump.
+      // The current folder stays where it was: it cannot be this one.
+      current_dir_ = FullFolderPath(NewDir);
+      UpdateFileList();
+      return;
     }
     if (!entered) {
       MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
@@ -171,13 +192,30 @@ void TFileListView::RevealFile(const std::string& Name) {
 
 void TFileListView::DblClick() {
   TCustomListView::DblClick();
-  if (directory_tree_ == nullptr) return;
+  OpenFocusedFolder();
+}
+
+bool TFileListView::OpenFocusedFolder() {
+  if (directory_tree_ == nullptr) return false;
   const TListItem* const item = ItemFocused();
-  if (item == nullptr) return;
+  if (item == nullptr) return false;
   const TSubItems& texts = item->SubItems();
-  if (texts.Count() < 1 || texts[0] != "Directory") return;
+  if (texts.Count() < 1 || texts[0] != "Directory") return false;
   // The bare name counts from the current folder, which is CurrentDir.
-  directory_tree_->SetDirectory(BareName(item->Caption()));
+  const std::string name = BareName(item->Caption());
+  const std::string full = FullFolderPath(name);
+  directory_tree_->SetDirectory(name);
+  // The setter cannot make a folder closed to this user the current folder
+  // and leaves the tree where it was; its node is selected instead, as a
+  // person's click on it would, and the list shows why it is empty.
+  if (CompareText(current_dir_, full) != 0 && DirectoryExists(full)) {
+    const std::string here = GetCurrentDir();
+    const std::uint32_t error = SetCurrentDir(full);
+    SetCurrentDir(here);
+    if (error == ERROR_ACCESS_DENIED && directory_tree_->Items().Count() > 0)
+      directory_tree_->LocatePath(full, true);
+  }
+  return true;
 }
 
 }  // namespace dv

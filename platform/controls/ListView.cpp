@@ -76,6 +76,20 @@ void TCustomListView::SetHideSelection(bool value) {
   StyleChanged();
 }
 
+void TCustomListView::SetEmptyText(std::string value) {
+  if (value == empty_text_) return;
+  empty_text_ = std::move(value);
+  Notify(WindowChange::PropertyChanged);
+}
+
+void TCustomListView::SetSortIndicator(int column, bool descending) {
+  if (column < 0) descending = false;
+  if (column == sort_indicator_column_ && descending == sort_indicator_descending_) return;
+  sort_indicator_column_ = column;
+  sort_indicator_descending_ = descending;
+  Notify(WindowChange::PropertyChanged);
+}
+
 void TCustomListView::SetColumnClick(bool value) {
   if (value == column_click_) return;
   column_click_ = value;

@@ -347,10 +347,20 @@ class TCustomListView : public TWinControl {
   void SetShowColumnHeaders(bool value);
   bool HideSelection() const { return hide_selection_; }
   void SetHideSelection(bool value);
+  // A text the window shows in its empty area while there are no rows (why a
+  // folder shows nothing, say); empty for none.
+  const std::string& EmptyText() const { return empty_text_; }
+  void SetEmptyText(std::string value);
 
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
+
+  // The column whose header shows the sort indicator (-1: none) and the
+  // direction it shows. Only shown: the rows are not sorted by it.
+  int SortIndicatorColumn() const { return sort_indicator_column_; }
+  bool SortIndicatorDescending() const { return sort_indicator_descending_; }
+  void SetSortIndicator(int column, bool descending);
 
   // Switching to a sorting mode sorts the rows at once.
   TSortType SortType() const { return sort_type_; }
@@ -436,6 +446,9 @@ class TCustomListView : public TWinControl {
   TSortType sort_type_ = stNone;
   TImageList* large_images_ = nullptr;
   TImageList* small_images_ = nullptr;
+  std::string empty_text_;
+  int sort_indicator_column_ = -1;
+  bool sort_indicator_descending_ = false;
   bool read_only_ = false;
   bool multi_select_ = false;
   bool show_column_headers_ = true;

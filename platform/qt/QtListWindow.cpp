@@ -4,12 +4,14 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtText.h"
 
 namespace dv {
 namespace {
@@ -19,8 +21,19 @@ namespace {
 class ListWidget final : public QTreeView {
  public:
   std::function<void()> DoubleClicked;
+  // Shown in the empty area while there are no rows.
+  QString EmptyText;
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTreeView::paintEvent(event);
+    if (EmptyText.isEmpty() || model() == nullptr || model()->rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, EmptyText);
+  }
+
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
@@ -51,9 +64,14 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
     Post(View(), [this] { list_.DoubleClick(); });
   };
-  connections_.push_back(QObject::connect(
-      view->header(), &QHeaderView::sectionClicked, view,
-      [this](int column) { Post(View(), [this, column] { list_.ClickColumn(column); }); }));
+  connections_.push_back(
+      QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
+        Post(View(), [this, column] {
+          list_.ClickColumn(column);
+          // The header moves its indicator by itself on a click: put back the control's.
+          if (View() != nullptr) SyncSettings();
+        });
+      }));
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionResized, view,
                        [this](int column, int, int size) { UserResizedColumn(column, size); }));
@@ -190,6 +208,17 @@ void QtListWindow::SyncSettings() {
                        ? normal.color(QPalette::Inactive, QPalette::Text)
                        : normal.color(QPalette::Inactive, QPalette::HighlightedText));
   view->setPalette(palette);
+  const int sorted = list_.SortIndicatorColumn();
+  view->header()->setSortIndicatorShown(sorted >= 0);
+  if (sorted >= 0)
+    view->header()->setSortIndicator(
+        sorted, list_.SortIndicatorDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  auto* widget = static_cast<ListWidget*>(view);
+  const QString empty = ToQString(list_.EmptyText());
+  if (widget->EmptyText != empty) {
+    widget->EmptyText = empty;
+    view->viewport()->update();
+  }
 }
 
 void QtListWindow::ScrollTo(int index) {

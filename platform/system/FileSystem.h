@@ -91,6 +91,9 @@ class FileSystem {
   // ("\X") or relative ("X", "..") folder or a network path; returns 0 or the
   // error code.
   virtual std::uint32_t SetCurrentDirectory(const std::string& path) = 0;
+  // The system's own text for an error code, as a person reads it ("Access
+  // is denied."). By default the platform's texts for the codes above.
+  virtual std::string ErrorMessage(std::uint32_t code);
 };
 
 // The file system in use (with none installed: no drives, no folders), and

@@ -67,6 +67,8 @@ void ChDir(const std::string& dir) {
 
 std::uint32_t SetCurrentDir(const std::string& dir) { return FileSys().SetCurrentDirectory(dir); }
 
+std::string SysErrorMessage(std::uint32_t code) { return FileSys().ErrorMessage(code); }
+
 std::uint32_t GetFileAttributes(const std::string& path) {
   std::uint32_t error = ERROR_SUCCESS;
   return FileSys().GetFileAttributes(path, error);

@@ -58,6 +58,8 @@ std::string GetCurrentDir();
 void ChDir(const std::string& dir);
 // Non-raising change: 0 or the platform's error code.
 std::uint32_t SetCurrentDir(const std::string& dir);
+// The system's text for an error code, through the installed file system.
+std::string SysErrorMessage(std::uint32_t code);
 // GetFileAttributesA through the installed file system.
 std::uint32_t GetFileAttributes(const std::string& path);
 // A directory exists at path.

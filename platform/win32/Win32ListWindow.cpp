@@ -79,6 +79,24 @@ void Win32ListWindow::SyncColumns() {
     const UINT message = i < shown ? LVM_SETCOLUMNA : LVM_INSERTCOLUMNA;
     ::SendMessageA(Hwnd(), message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&lv));
   }
+  SyncSortIndicator();
+}
+
+void Win32ListWindow::SyncSortIndicator() {
+  HWND header = ListView_GetHeader(Hwnd());
+  if (header == nullptr) return;
+  const int count = Header_GetItemCount(header);
+  for (int i = 0; i < count; ++i) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    if (!Header_GetItem(header, i, &item)) continue;
+    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (i == list_.SortIndicatorColumn())
+      format |= list_.SortIndicatorDescending() ? HDF_SORTDOWN : HDF_SORTUP;
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    Header_SetItem(header, i, &item);
+  }
 }
 
 void Win32ListWindow::SyncRowState(int index) {
@@ -157,6 +175,8 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) SyncSettings();
+      SyncSortIndicator();
+      ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::Repaint:
       ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -245,6 +265,29 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       Post([list = &list_, alive = list_.LifetimeToken(), column] {
         if (!alive.expired()) list->ClickColumn(column);
       });
+      return true;
+    }
+    case NM_CUSTOMDRAW: {
+      // The empty area says why there are no rows, when the control knows.
+      auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
+      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        result = list_.EmptyText().empty() ? CDRF_DODEFAULT : CDRF_NOTIFYPOSTPAINT;
+      } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && list_.Items().Count() == 0 &&
+                 !list_.EmptyText().empty()) {
+        RECT area{};
+        ::GetClientRect(Hwnd(), &area);
+        if (HWND head = ListView_GetHeader(Hwnd()); head != nullptr && ::IsWindowVisible(head)) {
+          RECT bar{};
+          ::GetWindowRect(head, &bar);
+          area.top += bar.bottom - bar.top;
+        }
+        area.top += 8;
+        ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+        ::SetTextColor(draw.nmcd.hdc, ::GetSysColor(COLOR_GRAYTEXT));
+        ::DrawTextA(draw.nmcd.hdc, list_.EmptyText().c_str(),
+                    static_cast<int>(list_.EmptyText().size()), &area,
+                    DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+      }
       return true;
     }
     case NM_DBLCLK:

@@ -22,6 +22,8 @@ class Win32ListWindow final : public Win32Window {
  private:
   void SyncCount();
   void SyncColumns();
+  // The header's sort arrow from the control's indicator.
+  void SyncSortIndicator();
   void SyncSelection();
   void SyncRowState(int index);
   void SyncSettings();
