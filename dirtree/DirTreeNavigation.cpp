@@ -29,6 +29,19 @@ bool IsExistingFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The sibling from first on whose path begins target: exactly, or failing
+// that ignoring ASCII letter case (wanted is target upper-cased); null when none does.
+TTreeNode* WayAmong(TTreeNode* first, const std::string& target, const std::string& wanted) {
+  TTreeNode* ignoringCase = nullptr;
+  for (TTreeNode* node = first; node != nullptr; node = node->GetNextSibling()) {
+    const std::string at = DirPathOf(node);
+    if (at.empty()) continue;
+    if (target.starts_with(at)) return node;
+    if (ignoringCase == nullptr && wanted.starts_with(UpperCaseAscii(at))) ignoringCase = node;
+  }
+  return ignoringCase;
+}
+
 }  // namespace
 
 void TDirTree::SetDirectory(const std::string& value) {
@@ -50,6 +63,16 @@ void TDirTree::SetDirectory(const std::string& value) {
   if (Items().Count() > 0) LocatePath(directory_, true);
 }
 
+// The walk goes down one level at a time. At each level the siblings before
+// the one on the way are selected in passing; the one on the way is the
+// sibling whose path begins the target exactly, or else the first whose path
+// begins it ignoring ASCII letter case, so that on a volume that tells case
+// apart "d" is not taken for its neighbour "D".
+//
+// A folder expanded before the walk came may have gained sub-folders since it
+// was read: when the next part of the path is not among its children, they
+// are read again (keeping the expansion of the others) before the walk goes on.
+//
 // The walk stops when it runs out of nodes: the target may be excluded by
 // Attributes, removed meanwhile, or written in a form the tree does not use
 // (a network path, a short name). The deepest folder reached on the way is
@@ -61,7 +84,7 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
   bool report = true;
   {
     const QuietSelection quiet(notify_changes_);
-    TTreeNode* node = Items().Item(0);
+    TTreeNode* level = Items().Item(0);
     std::string target = path;
     if (target.empty() || target.back() != '\\') target += '\\';
     const std::string wanted = UpperCaseAscii(target);
@@ -71,29 +94,51 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
         before != nullptr ? before->LifetimeToken() : std::weak_ptr<void>();
     TTreeNode* onTheWay = nullptr;
     std::weak_ptr<void> onTheWayAlive;
+    // The children of onTheWay were read by this walk (so they are current).
+    bool freshlyRead = true;
 
     const TTreeUpdateGuard hold(*this);
-    while (node != nullptr) {
-      // Handlers of the base's events run on the way and may remove nodes.
-      const std::weak_ptr<void> alive = node->LifetimeToken();
-      const std::string at = UpperCaseAscii(DirPathOf(node));
-      const bool isTarget = at == wanted;
-      SetSelected(node);
-      if (!alive.expired()) node->MakeVisible();
-      if (alive.expired()) break;
-      if (isTarget) {
-        found = node;
+    bool lost = false;  // a handler on the way removed a node the walk stood on
+    while (!lost) {
+      TTreeNode* way = WayAmong(level, target, wanted);
+      if (way == nullptr && onTheWay != nullptr && !freshlyRead) {
+        if (onTheWay->Expanded()) {
+          RefreshSubDirs(onTheWay);
+        } else {
+          // Read without a sub-folder (no expand mark): expanding reads it now.
+          onTheWay->SetHasChildren(true);
+          onTheWay->Expand(false);
+          if (onTheWayAlive.expired()) break;
+          onTheWay->SetHasChildren(onTheWay->Count() > 0);
+        }
+        if (onTheWayAlive.expired()) break;
+        freshlyRead = true;
+        level = onTheWay->GetFirstChild();
+        way = WayAmong(level, target, wanted);
+      }
+      for (TTreeNode* node = level; node != nullptr; node = node->GetNextSibling()) {
+        // Handlers of the base's events run on the way and may remove nodes.
+        const std::weak_ptr<void> alive = node->LifetimeToken();
+        SetSelected(node);
+        if (!alive.expired()) node->MakeVisible();
+        if (alive.expired()) {
+          lost = true;
+          break;
+        }
+        if (node == way) break;
+      }
+      if (lost || way == nullptr) break;
+      if (UpperCaseAscii(DirPathOf(way)) == wanted) {
+        found = way;
         break;
       }
-      if (wanted.find(at) != std::string::npos) {
-        onTheWay = node;
-        onTheWayAlive = alive;
-        node->Expand(false);
-        if (alive.expired()) break;
-        node = node->GetNext();
-      } else {
-        node = node->GetNextSibling();
-      }
+      onTheWay = way;
+      onTheWayAlive = way->LifetimeToken();
+      const bool wasExpanded = way->Expanded();
+      way->Expand(false);
+      if (onTheWayAlive.expired()) break;
+      freshlyRead = !wasExpanded && way->Expanded();
+      level = way->GetFirstChild();
     }
 
     if (found != nullptr) {
