@@ -55,6 +55,8 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
           .Stored(&TFileListView::MaskStored);
       t.Boolean("ShowAtDesign", &TFileListView::ShowAtDesign, &TFileListView::SetShowAtDesign)
           .Default(false);
+      t.Boolean("WatchChanges", &TFileListView::WatchChanges, &TFileListView::SetWatchChanges)
+          .Default(false);
       t.Publish("Align");
       t.Publish("Color");
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
@@ -109,6 +111,7 @@ TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
 }
 
 TFileListView::~TFileListView() {
+  watch_.reset();
   SetSmallImages(nullptr);
   FreeComponent(small_image_list_);
   small_image_list_ = nullptr;

@@ -140,6 +140,7 @@ void TFileListView::FillList() {
     SetSortIndicator(0, false);
     SetEmptyText(search_error_ != ERROR_SUCCESS ? SysErrorMessage(search_error_) : std::string());
   }
+  UpdateWatch();
   // 8.
   if (last != nullptr) Change(last, 0);
 }

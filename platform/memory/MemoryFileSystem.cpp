@@ -158,6 +158,7 @@ void MemoryFileSystem::AddFolder(std::string_view path, std::uint32_t attributes
   if (node.parent == nullptr) return;  // a volume's root keeps its own attributes
   node.attributes = attributes | FILE_ATTRIBUTE_DIRECTORY;
   node.time = time;
+  Changed(path, true);
 }
 
 void MemoryFileSystem::AddFile(std::string_view path, std::uint64_t size, std::uint32_t time,
@@ -166,12 +167,14 @@ void MemoryFileSystem::AddFile(std::string_view path, std::uint64_t size, std::u
   node.attributes = attributes & ~FILE_ATTRIBUTE_DIRECTORY;
   node.size = size;
   node.time = time;
+  Changed(path, false);
 }
 
 void MemoryFileSystem::SetAttributes(std::string_view path, std::uint32_t attributes) {
   Node& node = Existing(path, false);
   const std::uint32_t kind = node.attributes & FILE_ATTRIBUTE_DIRECTORY;
   node.attributes = (attributes & ~FILE_ATTRIBUTE_DIRECTORY) | kind;
+  Changed(path, kind != 0);
 }
 
 bool MemoryFileSystem::RemoveFolder(std::string_view path) {
@@ -180,6 +183,7 @@ bool MemoryFileSystem::RemoveFolder(std::string_view path) {
   const Found f = Walk(r.Full, false);
   if (f.node == nullptr || f.node->parent == nullptr || !f.node->IsFolder()) return false;
   f.node->Detach();
+  Changed(r.Full, true);
   return true;
 }
 
@@ -189,6 +193,7 @@ bool MemoryFileSystem::RemoveFile(std::string_view path) {
   const Found f = Walk(r.Full, false);
   if (f.node == nullptr || f.node->IsFolder()) return false;
   f.node->Detach();
+  Changed(r.Full, false);
   return true;
 }
 
@@ -217,6 +222,8 @@ bool MemoryFileSystem::MoveFolder(std::string_view from, std::string_view to) {
   node->name = name;
   node->parent = parent.node;
   parent.node->children.push_back(std::move(node));
+  Changed(source.Full, true);
+  Changed(target.Full, true);
   return true;
 }
 
@@ -251,6 +258,10 @@ void MemoryFileSystem::FailSearchAfter(std::string_view folder, std::size_t entr
 
 void MemoryFileSystem::RemoveFolderAfter(Call call, std::size_t k, std::string folder) {
   removals_.push_back(PendingRemoval{call, std::max<std::size_t>(k, 1), std::move(folder)});
+}
+
+void MemoryFileSystem::SetChangeHook(std::function<void(const std::string&, bool)> hook) {
+  changed_ = std::move(hook);
 }
 
 void MemoryFileSystem::SetAfterCall(std::function<void(Call, const std::string&)> hook) {

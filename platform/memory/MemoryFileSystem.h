@@ -74,6 +74,11 @@ class MemoryFileSystem final : public FileSystem {
   // Called after every FindFirstFile and SetCurrentDirectory with the text it was given.
   void SetAfterCall(std::function<void(Call, const std::string&)> hook);
 
+  // Called after every change of the volumes above with the full path of the
+  // entry added, changed or removed (a move: both paths) and whether it is a
+  // folder; a folder watcher listens here.
+  void SetChangeHook(std::function<void(const std::string& path, bool folder)> hook);
+
   // Counters.
   std::size_t OpenSearches() const { return *open_searches_; }
   std::size_t FindFirstCalls() const { return find_first_calls_; }
@@ -119,6 +124,10 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<std::pair<std::string, std::size_t>> folder_searches_;
   std::vector<PendingRemoval> removals_;
   std::function<void(Call, const std::string&)> after_call_;
+  std::function<void(const std::string&, bool)> changed_;
+  void Changed(std::string_view path, bool folder) const {
+    if (changed_) changed_(std::string(path), folder);
+  }
 };
 
 }  // namespace dv
