@@ -42,6 +42,7 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
        Members({"daHidden", "daSystem"}))
       .Default(0);
   t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
+  t.Boolean("WatchChanges", &TDirTree::WatchChanges, &TDirTree::SetWatchChanges).Default(false);
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
@@ -86,6 +87,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
 }
 
 TDirTree::~TDirTree() {
+  watches_.clear();
   // Our image-list object goes first; the shared system list it shows stays.
   SetImages(nullptr);
   FreeComponent(images_);

@@ -104,6 +104,25 @@ TEST_F(LiveRefresh, TheWatchFollowsTheListedFolder) {
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
 }
 
+TEST_F(LiveRefresh, AListedFolderRemovedMovesTreeAndListToItsParent) {
+  LinkTree();
+  tree->SetWatchChanges(true);
+  list->SetWatchChanges(true);
+  tree->LocatePath("C:\\DATA\\SUB", true);
+  ASSERT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
+  fs.AddFolder("C:\\DATA\\NEWDIR");
+  fs.RemoveFolder("C:\\DATA\\SUB");
+  Reset();
+  watcher.Deliver();
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(TreeSelection(), "C:\\DATA\\");
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
+  EXPECT_EQ(Captions(),
+            (Strings{" .", " ..", " FILEDIR", " NEWDIR", "FILE.TXT", "FILE2.TXT", "FILEB.DOC"}));
+  EXPECT_TRUE(watcher.Watching("C:\\DATA"));
+  EXPECT_FALSE(watcher.Watching("C:\\DATA\\SUB"));
+}
+
 TEST_F(LiveRefresh, AWatchThatCannotBeSetLeavesF5) {
   watcher.SetRefusing(true);
   list->SetWatchChanges(true);
