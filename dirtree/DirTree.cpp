@@ -88,6 +88,8 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
 
 TDirTree::~TDirTree() {
   watches_.clear();
+  selected_watch_.reset();
+  selected_watched_ = nullptr;
   // Our image-list object goes first; the shared system list it shows stays.
   SetImages(nullptr);
   FreeComponent(images_);
@@ -191,6 +193,7 @@ void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allo
 
 void TDirTree::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
+  WatchSelected();
   if (notify_changes_) DirChanged();
 }
 

@@ -110,7 +110,12 @@ class TDirTree : public TCustomTreeView {
   // Re-reads one node's folder in place and keeps a selection inside it.
   void FolderChanged(TTreeNode* node);
   void WatchNode(TTreeNode* node);
+  // The selected node, when collapsed, is watched too, so that its expand
+  // mark follows a sub-folder made or removed in the folder being looked at.
+  void WatchSelected();
   bool watch_changes_ = false;
+  const TTreeNode* selected_watched_ = nullptr;
+  std::unique_ptr<FolderWatch> selected_watch_;
   // The watches of the expanded nodes' folders (none where one could not be set).
   std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
 

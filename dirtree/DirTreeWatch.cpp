@@ -33,6 +33,25 @@ void TDirTree::SetWatchChanges(bool value) {
   watches_.clear();
   if (watch_changes_)
     for (TTreeNode* node : ExpandedNodes(Items())) WatchNode(node);
+  WatchSelected();
+}
+
+void TDirTree::WatchSelected() {
+  TTreeNode* const node = Selected();
+  const bool wanted = watch_changes_ && !HasState(csDesigning) && node != nullptr &&
+                      !node->Expanded() && !watches_.contains(node);
+  if (!wanted) {
+    selected_watch_.reset();
+    selected_watched_ = nullptr;
+    return;
+  }
+  if (node == selected_watched_) return;
+  selected_watch_.reset();
+  selected_watched_ = node;
+  selected_watch_ = FolderWatchService().Watch(DirPathOf(node), WatchScope::Folders,
+                                               [this, node, alive = node->LifetimeToken()] {
+                                                 if (!alive.expired()) FolderChanged(node);
+                                               });
 }
 
 void TDirTree::WatchNode(TTreeNode* node) {
@@ -47,21 +66,33 @@ void TDirTree::WatchNode(TTreeNode* node) {
 void TDirTree::DoExpanded(TTreeNode* node) {
   TCustomTreeView::DoExpanded(node);
   WatchNode(node);
+  if (node == selected_watched_) WatchSelected();
 }
 
 void TDirTree::DoCollapsed(TTreeNode* node) {
   watches_.erase(node);
   TCustomTreeView::DoCollapsed(node);
+  if (node == Selected()) WatchSelected();
 }
 
 void TDirTree::DoDeletion(TTreeNode* node) {
   watches_.erase(node);
+  if (node == selected_watched_) {
+    selected_watch_.reset();
+    selected_watched_ = nullptr;
+  }
   TCustomTreeView::DoDeletion(node);
 }
 
 void TDirTree::FolderChanged(TTreeNode* node) {
   // A folder that went itself is taken away by its parent's re-reading.
   if (!DirectoryExists(DirPathOf(node))) return;
+  // A collapsed node has no children to keep up: only its mark follows.
+  if (!node->Expanded()) {
+    node->SetHasChildren(false);
+    CheckSubDirs(node);
+    return;
+  }
   TTreeNode* const selected = Selected();
   const bool inside = selected != nullptr && selected->HasAsParent(node);
   RefreshSubDirs(node);

@@ -5,6 +5,7 @@
 
 #include "app/Program.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFolderWatcher.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
 #include "platform/qt/QtDisplay.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   dv::HostShell shell(fs);
   dv::HostLocale locale;
   dv::QtFrontEnd front;
-  dv::ScopedServices services(&fs, &shell, &locale, &front);
+  dv::HostFolderWatcher watcher(fs);
+  dv::ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   return dv::RunDirview();
 }

@@ -39,9 +39,11 @@ TEST_F(DirTreeWatch, EachExpandedNodeIsWatchedWhileOn) {
   EXPECT_TRUE(watcher.Watching("C:\\TOOLS"));
   EXPECT_TRUE(watcher.Watching("C:\\TOOLS\\BIN"));
   EXPECT_EQ(watcher.ActiveWatches(), 3u);
-  // A collapse discards the subtree and its watches.
+  // A collapse discards the subtree and its watches; the selected TOOLS,
+  // collapsed now, is still watched for its mark.
   Node("C:\\TOOLS\\")->Collapse();
-  EXPECT_EQ(watcher.ActiveWatches(), 1u);
+  EXPECT_FALSE(watcher.Watching("C:\\TOOLS\\BIN"));
+  EXPECT_EQ(watcher.ActiveWatches(), 2u);
   Node("C:\\TOOLS\\")->Expand();
   EXPECT_EQ(watcher.ActiveWatches(), 2u);
   tree.SetWatchChanges(false);
@@ -74,6 +76,25 @@ TEST_F(DirTreeWatch, SubFoldersAppearAndGoInPlaceWithoutCollapsing) {
   EXPECT_EQ(Node("C:\\TOOLS\\BIN\\")->Count(), 0);
   EXPECT_FALSE(Node("C:\\TOOLS\\BIN\\")->HasChildren());
   EXPECT_EQ(tree.Directory(), "C:\\TOOLS\\");
+}
+
+// The folder being looked at is watched even when collapsed: its mark
+// follows its first sub-folder coming and its last one going.
+TEST_F(DirTreeWatch, TheSelectedFoldersMarkFollowsItsSubFolders) {
+  TDirTree& tree = Opened(true);
+  tree.SetSelected(Node("C:\\TOOLS\\DOC\\"));
+  ASSERT_FALSE(Node("C:\\TOOLS\\DOC\\")->HasChildren());
+  EXPECT_TRUE(watcher.Watching("C:\\TOOLS\\DOC"));
+  fs.AddFolder("C:\\TOOLS\\DOC\\FIRST");
+  watcher.Deliver();
+  EXPECT_TRUE(Node("C:\\TOOLS\\DOC\\")->HasChildren());
+  EXPECT_EQ(Node("C:\\TOOLS\\DOC\\")->Count(), 0);  // still collapsed
+  fs.RemoveFolder("C:\\TOOLS\\DOC\\FIRST");
+  watcher.Deliver();
+  EXPECT_FALSE(Node("C:\\TOOLS\\DOC\\")->HasChildren());
+  // Another selection ends that watch.
+  tree.SetSelected(Node("C:\\TOOLS\\"));
+  EXPECT_FALSE(watcher.Watching("C:\\TOOLS\\DOC"));
 }
 
 TEST_F(DirTreeWatch, ARemovedSelectionMovesToTheNearestRemainingAncestor) {

@@ -3,10 +3,12 @@
 // in handlers, the end of the loop and the scaling to the screen.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include "app/Program.h"
 #include "app_fixture.h"
+#include "platform/memory/MemoryFolderWatcher.h"
 
 namespace dv::test {
 namespace {
@@ -81,6 +83,59 @@ TEST_F(AppTest, AHeaderClickSortsByThatColumnInTurn) {
   click_size();
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
   EXPECT_GT(ShownRowOf("README.TXT"), ShownRowOf("BIG.DAT"));
+}
+
+// The sorted column shows the direction in the header, as the rows stand.
+TEST_F(AppTest, TheSortedColumnShowsItsDirection) {
+  Start();
+  QHeaderView* header = ListWindow().View()->header();
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  const auto click = [&](int column) {
+    Click(header->viewport(),
+          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                 header->height() / 2));
+  };
+  struct Step {
+    int clicked, column;
+    Qt::SortOrder order;
+  };
+  for (const Step& step : {Step{1, 1, Qt::AscendingOrder}, Step{1, 1, Qt::DescendingOrder},
+                           Step{0, 0, Qt::DescendingOrder}, Step{4, 0, Qt::DescendingOrder}}) {
+    SCOPED_TRACE(step.clicked);
+    click(step.clicked);
+    EXPECT_EQ(header->sortIndicatorSection(), step.column);
+    EXPECT_EQ(header->sortIndicatorOrder(), step.order);
+  }
+}
+
+// A file made in the listed folder shows up by itself, the order the person
+// chose kept: the front end delivers the watcher's changes from its loop.
+TEST_F(AppTest, AFileCreatedInTheListedFolderAppearsWithoutInput) {
+  MemoryFolderWatcher watcher(fs_);
+  FolderWatcher* const previous = InstallFolderWatcher(&watcher);
+  Start();
+  List().SetWatchChanges(true);
+  Tree().SetWatchChanges(true);
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  ASSERT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  NodeOf("C:\\TOOLS\\")->Expand();
+  List().ClickColumn(0);  // names descending
+  Settle();
+  fs_.AddFile("C:\\TOOLS\\m.new", 3);
+  fs_.AddFolder("C:\\TOOLS\\NEWDIR");
+  QElapsedTimer waited;
+  waited.start();
+  while (ShownRowOf("m.new") < 0 && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_EQ(ShownCaptions(),
+            (std::vector<std::string>{"z.log", "m.new", "a.txt", " SUB", " NEWDIR", " ..", " ."}));
+  EXPECT_NE(NodeOf("C:\\TOOLS\\NEWDIR\\"), nullptr);
+  EXPECT_TRUE(dialogs_.empty());
+  Application().DestroyForms();
+  InstallFolderWatcher(previous);
 }
 
 TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBack) {
