@@ -3,6 +3,7 @@
 #include "platform/services/Services.h"
 #include "platform/win32/Win32Com.h"
 #include "platform/win32/Win32FileSystem.h"
+#include "platform/win32/Win32FolderWatcher.h"
 #include "platform/win32/Win32FrontEnd.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32Shell.h"
@@ -13,6 +14,7 @@ int main() {
   dv::Win32Shell shell;
   dv::Win32Locale locale;
   dv::Win32FrontEnd front;
-  dv::ScopedServices services(&fs, &shell, &locale, &front);
+  dv::Win32FolderWatcher watcher;
+  dv::ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   return dv::RunDirview();
 }

@@ -4,6 +4,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32ContainerWindow.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -24,6 +25,9 @@ Win32FrontEnd* current = nullptr;
 
 // The application window's message that runs the posted calls.
 constexpr UINT kRunPosted = WM_APP + 1;
+// The timer that delivers folder changes, a few times a second.
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT kWatchDeliveryMs = 300;
 
 LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
@@ -32,6 +36,10 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       switch (message) {
         case kRunPosted:
           front->RunPostedCalls();
+          return 0;
+        case WM_TIMER:
+          if (wParam != kWatchTimer) break;
+          front->DeliverChanges();
           return 0;
         case WM_SETTINGCHANGE:  // the same message as WM_WININICHANGE
           Guarded([] { LocaleSettingsChanged(); });
@@ -77,6 +85,7 @@ Win32FrontEnd::Win32FrontEnd() : previous_(current) {
                                ::GetModuleHandleA(nullptr), nullptr);
   ::SetWindowLongPtrA(app, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   app_window_ = app;
+  ::SetTimer(app, kWatchTimer, kWatchDeliveryMs, nullptr);
   // The controls keep their sizes in the screen's pixels; forms made at
   // another resolution scale themselves when loaded.
   if (HDC screen = ::GetDC(nullptr)) {
@@ -93,6 +102,7 @@ Win32FrontEnd::~Win32FrontEnd() {
   if (current == this) current = previous_;
   if (hourglass_) ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   HWND app = static_cast<HWND>(app_window_);
+  ::KillTimer(app, kWatchTimer);
   ::SetWindowLongPtrA(app, GWLP_USERDATA, 0);
   ::DestroyWindow(app);
 }
@@ -167,6 +177,15 @@ void Win32FrontEnd::RunPostedCalls() {
   std::function<void()> call = std::move(posted_.front());
   posted_.pop_front();
   Guarded(call);
+}
+
+void Win32FrontEnd::DeliverChanges() {
+  if (delivery_owed_) return;
+  delivery_owed_ = true;
+  PostCall([this] {
+    delivery_owed_ = false;
+    FolderWatchService().Deliver();
+  });
 }
 
 void* NativeWindowOf(const TWinControl& control) {

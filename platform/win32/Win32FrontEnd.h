@@ -58,6 +58,9 @@ class Win32FrontEnd final : public FrontEnd {
   void PostCall(std::function<void()> call);
   // Runs the calls posted so far (the application window does on its message).
   void RunPostedCalls();
+  // The application window's timer: queues one delivery of the folder
+  // watcher's changes unless one is still waiting.
+  void DeliverChanges();
 
   // The front end made most recently and still alive, or null.
   static Win32FrontEnd* Current();
@@ -70,6 +73,7 @@ class Win32FrontEnd final : public FrontEnd {
   DialogAnswer answer_;
   std::string title_ = "dirview";
   bool hourglass_ = false;
+  bool delivery_owed_ = false;
   Win32FrontEnd* previous_ = nullptr;
 };
 
