@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "filelist/EntryText.h"
+#include "filelist/FileListColumns.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
@@ -30,13 +31,6 @@ std::vector<std::string> MaskPatterns(const std::string& mask) {
     if (end == std::string::npos) return patterns;
     start = end + 1;
   }
-}
-
-// The type name the shell gave: up to its first NUL, at most 80 characters.
-std::string_view TypeName(const SHFILEINFO& info) {
-  std::string_view name(info.szTypeName);
-  name = name.substr(0, name.find('\0'));
-  return name.substr(0, 80);
 }
 
 // The single-precision value nearest to total plus the exact size. The total
@@ -114,6 +108,7 @@ void TFileListView::FillList() {
 }
 
 TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
+  const std::vector<const FileListColumn*> columns = ShownColumns(header_);
   TListItem* last = nullptr;
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
@@ -123,7 +118,8 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
     do {
       const bool listed = file_type_.Contains(ftNormal) || (attr_mask & entry.Attr) != 0;
       if (!listed) continue;
-      last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
+      last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info)
+                                             : AddFileRow(entry, info, columns);
     } while (FindNext(entry) == 0);
   }
   return last;
@@ -143,19 +139,18 @@ TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info
   return row;
 }
 
-TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info) {
+TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info,
+                                     const std::vector<const FileListColumn*>& columns) {
+  const FileRowFacts facts{entry, info, display_size_as_kb_};
   TListItem* row = Items().Add();
-  row->SetCaption(entry.Name);
+  // The name first: the type the other texts may show is asked for after it.
+  row->SetCaption(columns.front()->file_text(facts));
   info.szTypeName.clear();
   ShellService().GetFileInfo(JoinPath(current_dir_, entry.Name), 0, info,
                              SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
   row->SetImageIndex(info.iIcon);
   TSubItems& texts = row->SubItems();
-  if (header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, display_size_as_kb_));
-  if (header_.Contains(hdrType)) texts.Add(TypeName(info));
-  if (header_.Contains(hdrDateTime))
-    texts.Add(DateTimeText(static_cast<std::uint32_t>(entry.Time)));
-  if (header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
+  for (std::size_t c = 1; c < columns.size(); ++c) texts.Add(columns[c]->file_text(facts));
   ++file_count_;
   total_size_ = AddToTotal(total_size_, entry.Size);
   return row;

@@ -15,6 +15,10 @@ struct Column {
   int Width;
   TAlignment Alignment;
   bool operator==(const Column&) const = default;
+  friend void PrintTo(const Column& c, std::ostream* os) {
+    *os << '"' << c.Caption << "\" " << c.Width << " px, alignment "
+        << static_cast<int>(c.Alignment);
+  }
 };
 
 std::vector<Column> ColumnsOf(const TCustomListView& list) {
