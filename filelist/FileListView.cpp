@@ -86,22 +86,15 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
-  // The fields already hold their initial values (see the declaration): a
-  // parent whose window exists makes this control's window at once, and that
-  // lists the folder before the steps below have run.
+  // The fields take their initial values in the declaration, before this body
+  // runs: a parent whose window exists makes this control's window at once,
+  // and that lists the folder already here.
   SetParent(dynamic_cast<TWinControl*>(AOwner));
-  file_type_ = TFileType{ftNormal};
-  header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
-  show_at_design_ = false;
-  mask_ = "*.*";
   SetMultiSelect(false);
   SetViewStyle(vsReport);
   SetReadOnly(true);
   SetSortType(stText);
-  display_size_as_kb_ = true;
   SetShowColumnHeaders(true);
-  current_dir_ = GetCurrentDir();
-  sort_ascending_ = {false, true, true, true};
   large_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
   SetLargeImages(large_image_list_);
   small_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);

@@ -95,7 +95,8 @@ class TFileListView : public TCustomListView {
   void ShowCounts() const;
   void SortColumn(int index, bool ascending);
 
-  // Fields in declaration order, with their initial values.
+  // Fields in declaration order, with their initial values (the constructor
+  // does not set them again).
   std::array<bool, kSortedColumns> sort_ascending_ = kFirstSortAscending;
   std::int32_t file_count_ = 0;
   std::int32_t dir_count_ = 0;

@@ -72,16 +72,15 @@ class OnScopeExit {
 }  // namespace
 
 void TFileListView::FillList() {
-  // 1.
   TListItem* last = nullptr;
   dir_count_ = 0;
   file_count_ = 0;
   total_size_ = 0;
-  // 2.
+  // The search attribute: the bits of the kinds FileType asks for.
   std::uint16_t attr_mask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
     if (file_type_.Contains(static_cast<TFileAttr>(m))) attr_mask |= kFileAttrValues[m];
-  // 3.
+  // The patterns are relative to the listed folder.
   ChDir(current_dir_);
 
   // Holding the repaints needs the window, and making the window lists the
@@ -95,15 +94,15 @@ void TFileListView::FillList() {
   ++listings_;
 
   {
-    // 7, in reverse order of declaration: the cursor, the repaints, the labels,
-    // on every way out.
+    // Undone in reverse order of declaration on every way out: the cursor,
+    // then the repaints, then the labels show the counts.
     OnScopeExit labels([this] { ShowCounts(); });
-    auto hold = Items().HoldUpdates();  // 4
+    auto hold = Items().HoldUpdates();
     Items().Clear();
-    CursorGuard hourglass(crHourGlass);  // 5
-    last = AddRows(attr_mask);           // 6
+    CursorGuard hourglass(crHourGlass);
+    last = AddRows(attr_mask);
   }
-  // 8.
+  // The change notification points at the row added last.
   if (last != nullptr) Change(last, 0);
 }
 

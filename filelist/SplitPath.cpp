@@ -69,8 +69,8 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   std::replace(DirPart.begin(), DirPart.end(), '/', '\\');
   std::string drive_part;
 
-  // The network prefix a bracketed name on a share is completed with; the
-  // change of folder of step 7 is not made for it.
+  // The network prefix a bracketed name on a share is completed with; unlike
+  // a drive part, it is not entered before the parts are split.
   std::string share_prefix;
 
   if (DirPart.size() >= 2 && DirPart.front() == '[' && DirPart.back() == ']') {
