@@ -6,7 +6,6 @@
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 

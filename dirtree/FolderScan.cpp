@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "platform/services/Services.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {

@@ -7,7 +7,6 @@
 #include "platform/controls/ImgList.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 

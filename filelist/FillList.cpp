@@ -13,7 +13,6 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
