@@ -6,6 +6,7 @@
 #include "dirtree/DirTree.h"
 #include "platform/controls/ImgList.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/registry/ClassRegistry.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
@@ -112,10 +113,7 @@ TFileListView::~TFileListView() {
 
 void TFileListView::CreateWnd() {
   creating_wnd_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{creating_wnd_};
+  ScopeExit done([this] { creating_wnd_ = false; });
   TCustomListView::CreateWnd();
   SetHeader(header_);
 }

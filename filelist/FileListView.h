@@ -122,8 +122,4 @@ class TFileListView : public TCustomListView {
   bool creating_wnd_ = false;
 };
 
-// Splits a typed path into its drive letter, folder part and file part,
-// checking them against the file system; the current folder is kept.
-void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart);
-
 }  // namespace dv

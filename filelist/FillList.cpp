@@ -2,7 +2,6 @@
 // FileType admits becomes a folder row or a file row, counted into the labels.
 
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <string>
 #include <string_view>
@@ -13,6 +12,7 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -44,30 +44,6 @@ float AddToTotal(float total, std::int64_t size) {
   return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(size));
 }
 
-// Runs f when the scope ends, also while an error unwinds it (then an error of
-// f itself gives way to the one already under way).
-template <class F>
-class OnScopeExit {
- public:
-  explicit OnScopeExit(F f) : f_(std::move(f)), exceptions_(std::uncaught_exceptions()) {}
-  ~OnScopeExit() noexcept(false) {
-    if (std::uncaught_exceptions() > exceptions_) {
-      try {
-        f_();
-      } catch (...) {
-      }
-      return;
-    }
-    f_();
-  }
-  OnScopeExit(const OnScopeExit&) = delete;
-  OnScopeExit& operator=(const OnScopeExit&) = delete;
-
- private:
-  F f_;
-  int exceptions_;
-};
-
 }  // namespace
 
 void TFileListView::FillList() {
@@ -95,7 +71,7 @@ void TFileListView::FillList() {
   {
     // Undone in reverse order of declaration on every way out: the cursor,
     // then the repaints, then the labels show the counts.
-    OnScopeExit labels([this] { ShowCounts(); });
+    ScopeExit labels([this] { ShowCounts(); });
     auto hold = Items().HoldUpdates();
     Items().Clear();
     CursorGuard hourglass(crHourGlass);
