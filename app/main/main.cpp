@@ -12,6 +12,7 @@
 #include "platform/host/HostFolderWatcher.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
+#include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDisplay.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/services/Services.h"
@@ -57,5 +58,6 @@ int main(int argc, char** argv) {
   dv::HostFolderWatcher watcher(fs);
   dv::ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   ScheduleScreenshot();
-  return dv::RunDirview();
+  return dv::RunDirview(
+      [&fs](const std::string& path) { dv::OpenWithDesktop(fs.ToHostPath(path)); });
 }

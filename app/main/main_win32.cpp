@@ -6,6 +6,7 @@
 #include "platform/win32/Win32FolderWatcher.h"
 #include "platform/win32/Win32FrontEnd.h"
 #include "platform/win32/Win32Locale.h"
+#include "platform/win32/Win32Open.h"
 #include "platform/win32/Win32Shell.h"
 
 int main() {
@@ -16,5 +17,5 @@ int main() {
   dv::Win32FrontEnd front;
   dv::Win32FolderWatcher watcher;
   dv::ScopedServices services(&fs, &shell, &locale, &front, &watcher);
-  return dv::RunDirview();
+  return dv::RunDirview([](const std::string& path) { dv::ShellOpen(path); });
 }

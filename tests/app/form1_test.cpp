@@ -17,6 +17,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv::test {
@@ -155,6 +156,46 @@ TEST_F(Form1Test, TheProgramEndsWithCode0OrWithCode1WhenTheFormCannotBeMade) {
   const std::vector<std::string> events = front_.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Error Directory not valid !!!"), events.end());
   EXPECT_EQ(std::find(events.begin(), events.end(), "Show Form1"), events.end());
+}
+
+// The program watches the disk in both views, and a double click on a file
+// row opens that file through the opener it was given; one on a folder row
+// moves into the folder as before, and an opener's failure is reported.
+TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
+  std::vector<std::string> opened;
+  bool fail = false;
+  const auto list_of = [](TForm& form) { return static_cast<TForm1&>(form).FileListView1; };
+  const auto click_on = [list_of](TForm& form, const std::string& caption) {
+    TFileListView* list = list_of(form);
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == caption) list->SetItemFocused(list->Items()[i]);
+    list->DoubleClick();
+  };
+  std::vector<std::string> seen;
+  front_.AddStep([&](TForm& form) {
+    const auto& f = static_cast<TForm1&>(form);
+    seen.push_back(f.DirTree1->WatchChanges() && f.FileListView1->WatchChanges() ? "on" : "off");
+    click_on(form, "README.TXT");
+    click_on(form, " TOOLS");
+    seen.push_back(list_of(form)->CurrentDir());
+  });
+  front_.AddStep([&](TForm& form) {
+    fail = true;
+    click_on(form, " ..");
+    click_on(form, "README.TXT");
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview([&](const std::string& path) {
+              if (fail) throw Exception("No application could open " + path + ".");
+              opened.push_back(path);
+            }),
+            0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\README.TXT"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"on", "C:\\TOOLS"}));
+  const std::vector<std::string> events = front_.Events();
+  EXPECT_NE(
+      std::find(events.begin(), events.end(), "Error No application could open C:\\README.TXT."),
+      events.end());
 }
 
 }  // namespace
