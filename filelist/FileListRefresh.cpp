@@ -123,18 +123,15 @@ bool TFileListView::GoToParent() {
   return true;
 }
 
-bool TFileListView::FindByTyping(std::string_view text) {
-  if (text.empty()) return false;
+TListItem* TFileListView::FindTyped(std::string_view text) const {
+  if (text.empty()) return nullptr;
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
     const std::string_view name = ShownName(row->Caption());
-    if (name.size() < text.size() || CompareText(name.substr(0, text.size()), text) != 0) continue;
-    row->SetSelected(true);
-    row->SetFocused(true);
-    row->MakeVisible(false);
-    return true;
+    if (name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0)
+      return row;
   }
-  return false;
+  return nullptr;
 }
 
 }  // namespace dv

@@ -82,10 +82,9 @@ class TFileListView : public TCustomListView {
   // folder row, Backspace goes to the parent folder); true when used. Runs
   // only for a key that no handler swallowed.
   bool NavigationKey(std::uint16_t key);
-  // Type-ahead: focuses, selects and shows the first row, from the top,
-  // whose name begins with text (letter case ignored; a folder's caption
-  // counts without the blank it begins with). False when none does.
-  bool FindByTyping(std::string_view text);
+  // Type-ahead by name: a folder's caption counts without the blank it
+  // begins with.
+  TListItem* FindTyped(std::string_view text) const override;
   // The parent of CurrentDir through the linked tree (or the list alone), as
   // the ".." row does; false at a root.
   bool GoToParent();

@@ -160,6 +160,19 @@ TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, 
   return nullptr;
 }
 
+TListItem* TCustomListView::FindTyped(std::string_view text) const {
+  return text.empty() ? nullptr : FindCaption(0, text, true, true, false);
+}
+
+bool TCustomListView::TypeAhead(std::string_view text) {
+  TListItem* row = FindTyped(text);
+  if (row == nullptr) return false;
+  row->SetSelected(true);
+  row->SetFocused(true);
+  row->MakeVisible(false);
+  return true;
+}
+
 bool TCustomListView::AlphaSort() {
   items_.SortAll();
   return true;

@@ -389,6 +389,14 @@ class TCustomListView : public TWinControl {
   TListItem* FindCaption(int StartIndex, std::string_view Value, bool Partial, bool Inclusive,
                          bool Wrap) const;
 
+  // Type-ahead: the first row from the top whose name as a person reads it
+  // begins with text (letter case ignored), or null. The name is the
+  // caption; a derived list may show names otherwise.
+  virtual TListItem* FindTyped(std::string_view text) const;
+  // Type-ahead from the window: the row found is focused, selected and
+  // shown; false when none is.
+  bool TypeAhead(std::string_view text);
+
   // Sorts all rows in the list's own order (OnCompare, else caption order).
   bool AlphaSort();
   // Sorts all rows by SortProc (stable: equal rows keep their order). An empty

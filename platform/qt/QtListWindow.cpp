@@ -1,6 +1,7 @@
 #include "platform/qt/QtListWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
@@ -21,6 +22,8 @@ namespace {
 class ListWidget final : public QTreeView {
  public:
   std::function<void()> DoubleClicked;
+  // The letters typed in a row, for the control's type-ahead.
+  std::function<void(const QString&)> Typed;
   // Shown in the empty area while there are no rows.
   QString EmptyText;
 
@@ -34,10 +37,25 @@ class ListWidget final : public QTreeView {
     painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, EmptyText);
   }
 
+  // Qt's own search would compare the captions as shown, a folder's with its
+  // leading blank; the control finds by name.
+  void keyboardSearch(const QString& search) override {
+    if (search.isEmpty() || !Typed) return;
+    if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval())
+      typed_.clear();
+    typing_.start();
+    typed_ += search;
+    Typed(typed_);
+  }
+
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
   }
+
+ private:
+  QString typed_;
+  QElapsedTimer typing_;
 };
 
 }  // namespace
@@ -56,13 +74,17 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setTextElideMode(Qt::ElideRight);
-  view->header()->setStretchLastSection(false);
+  // The last column fills the width the others leave.
+  view->header()->setStretchLastSection(true);
   view->header()->setSectionsMovable(false);
   view->header()->setHighlightSections(false);
   view->setModel(model_.get());
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
     Post(View(), [this] { list_.DoubleClick(); });
+  };
+  static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
+    Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
   };
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
@@ -94,7 +116,10 @@ QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget())
 void QtListWindow::Detach() {
   for (const auto& c : connections_) QObject::disconnect(c);
   connections_.clear();
-  if (auto* view = static_cast<ListWidget*>(View())) view->DoubleClicked = nullptr;
+  if (auto* view = static_cast<ListWidget*>(View())) {
+    view->DoubleClicked = nullptr;
+    view->Typed = nullptr;
+  }
   model_->Abandon();
 }
 
@@ -139,6 +164,8 @@ void QtListWindow::ApplyUserSelection() {
 
 void QtListWindow::UserResizedColumn(int column, int size) {
   if (Syncing() || column < 0 || column >= list_.Columns().Count()) return;
+  // The last column's width follows the window's; the control keeps its own.
+  if (column == list_.Columns().Count() - 1) return;
   const int width = static_cast<int>(std::lround(size / Front().Scale()));
   Guarded([&] {
     // The notice this causes must not size the section again (rounding).

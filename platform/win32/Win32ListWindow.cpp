@@ -80,6 +80,23 @@ void Win32ListWindow::SyncColumns() {
     ::SendMessageA(Hwnd(), message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&lv));
   }
   SyncSortIndicator();
+  FillLastColumn();
+}
+
+LRESULT Win32ListWindow::FoundIndex(const std::string& typed) const {
+  const TListItem* row = list_.FindTyped(typed);
+  return row != nullptr ? row->Index() : -1;
+}
+
+void Win32ListWindow::FillLastColumn() {
+  // The last column fills the width the others leave.
+  if (const int count = list_.Columns().Count(); count > 0)
+    ListView_SetColumnWidth(Hwnd(), count - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void Win32ListWindow::Place() {
+  Win32Window::Place();
+  FillLastColumn();
 }
 
 void Win32ListWindow::SyncSortIndicator() {
@@ -265,6 +282,25 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       Post([list = &list_, alive = list_.LifetimeToken(), column] {
         if (!alive.expired()) list->ClickColumn(column);
       });
+      return true;
+    }
+    case LVN_ODFINDITEMA: {
+      // Type-ahead: the native control gathers the letters, the control finds by name.
+      const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
+      const bool text = (find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr;
+      result = FoundIndex(text ? find.lvfi.psz : "");
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+      std::string typed;
+      if ((find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr) {
+        char narrow[260] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, narrow, sizeof narrow, nullptr,
+                              nullptr);
+        typed = narrow;
+      }
+      result = FoundIndex(typed);
       return true;
     }
     case NM_CUSTOMDRAW: {

@@ -165,7 +165,7 @@ TEST_F(LiveRefresh, TypeAheadFindsAFolderByItsNameWithoutTheBlank) {
                         Case{"f", " FILEDIR"}, Case{"zz", nullptr}}) {
     SCOPED_TRACE(c.typed);
     list->ClearSelection();
-    EXPECT_EQ(list->FindByTyping(c.typed), c.found != nullptr);
+    EXPECT_EQ(list->TypeAhead(c.typed), c.found != nullptr);
     if (c.found == nullptr) continue;
     ASSERT_NE(list->ItemFocused(), nullptr);
     EXPECT_EQ(list->ItemFocused()->Caption(), c.found);

@@ -110,6 +110,24 @@ TEST_F(AppTest, TheSortedColumnShowsItsDirection) {
   }
 }
 
+// Typing a name's first letters in the list goes to that row; a folder is
+// found by its name, without the blank its caption begins with.
+TEST_F(AppTest, TypingInTheListFindsARowByItsName) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  QTreeView* view = ListWindow().View();
+  view->setFocus();
+  for (const char* letter : {"s", "u"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(letter));
+    QApplication::sendEvent(view, &press);
+  }
+  Settle();
+  ASSERT_NE(List().ItemFocused(), nullptr);
+  EXPECT_EQ(List().ItemFocused()->Caption(), " SUB");
+  EXPECT_EQ(List().SelectedName(), " SUB");
+  EXPECT_EQ(view->currentIndex().row(), ShownRowOf(" SUB"));
+}
+
 // A file made in the listed folder shows up by itself, the order the person
 // chose kept: the front end delivers the watcher's changes from its loop.
 TEST_F(AppTest, AFileCreatedInTheListedFolderAppearsWithoutInput) {
