@@ -129,7 +129,10 @@ void QtFrontEnd::Run(TForm& main_form) {
   } catch (...) {
     Application().HandleException(&main_form);
   }
-  if (auto* window = dynamic_cast<QtFormWindow*>(main_form.Window())) window->ApplyTabOrder();
+  if (auto* window = dynamic_cast<QtFormWindow*>(main_form.Window())) {
+    window->ApplyTabOrder();
+    window->AddSplitters();
+  }
   if (Application().Terminated() || !main_form.Visible()) return;
   QApplication::exec();
 }

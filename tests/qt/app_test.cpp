@@ -9,6 +9,7 @@
 #include "app/Program.h"
 #include "app_fixture.h"
 #include "platform/memory/MemoryFolderWatcher.h"
+#include "platform/qt/QtSplitter.h"
 
 namespace dv::test {
 namespace {
@@ -108,6 +109,30 @@ TEST_F(AppTest, TheSortedColumnShowsItsDirection) {
     EXPECT_EQ(header->sortIndicatorSection(), step.column);
     EXPECT_EQ(header->sortIndicatorOrder(), step.order);
   }
+}
+
+// The tree starts 151 pixels wide, as stored; a person drags the grip
+// between tree and list to widen it, and the list takes what is left.
+TEST_F(AppTest, AGripBetweenTreeAndListWidensTheTree) {
+  Start();
+  ASSERT_EQ(Tree().Width(), 151);
+  dynamic_cast<QtFormWindow&>(*Form().Window()).AddSplitters();
+  QtSplitter* grip = nullptr;
+  for (QObject* child : MainWindow()->children())
+    if (auto* s = dynamic_cast<QtSplitter*>(child)) grip = s;
+  ASSERT_NE(grip, nullptr);
+  const QWidget* tree = QtWindow::WidgetOf(&Tree());
+  EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
+  const QPoint at = grip->rect().center();
+  SendMouse(grip, QEvent::MouseButtonPress, at);
+  SendMouse(grip, QEvent::MouseMove, at + QPoint(60, 0));
+  SendMouse(grip, QEvent::MouseButtonRelease, at + QPoint(60, 0));
+  Settle();
+  EXPECT_NEAR(Tree().Width(), 211, 3);
+  EXPECT_EQ(List().Left(), Tree().Width());
+  EXPECT_EQ(List().Left() + List().Width(), Form().ClientWidth());
+  EXPECT_EQ(tree->width(), Tree().Width());
+  EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
 }
 
 // Typing a name's first letters in the list goes to that row; a folder is
