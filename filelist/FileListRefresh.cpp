@@ -75,6 +75,9 @@ void TFileListView::Refresh() {
       if (const TListItem* row = Items().Item(i); row->Selected()) selected.insert(row->Caption());
   const int column = last_sort_column_;
   const bool ascending = last_sort_ascending_;
+  const int top = TopIndex();
+  std::string top_caption;
+  if (top >= 0 && top < Items().Count()) top_caption = Items().Item(top)->Caption();
 
   UpdateFileList();
 
@@ -88,10 +91,15 @@ void TFileListView::Refresh() {
     }
     if (focus == nullptr && !focused.empty() && row->Caption() == focused) focus = row;
   }
-  if (focus != nullptr) {
-    focus->SetFocused(true);
-    focus->MakeVisible(true);
-  }
+  if (focus != nullptr) focus->SetFocused(true);
+  // The view stays where it was: the same row at the top, or the row now at
+  // that place when it went.
+  if (Items().Count() == 0) return;
+  TListItem* at_top = nullptr;
+  for (int i = 0; i < Items().Count() && at_top == nullptr && !top_caption.empty(); ++i)
+    if (Items().Item(i)->Caption() == top_caption) at_top = Items().Item(i);
+  if (at_top == nullptr) at_top = Items().Item(std::clamp(top, 0, Items().Count() - 1));
+  ScrollToTop(at_top);
 }
 
 bool TFileListView::NavigationKey(std::uint16_t key) {

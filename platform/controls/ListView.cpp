@@ -160,6 +160,14 @@ TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, 
   return nullptr;
 }
 
+void TCustomListView::ScrollToTop(TListItem* item) {
+  if (item == nullptr || item->ListView() != this) return;
+  const int index = item->Index();
+  if (index < 0) return;
+  top_index_ = index;
+  Notify(WindowChange::ScrolledTo, item, index, kScrollToTop);
+}
+
 TListItem* TCustomListView::FindTyped(std::string_view text) const {
   return text.empty() ? nullptr : FindCaption(0, text, true, true, false);
 }

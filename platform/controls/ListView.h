@@ -389,6 +389,15 @@ class TCustomListView : public TWinControl {
   TListItem* FindCaption(int StartIndex, std::string_view Value, bool Partial, bool Inclusive,
                          bool Wrap) const;
 
+  // The row at the top of the view, as the window last reported it (0 before
+  // it has), and scrolling so that a row stands at the top.
+  int TopIndex() const { return top_index_; }
+  void ScrollToTop(TListItem* item);
+  // From the window: a person (or the window itself) scrolled.
+  void WindowScrolled(int top_index) { top_index_ = top_index; }
+  // The Count of a ScrolledTo notice that asks for the row at the top.
+  static constexpr int kScrollToTop = 2;
+
   // Type-ahead: the first row from the top whose name as a person reads it
   // begins with text (letter case ignored), or null. The name is the
   // caption; a derived list may show names otherwise.
@@ -456,6 +465,7 @@ class TCustomListView : public TWinControl {
   TImageList* small_images_ = nullptr;
   std::string empty_text_;
   int sort_indicator_column_ = -1;
+  int top_index_ = 0;
   bool sort_indicator_descending_ = false;
   bool read_only_ = false;
   bool multi_select_ = false;

@@ -6,6 +6,7 @@
 #include <QItemSelectionModel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -97,6 +98,8 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionResized, view,
                        [this](int column, int, int size) { UserResizedColumn(column, size); }));
+  connections_.push_back(QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged,
+                                          view, [this] { ReportTop(); }));
   connections_.push_back(QObject::connect(view->selectionModel(),
                                           &QItemSelectionModel::selectionChanged, view,
                                           [this] { UserSelectionChanged(); }));
@@ -248,14 +251,23 @@ void QtListWindow::SyncSettings() {
   }
 }
 
-void QtListWindow::ScrollTo(int index) {
+void QtListWindow::ScrollTo(int index, bool to_top) {
   if (model_->Frozen()) {
     scroll_owed_ = index;
+    scroll_owed_to_top_ = to_top;
     return;
   }
   scroll_owed_ = -1;
   if (index >= 0 && index < model_->rowCount(QModelIndex()))
-    View()->scrollTo(model_->index(index, 0), QAbstractItemView::EnsureVisible);
+    View()->scrollTo(model_->index(index, 0),
+                     to_top ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void QtListWindow::ReportTop() {
+  QTreeView* view = View();
+  if (view == nullptr || model_->Frozen()) return;
+  const QModelIndex top = view->indexAt(QPoint(1, 1));
+  list_.WindowScrolled(top.isValid() ? top.row() : 0);
 }
 
 void QtListWindow::Handle(const WindowNotice& notice) {
@@ -269,7 +281,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       SyncColumns();
       view->scrollToTop();
       SyncSelection();
-      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
     case WindowChange::ItemsInserted:
       model_->Inserted(notice.Index, notice.Count);
@@ -328,7 +340,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       break;
     }
     case WindowChange::ScrolledTo:
-      ScrollTo(notice.Index);
+      ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
       if (held_++ == 0) view->setUpdatesEnabled(false);
@@ -342,7 +354,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       }
       view->setUpdatesEnabled(true);
       if (selection_owed_) SyncSelection();
-      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
     case WindowChange::PropertyChanged:
       SyncSettings();

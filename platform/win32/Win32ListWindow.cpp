@@ -174,8 +174,17 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       if (held_ == 0 && !count_owed_) SyncRowState(notice.Index);
       break;
     case WindowChange::ScrolledTo:
-      if (held_ == 0 && notice.Index >= 0 && notice.Index < list_.Items().Count())
+      if (held_ != 0 || notice.Index < 0 || notice.Index >= list_.Items().Count()) break;
+      if (notice.Count == TCustomListView::kScrollToTop) {
+        // By whole rows, from the row at the top now.
+        RECT row{};
+        if (ListView_GetItemRect(Hwnd(), 0, &row, LVIR_BOUNDS)) {
+          const int step = row.bottom - row.top;
+          ListView_Scroll(Hwnd(), 0, (notice.Index - ListView_GetTopIndex(Hwnd())) * step);
+        }
+      } else {
         ListView_EnsureVisible(Hwnd(), notice.Index, notice.Count != 0);
+      }
       break;
     case WindowChange::UpdatesHeld:
       if (held_++ == 0) ::SendMessageA(Hwnd(), WM_SETREDRAW, FALSE, 0);
@@ -307,6 +316,8 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       // The empty area says why there are no rows, when the control knows.
       auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
       if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        // Where a person scrolled to, for a refresh to keep.
+        list_.WindowScrolled(ListView_GetTopIndex(Hwnd()));
         result = list_.EmptyText().empty() ? CDRF_DODEFAULT : CDRF_NOTIFYPOSTPAINT;
       } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && list_.Items().Count() == 0 &&
                  !list_.EmptyText().empty()) {

@@ -90,6 +90,32 @@ TEST_F(LiveRefresh, TheOrderFocusAndSelectionStayAcrossARefresh) {
   }
 }
 
+// The view stays where the person scrolled: the row that stood at the top
+// stands there again, also when rows came before it; when it went, the row
+// now at its place does.
+TEST_F(LiveRefresh, TheScrollPositionStaysAcrossARefresh) {
+  for (int i = 0; i < 60; ++i) fs.AddFile("C:\\DATA\\M" + std::to_string(100 + i), 1);
+  list->SetWatchChanges(true);
+  list->NavigationKey(kF5);
+  list->WindowScrolled(30);  // as the window reports a person's scrolling
+  const std::string top = list->Items().Item(30)->Caption();
+  fs.AddFile("C:\\DATA\\A1", 1);
+  fs.AddFile("C:\\DATA\\A2", 1);
+  front.ClearNotices();
+  watcher.Deliver();
+  EXPECT_EQ(list->Items().Item(list->TopIndex())->Caption(), top);
+  EXPECT_EQ(list->TopIndex(), 32);
+  const std::vector<WindowNotice> notices = front.Notices(*list);
+  ASSERT_FALSE(notices.empty());
+  EXPECT_EQ(notices.back().Change, WindowChange::ScrolledTo);
+  EXPECT_EQ(notices.back().Index, 32);
+  EXPECT_EQ(notices.back().Count, TCustomListView::kScrollToTop);
+
+  fs.RemoveFile("C:\\DATA\\" + top);
+  watcher.Deliver();
+  EXPECT_EQ(list->TopIndex(), 32);
+}
+
 TEST_F(LiveRefresh, TheWatchFollowsTheListedFolder) {
   list->SetWatchChanges(true);
   list->ChangeDirectory("C:\\DATA\\SUB");
