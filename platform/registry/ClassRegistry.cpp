@@ -103,12 +103,6 @@ const ClassInfo* ClassInfo::Base() const {
   return base;
 }
 
-bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
-  for (const ClassInfo* c = this; c != nullptr; c = c->Base())
-    if (c == &other) return true;
-  return false;
-}
-
 bool ClassInfo::CanCreate() const { return static_cast<bool>(data_->factory); }
 
 std::unique_ptr<TComponent> ClassInfo::Create(TComponent* owner) const {

@@ -253,7 +253,6 @@ class ClassInfo {
   std::type_index Type() const;
   // The registered base class (null at the start of a chain).
   const ClassInfo* Base() const;
-  bool InheritsFrom(const ClassInfo& other) const;
 
   // A component class that a stored description can create.
   bool CanCreate() const;

@@ -18,6 +18,19 @@ TEST_F(DirTreeTest, ConstructionSetsDefaultsAndReadsNoFolder) {
   EXPECT_EQ(fs.FindFirstCalls(), 0u);
 }
 
+TEST(AttributeSetTest, MembersComeAndGoOneByOneAndGiveTheSearchMask) {
+  TAttributeSet set{daHidden, daSystem};
+  EXPECT_EQ(SearchAttrFor(set), 0x16);
+  set.Exclude(daHidden);
+  EXPECT_FALSE(set.Contains(daHidden));
+  EXPECT_TRUE(set.Contains(daSystem));
+  EXPECT_EQ(SearchAttrFor(set), 0x14);
+  set.Exclude(daHidden).Exclude(daSystem);
+  EXPECT_TRUE(set.Empty());
+  EXPECT_EQ(set.Include(daHidden).Bits(), 1);
+  EXPECT_EQ(TAttributeSet::FromByte(0xFF), (TAttributeSet{daHidden, daSystem}));
+}
+
 TEST_F(DirTreeTest, RunTimeLoadShowsOneMarkedNodePerDriveWithoutSearchingAny) {
   TDirTree& tree = LoadTree();
   ASSERT_EQ(tree.Items().TopLevelCount(), 3);
