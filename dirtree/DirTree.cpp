@@ -70,10 +70,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   // Bound to this tree and dispatched virtually, so a descendant may replace them.
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
-  SetAttributes(TAttributeSet{});
   SetReadOnly(true);
-  sort_ = true;
-  notify_changes_ = true;
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;

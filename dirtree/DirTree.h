@@ -120,12 +120,13 @@ class TDirTree : public TCustomTreeView {
   // The watches of the expanded nodes' folders (none where one could not be set).
   std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
 
-  bool notify_changes_ = false;
-  std::int32_t search_attr_ = 0;
+  // The initial values; the constructor does not set them again.
+  bool notify_changes_ = true;
+  std::int32_t search_attr_ = SearchAttrFor(TAttributeSet{});
   std::string directory_;
   bool open_drive_ = false;
   bool open_directory_ = false;
-  bool sort_ = false;
+  bool sort_ = true;
   TAttributeSet attributes_{};
 
  public:

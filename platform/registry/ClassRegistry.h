@@ -171,9 +171,9 @@ namespace detail {
 struct PropertySlot {
   std::unique_ptr<PropInfo> info;
   bool publish = false;  // a Publish entry, resolved against the bases
-  std::any publishDefault;
-  bool publishNoDefault = false;
-  std::function<bool(const TObject&)> publishStored;
+  std::any publish_default;
+  bool publish_no_default = false;
+  std::function<bool(const TObject&)> publish_stored;
 };
 
 struct ClassData {
@@ -253,7 +253,6 @@ class ClassInfo {
   std::type_index Type() const;
   // The registered base class (null at the start of a chain).
   const ClassInfo* Base() const;
-  bool InheritsFrom(const ClassInfo& other) const;
 
   // A component class that a stored description can create.
   bool CanCreate() const;
@@ -336,18 +335,18 @@ class PublishEntry {
   explicit PublishEntry(detail::PropertySlot& slot) : slot_(&slot) {}
   template <class U>
   PublishEntry& Default(U value) {
-    slot_->publishDefault = std::move(value);
-    slot_->publishNoDefault = false;
+    slot_->publish_default = std::move(value);
+    slot_->publish_no_default = false;
     return *this;
   }
   PublishEntry& NoDefault() {
-    slot_->publishDefault.reset();
-    slot_->publishNoDefault = true;
+    slot_->publish_default.reset();
+    slot_->publish_no_default = true;
     return *this;
   }
   template <class P>
   PublishEntry& Stored(P predicate) {
-    slot_->publishStored = detail::StoredTest<T>(std::move(predicate));
+    slot_->publish_stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
 
