@@ -194,6 +194,12 @@ void TCustomTreeView::SortChildren(TTreeNode* node) {
 
 // --- Settings ---
 
+void TCustomTreeView::SetHideSelection(bool value) {
+  if (value == hide_selection_) return;
+  hide_selection_ = value;
+  Notify(WindowChange::PropertyChanged, nullptr);
+}
+
 void TCustomTreeView::SetReadOnly(bool value) {
   if (value == read_only_) return;
   read_only_ = value;

@@ -269,6 +269,10 @@ class TCustomTreeView : public TWinControl {
   // While read-only, node texts cannot be edited in place.
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool value);
+  // While on, the selection is not shown while the control has no focus;
+  // off, it shows as the platform shows an inactive selection.
+  bool HideSelection() const { return hide_selection_; }
+  void SetHideSelection(bool value);
   // The image list the node image indexes refer to; not owned: whoever sets
   // it keeps it alive while the control uses it.
   TImageList* Images() const { return images_; }
@@ -342,6 +346,7 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* selected_ = nullptr;
   TImageList* images_ = nullptr;
   bool read_only_ = false;
+  bool hide_selection_ = true;
 };
 
 }  // namespace dv

@@ -13,6 +13,7 @@
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
 
 namespace dv {
@@ -227,17 +228,7 @@ void QtListWindow::SyncSettings() {
   view->setSelectionMode(list_.MultiSelect() ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
   view->setIconSize(QSize(16, 16) * Front().Scale());
-  // HideSelection: the selection is not shown while the list has no focus.
-  QPalette palette = view->palette();
-  const QPalette normal = QApplication::palette(view);
-  palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                   list_.HideSelection() ? normal.color(QPalette::Inactive, QPalette::Base)
-                                         : normal.color(QPalette::Inactive, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   list_.HideSelection()
-                       ? normal.color(QPalette::Inactive, QPalette::Text)
-                       : normal.color(QPalette::Inactive, QPalette::HighlightedText));
-  view->setPalette(palette);
+  ApplyInactiveSelection(*view, list_.HideSelection());
   const int sorted = list_.SortIndicatorColumn();
   view->header()->setSortIndicatorShown(sorted >= 0);
   if (sorted >= 0)

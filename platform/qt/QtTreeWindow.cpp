@@ -5,6 +5,7 @@
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtSelectionLook.h"
 
 namespace dv {
 namespace {
@@ -158,6 +159,7 @@ void QtTreeWindow::SyncSettings() {
                                          : QAbstractItemView::EditKeyPressed |
                                                QAbstractItemView::SelectedClicked);
   view->setIconSize(QSize(16, 16) * Front().Scale());
+  ApplyInactiveSelection(*view, tree_.HideSelection());
   view->viewport()->update();
 }
 

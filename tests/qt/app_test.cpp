@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 
 #include "app/Program.h"
 #include "app_fixture.h"
@@ -133,6 +134,34 @@ TEST_F(AppTest, AGripBetweenTreeAndListWidensTheTree) {
   EXPECT_EQ(List().Left() + List().Width(), Form().ClientWidth());
   EXPECT_EQ(tree->width(), Tree().Width());
   EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
+}
+
+// The view without the focus shows its selection as HideSelection says:
+// not at all, or in the muted colour of an inactive selection, never in the
+// colour of the focused one.
+TEST_F(AppTest, TheViewWithoutTheFocusShowsItsSelectionAsHideSelectionSays) {
+  Start();
+  // The list makes a new window for a new HideSelection, so its view is asked anew.
+  struct Case {
+    std::function<QAbstractItemView*()> view;
+    std::function<void(bool)> set;
+  };
+  const std::vector<Case> cases = {
+      {[this] { return TreeWindow().View(); },
+       [this](bool hide) { Tree().SetHideSelection(hide); }},
+      {[this] { return ListWindow().View(); },
+       [this](bool hide) { List().SetHideSelection(hide); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool hide : {true, false}) {
+      c.set(hide);
+      Settle();
+      const QPalette& p = c.view()->palette();
+      const QColor inactive = p.color(QPalette::Inactive, QPalette::Highlight);
+      EXPECT_NE(inactive, p.color(QPalette::Active, QPalette::Highlight));
+      EXPECT_EQ(inactive == p.color(QPalette::Inactive, QPalette::Base), hide);
+    }
+  }
 }
 
 // Typing a name's first letters in the list goes to that row; a folder is
