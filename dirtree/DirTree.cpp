@@ -190,7 +190,8 @@ void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allo
 
 void TDirTree::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
-  WatchSelected();
+  // Not for every node a walk passes: its closing report watches the one reached.
+  if (notify_changes_) WatchSelected();
   if (notify_changes_) DirChanged();
 }
 
@@ -198,6 +199,7 @@ void TDirTree::DirChanged() {
   TTreeNode* const node = Selected();
   if (node == nullptr || !HandleAllocated()) return;
   notify_changes_ = true;
+  WatchSelected();
   // Copies: a handler may remove the node that a path came from.
   const std::string path = DirPathOf(node);
   directory_ = path;
