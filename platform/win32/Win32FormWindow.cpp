@@ -71,6 +71,7 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
           });
           user_resizing_ = false;
         }
+        for (const auto& grip : splitters_) grip->Follow();
       }
       result = 0;
       return true;
@@ -84,6 +85,10 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     default:
       return Win32Window::OnMessage(message, wParam, lParam, result);
   }
+}
+
+void Win32FormWindow::AddSplitters() {
+  if (splitters_.empty()) splitters_ = MakeSplitters(Hwnd(), form_);
 }
 
 }  // namespace dv

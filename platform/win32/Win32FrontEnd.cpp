@@ -154,6 +154,8 @@ void Win32FrontEnd::CursorChanged(TCursor cursor) {
 
 void Win32FrontEnd::Run(TForm& main_form) {
   Guarded([&] { main_form.Show(); });
+  if (auto* window = dynamic_cast<Win32FormWindow*>(Win32Window::Of(&main_form)))
+    window->AddSplitters();
   HWND form = static_cast<HWND>(NativeWindowOf(main_form));
   MSG msg;
   while (!Application().Terminated() && main_form.Visible() &&
