@@ -20,19 +20,37 @@ Win32FormWindow::Win32FormWindow(Win32FrontEnd& front, TForm& form)
 void Win32FormWindow::Place() {
   SyncScope sync(*this);
   // The form's outer size holds a frame and caption of its own measure; the
-  // system draws its own around the client area, which is what counts.
-  const TRect client = form_.ClientRect();
-  RECT outer{0, 0, client.Width(), client.Height()};
-  ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
-  UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
-  if (user_resizing_) flags |= SWP_NOSIZE;
-  ::SetWindowPos(Hwnd(), nullptr, form_.Left(), form_.Top(), outer.right - outer.left,
-                 outer.bottom - outer.top, flags);
+  // system draws its own around the client area, which is what counts. While
+  // the form follows the window, or the window is minimized or maximized, the
+  // window keeps its place.
+  if (!following_window_ && ::IsIconic(Hwnd()) == FALSE && ::IsZoomed(Hwnd()) == FALSE) {
+    const TRect client = form_.ClientRect();
+    RECT outer{0, 0, client.Width(), client.Height()};
+    ::AdjustWindowRectEx(&outer, kStyle, FALSE, kExStyle);
+    ::SetWindowPos(Hwnd(), nullptr, form_.Left(), form_.Top(), outer.right - outer.left,
+                   outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  }
   const bool shown = ::IsWindowVisible(Hwnd()) != FALSE;
   if (form_.Visible() && !shown)
     ::ShowWindow(Hwnd(), SW_SHOW);
   else if (!form_.Visible() && shown)
     ::ShowWindow(Hwnd(), SW_HIDE);
+}
+
+void Win32FormWindow::FollowWindow() {
+  // A minimized window keeps the form at its restored bounds.
+  if (::IsIconic(Hwnd()) != FALSE) return;
+  RECT outer{};
+  RECT client{};
+  if (!::GetWindowRect(Hwnd(), &outer) || !::GetClientRect(Hwnd(), &client)) return;
+  const int width = client.right + 2 * TForm::BorderWidth;
+  const int height = client.bottom + 2 * TForm::BorderWidth + TForm::CaptionHeight;
+  if (outer.left == form_.Left() && outer.top == form_.Top() && width == form_.Width() &&
+      height == form_.Height())
+    return;
+  following_window_ = true;
+  Guarded([&] { form_.SetBounds(outer.left, outer.top, width, height); });
+  following_window_ = false;
 }
 
 void Win32FormWindow::Handle(const WindowNotice& notice) {
@@ -59,21 +77,10 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
       Guarded([this] { form_.Close(); });
       result = 0;
       return true;
-    case WM_SIZE:
-      if (!Syncing() && wParam != SIZE_MINIMIZED) {
-        const int width = LOWORD(lParam);
-        const int height = HIWORD(lParam);
-        if (width != form_.ClientWidth() || height != form_.ClientHeight()) {
-          user_resizing_ = true;
-          Guarded([&] {
-            form_.SetClientWidth(width);
-            form_.SetClientHeight(height);
-          });
-          user_resizing_ = false;
-        }
-      }
-      result = 0;
-      return true;
+    case WM_WINDOWPOSCHANGED:
+      // Moved, sized, maximized or restored by a person or the system.
+      if (!Syncing()) FollowWindow();
+      return false;  // the system's default sends WM_SIZE and WM_MOVE
     case WM_SETCURSOR:
       if (Front().Hourglass()) {
         ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));

@@ -1,6 +1,7 @@
 #pragma once
 // A form as a top-level window: its client area is the form's, its caption
-// the form's; closing it closes the form, resizing it resizes the form.
+// the form's; closing it closes the form; moving, sizing, maximizing and
+// restoring it give the form the window's bounds (minimizing keeps them).
 
 #include "platform/controls/Forms.h"
 #include "platform/win32/Win32ChildLabels.h"
@@ -19,9 +20,12 @@ class Win32FormWindow final : public Win32Window {
   void Place() override;
 
  private:
+  // Takes the window's place and size into the form.
+  void FollowWindow();
+
   TForm& form_;
   Win32ChildLabels labels_;
-  bool user_resizing_ = false;
+  bool following_window_ = false;
 };
 
 }  // namespace dv
