@@ -1,5 +1,9 @@
 #include "platform/win32/Win32FormWindow.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FrontEnd.h"
 #include "platform/win32/Win32WindowClasses.h"
@@ -31,10 +35,50 @@ void Win32FormWindow::Place() {
                    outer.bottom - outer.top, SWP_NOZORDER | SWP_NOACTIVATE);
   }
   const bool shown = ::IsWindowVisible(Hwnd()) != FALSE;
-  if (form_.Visible() && !shown)
+  if (form_.Visible() && !shown) {
     ::ShowWindow(Hwnd(), SW_SHOW);
-  else if (!form_.Visible() && shown)
+    // The children's windows are made after the form's.
+    Front().PostCall([hwnd = Hwnd()] {
+      if (auto* self = dynamic_cast<Win32FormWindow*>(FromHwnd(hwnd))) self->ApplyTabOrder();
+    });
+  } else if (!form_.Visible() && shown)
     ::ShowWindow(Hwnd(), SW_HIDE);
+}
+
+void Win32FormWindow::ApplyTabOrder() {
+  // TabOrder (a control without one keeps its place), then insertion; the
+  // system's Tab walks the windows in their z-order.
+  struct Stop {
+    int Order;
+    int Index;
+    HWND Window;
+  };
+  std::vector<Stop> stops;
+  for (int i = 0; i < form_.ControlCount(); ++i) {
+    const auto* child = dynamic_cast<const TWinControl*>(form_.Controls(i));
+    const Win32Window* window = Of(child);
+    if (window == nullptr || window->Hwnd() == nullptr) continue;
+    HWND hwnd = window->Hwnd();
+    const LONG style = ::GetWindowLongA(hwnd, GWL_STYLE);
+    if ((style & WS_TABSTOP) == 0) continue;  // takes no focus (the status bar)
+    if (!child->TabStop()) {
+      ::SetWindowLongA(hwnd, GWL_STYLE, style & ~WS_TABSTOP);
+      continue;
+    }
+    stops.push_back({child->TabOrder() < 0 ? i : child->TabOrder(), i, hwnd});
+  }
+  std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
+    return std::pair(a.Order, a.Index) < std::pair(b.Order, b.Index);
+  });
+  HWND after = HWND_TOP;
+  for (const Stop& stop : stops) {
+    ::SetWindowPos(stop.Window, after, 0, 0, 0, 0,
+                   SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    after = stop.Window;
+  }
+  HWND focus = ::GetFocus();
+  if (!stops.empty() && (focus == nullptr || !::IsChild(Hwnd(), focus)))
+    ::SetFocus(stops.front().Window);
 }
 
 void Win32FormWindow::FollowWindow() {
@@ -81,6 +125,18 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
       // Moved, sized, maximized or restored by a person or the system.
       if (!Syncing()) FollowWindow();
       return false;  // the system's default sends WM_SIZE and WM_MOVE
+    case WM_ACTIVATE:
+      // The focus leaves with the window and comes back to where it was.
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focus = ::GetFocus();
+        if (focus != nullptr && ::IsChild(Hwnd(), focus)) last_focus_ = focus;
+      } else if (last_focus_ != nullptr && ::IsWindow(last_focus_) &&
+                 ::IsChild(Hwnd(), last_focus_)) {
+        ::SetFocus(last_focus_);
+        result = 0;
+        return true;
+      }
+      return false;
     case WM_SETCURSOR:
       if (Front().Hourglass()) {
         ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));

@@ -14,6 +14,9 @@ class Win32FormWindow final : public Win32Window {
   Win32FormWindow(Win32FrontEnd& front, TForm& form);
 
   bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
+  // Orders the children's windows for Tab by their TabOrder and gives the
+  // first the focus, unless a child has it; done once the form is shown.
+  void ApplyTabOrder();
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -26,6 +29,7 @@ class Win32FormWindow final : public Win32Window {
   TForm& form_;
   Win32ChildLabels labels_;
   bool following_window_ = false;
+  HWND last_focus_ = nullptr;
 };
 
 }  // namespace dv
