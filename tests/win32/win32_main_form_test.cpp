@@ -7,6 +7,7 @@
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
@@ -75,6 +76,24 @@ TEST_F(MainFormTest, TheTreeHasTheFocusAtStartAndTabGoesToTheListAndBack) {
   PressTab(window, true);
   EXPECT_EQ(::GetFocus(), list);
   EXPECT_EQ(::GetNextDlgTabItem(window, list, FALSE), tree);  // the status bar is passed over
+}
+
+// On a screen of 144 dots per inch the form made at 96 grows by half, and
+// so do the list's columns in its native window.
+TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
+  const int saved = Screen().PixelsPerInch();
+  Screen().SetPixelsPerInch(144);
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  Screen().SetPixelsPerInch(saved);
+  EXPECT_NEAR(form.ClientWidth(), 631 * 1.5, 1);
+  EXPECT_NEAR(form.DirTree1->Width(), 151 * 1.5, 1);
+  HWND list = Hwnd(*form.FileListView1);
+  const TListColumns& columns = form.FileListView1->Columns();
+  ASSERT_EQ(Header_GetItemCount(ListView_GetHeader(list)), columns.Count());
+  for (int i = 0; i < columns.Count(); ++i)
+    EXPECT_NEAR(ListView_GetColumnWidth(list, i), columns.Item(i)->Width() * 1.5, 1) << i;
 }
 
 }  // namespace
