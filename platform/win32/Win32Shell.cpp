@@ -105,7 +105,17 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
     info = kept->second.Info;
     return kept->second.List;
   }
-  const ImageListHandle list = QueryShell(path, attributes, info, flags);
+  // Asked by kind, without the entry: the shell's query of a real entry reads
+  // its whole folder, which is slow in a large one. The shell names a type
+  // that is not registered after the entry's own extension, so such a type is
+  // asked with the entry.
+  const bool folder = key.front() == '\\';
+  const bool registered = !folder && ClassKeyExists(key.substr(0, key.find('|')));
+  const ImageListHandle list =
+      folder || registered
+          ? QueryShell(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
+                       flags | SHGFI_USEFILEATTRIBUTES)
+          : QueryShell(path, attributes, info, flags);
   answers_.emplace(key, Answer{list, info});
   return list;
 }
