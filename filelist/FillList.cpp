@@ -84,9 +84,9 @@ void TFileListView::FillList() {
   file_count_ = 0;
   total_size_ = 0;
   // 2.
-  std::uint16_t attrMask = 0;
+  std::uint16_t attr_mask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
-    if (file_type_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
+    if (file_type_.Contains(static_cast<TFileAttr>(m))) attr_mask |= kFileAttrValues[m];
   // 3.
   ChDir(current_dir_);
 
@@ -107,21 +107,21 @@ void TFileListView::FillList() {
     auto hold = Items().HoldUpdates();  // 4
     Items().Clear();
     CursorGuard hourglass(crHourGlass);  // 5
-    last = AddRows(attrMask);            // 6
+    last = AddRows(attr_mask);           // 6
   }
   // 8.
   if (last != nullptr) Change(last, 0);
 }
 
-TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
+TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
   TListItem* last = nullptr;
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    if (FindFirst(pattern, attrMask, entry) != 0) continue;
+    if (FindFirst(pattern, attr_mask, entry) != 0) continue;
     SearchGuard search(entry);
     do {
-      const bool listed = file_type_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
+      const bool listed = file_type_.Contains(ftNormal) || (attr_mask & entry.Attr) != 0;
       if (!listed) continue;
       last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
     } while (FindNext(entry) == 0);

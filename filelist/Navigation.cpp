@@ -31,9 +31,9 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 // The folder that SplitPath found, as one path: drive, ":" and folder part, or
 // the folder part alone when it already begins with a network prefix.
-std::string FolderOf(char Drive, const std::string& DirPart) {
-  if (Drive == '\0') return DirPart;
-  return std::string(1, Drive) + ":" + DirPart;
+std::string FolderOf(char drive, const std::string& dir_part) {
+  if (drive == '\0') return dir_part;
+  return std::string(1, drive) + ":" + dir_part;
 }
 
 // A folder row's caption without the blank (or other control characters) before the name.
@@ -127,14 +127,14 @@ void TFileListView::ApplyPath(const std::string& Path) {
   // 2.
   if (Path.empty()) return;
   // 3.
-  char Drive = '\0';
-  std::string DirPart;
-  std::string FilePart;
-  SplitPath(Path, Drive, DirPart, FilePart);
-  // 4. Both ways go to the folder that holds FilePart (not the whole typed
+  char drive = '\0';
+  std::string dir_part;
+  std::string file_part;
+  SplitPath(Path, drive, dir_part, file_part);
+  // 4. Both ways go to the folder that holds file_part (not the whole typed
   // text, which names a file or a pattern; and a network folder is written
   // without a drive).
-  const std::string folder = FolderOf(Drive, DirPart);
+  const std::string folder = FolderOf(drive, dir_part);
   if (directory_tree_ != nullptr) {
     directory_tree_->SetDirectory(folder);
     // The tree reports only folders it has a node for (no network folder);
@@ -145,17 +145,17 @@ void TFileListView::ApplyPath(const std::string& Path) {
     ChangeDirectory(folder);
   }
   // 5.
-  if (HasWildcard(FilePart)) {
-    SetMask(FilePart);
+  if (HasWildcard(file_part)) {
+    SetMask(file_part);
     return;
   }
   // 6.
-  if (!FilePart.empty()) {
-    RevealFile(FilePart);
-    if (!FileExists(FilePart)) throw EInvalidOperation("Invalid file name - " + Path);
+  if (!file_part.empty()) {
+    RevealFile(file_part);
+    if (!FileExists(file_part)) throw EInvalidOperation("Invalid file name - " + Path);
     if (SelectedName().empty()) {
-      SetMask(FilePart);
-      RevealFile(FilePart);
+      SetMask(file_part);
+      RevealFile(file_part);
     }
   }
   // 7. A folder: nothing more.

@@ -204,10 +204,10 @@ void TListItem::SetData(void* value) {
   if (mode == stData || mode == stBoth) owner_->RowChanged(*this, 0, true);
 }
 
-void TListItem::MakeVisible(bool partialOK) {
+void TListItem::MakeVisible(bool partial_ok) {
   if (index_ < 0) return;
   owner_->EnsureOrder();
-  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partialOK ? 1 : 0);
+  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partial_ok ? 1 : 0);
 }
 
 void TListItem::Delete() {
@@ -332,8 +332,8 @@ void TListItems::Report(WindowChange change, const TListItem* row, int index, in
   owner_->Notify(change, row, index, count);
 }
 
-void TListItems::RowChanged(TListItem& row, int change, bool sortTrigger) {
-  const bool moved = sortTrigger && SortTrigger(row);
+void TListItems::RowChanged(TListItem& row, int change, bool sort_trigger) {
+  const bool moved = sort_trigger && SortTrigger(row);
   if (change != 0) Report(WindowChange::ItemChanged, &row, row.index_, 1);
   if (moved) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
 }

@@ -211,12 +211,12 @@ void TPopupMenu::Show(TControl* control, int X, int Y) {
 
 namespace {
 
-TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut shortCut, bool enabledOnly) {
+TMenuItem* FindShortCut(const TMenuItem& parent, TShortCut short_cut, bool enabled_only) {
   for (int i = 0; i < parent.Count(); ++i) {
     TMenuItem* item = parent.Items(i);
-    if (!item->Visible() || (enabledOnly && !item->Enabled())) continue;
-    if (item->ShortCut() == shortCut && !item->IsLine()) return item;
-    if (TMenuItem* below = FindShortCut(*item, shortCut, enabledOnly)) return below;
+    if (!item->Visible() || (enabled_only && !item->Enabled())) continue;
+    if (item->ShortCut() == short_cut && !item->IsLine()) return item;
+    if (TMenuItem* below = FindShortCut(*item, short_cut, enabled_only)) return below;
   }
   return nullptr;
 }

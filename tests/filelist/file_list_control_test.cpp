@@ -241,8 +241,8 @@ TEST_F(FileListTest, LabelDestroyedWhileLinkedIsNotUsed) {
   fs.AddFile("C:\\DATA\\a.txt", 3);
   auto list = ListedList();
   {
-    TLabel shortLived(nullptr);
-    list->SetCaptFileSize(&shortLived);
+    TLabel short_lived(nullptr);
+    list->SetCaptFileSize(&short_lived);
   }
   EXPECT_EQ(list->CaptFileSize(), nullptr);
   list->SetMask("*.txt");  // would write to the destroyed label

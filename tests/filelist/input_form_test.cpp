@@ -463,9 +463,9 @@ TEST_F(InputFormTest, OnChangingAsksBeforeTheSelectionMovesAndMayRefuse) {
   auto form = ReadForm(kStoredForm);
   TFileListView& list = *form->FileListView1;
   bool allow = false;
-  list.OnChanging = [&](TObject*, TListItem* item, int change, bool& allowChange) {
+  list.OnChanging = [&](TObject*, TListItem* item, int change, bool& allow_change) {
     form->log.push_back("changing " + item->Caption() + " " + std::to_string(change));
-    allowChange = allow;
+    allow_change = allow;
   };
   TListItem* row = list.FindCaption(0, "a.txt", false, true, false);
   ASSERT_NE(row, nullptr);

@@ -66,11 +66,11 @@ class InputTest : public ::testing::Test {
     return component == nullptr ? "nil" : component->Name();
   }
 
-  TMenuItem& Item(TPopupMenu& menu, const std::string& caption, TShortCut shortCut = scNone) {
+  TMenuItem& Item(TPopupMenu& menu, const std::string& caption, TShortCut short_cut = scNone) {
     TMenuItem& item = MakeComponent<TMenuItem>(form);
     item.SetName(StripHotkey(caption) + "1");
     item.SetCaption(caption);
-    item.SetShortCut(shortCut);
+    item.SetShortCut(short_cut);
     item.OnClick = [this](TObject* s) { log.push_back("click " + Name(s)); };
     menu.Items().Add(&item);
     return item;
@@ -281,7 +281,7 @@ TEST(MenuTextTest, CaptionsAndShortCuts) {
       {ShortCut(VK_DELETE, 0), "Del"},
       {ShortCut(VK_RETURN, ssCtrl | ssAlt), "Ctrl+Alt+Enter"},
       {scNone, ""}};
-  for (auto [shortCut, text] : texts) EXPECT_EQ(ShortCutToText(shortCut), text) << shortCut;
+  for (auto [short_cut, text] : texts) EXPECT_EQ(ShortCutToText(short_cut), text) << short_cut;
   EXPECT_EQ(ShortCut('O', ssCtrl), 16463);
   std::uint16_t key = 0;
   TShiftState shift = 0;
