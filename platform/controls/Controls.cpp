@@ -17,6 +17,8 @@ int MulDiv(int value, int M, int D) {
   return static_cast<int>(product >= 0 ? (product + half) / D : (product - half) / D);
 }
 
+std::string GetShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
+
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   RegisterPlatformClasses();
   font_.OnChange = TNotifyEvent::Bind(this, &TControl::FontChanged);

@@ -25,6 +25,9 @@ struct TPoint {
   int X = 0, Y = 0;
 };
 
+// The part of a hint shown as the tool tip: the text before any "|".
+std::string GetShortHint(const std::string& hint);
+
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Horizontal alignment of a text (labels, list columns).
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
