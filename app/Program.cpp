@@ -5,6 +5,7 @@
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/VirtualKeys.h"
 
 namespace dv {
 
@@ -12,13 +13,19 @@ namespace {
 
 // A double click on a file row opens the file; one on a folder row goes on
 // to the list's own handling, which moves into the folder.
+// So does Enter, which a folder row leaves to the list's own keys.
 void OpenFileRows(TFileListView& list, DocumentOpener open) {
-  list.OnDblClick = [&list, open = std::move(open)](TObject*) {
+  const auto open_focused = [&list, open = std::move(open)] {
     const TListItem* row = list.ItemFocused();
-    if (row == nullptr) return;
+    if (row == nullptr) return false;
     const TSubItems& texts = row->SubItems();
-    if (texts.Count() > 0 && texts[0] == "Directory") return;
+    if (texts.Count() > 0 && texts[0] == "Directory") return false;
     open(JoinPath(list.CurrentDir(), row->Caption()));
+    return true;
+  };
+  list.OnDblClick = [open_focused](TObject*) { open_focused(); };
+  list.OnKeyDown = [open_focused](TObject*, std::uint16_t& Key, TShiftState Shift) {
+    if (Key == VK_RETURN && Shift == 0 && open_focused()) Key = 0;
   };
 }
 

@@ -106,6 +106,8 @@ class TDirTree : public TCustomTreeView {
   void DoExpanded(TTreeNode* node) override;
   void DoCollapsed(TTreeNode* node) override;
   void DoDeletion(TTreeNode* node) override;
+  // The tree's own keys (NavigationKey), after any OnKeyDown handler.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
  private:
   // Re-reads one node's folder in place and keeps a selection inside it.

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "dirtree/DirTree.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
 namespace {
-
-constexpr std::uint16_t kKeyF5 = 0x74;
 
 void ExpandedNodes(TTreeNode* node, std::vector<TTreeNode*>& out) {
   if (node == nullptr || !node->Expanded()) return;
@@ -122,8 +121,16 @@ void TDirTree::Refresh() {
   }
 }
 
+void TDirTree::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
+  if (Shift == 0 && NavigationKey(Key)) {
+    Key = 0;
+    return;
+  }
+  TCustomTreeView::ControlKeyDown(Key, Shift);
+}
+
 bool TDirTree::NavigationKey(std::uint16_t key) {
-  if (key != kKeyF5) return false;
+  if (key != VK_F5) return false;
   Refresh();
   return true;
 }

@@ -9,16 +9,13 @@
 
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
-
-constexpr std::uint16_t kKeyBack = 0x08;
-constexpr std::uint16_t kKeyReturn = 0x0D;
-constexpr std::uint16_t kKeyF5 = 0x74;
 
 // A caption as a person reads the name: without the blank a folder's begins with.
 std::string_view ShownName(std::string_view caption) {
@@ -102,14 +99,22 @@ void TFileListView::Refresh() {
   ScrollToTop(at_top);
 }
 
+void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
+  if (Shift == 0 && NavigationKey(Key)) {
+    Key = 0;
+    return;
+  }
+  TCustomListView::ControlKeyDown(Key, Shift);
+}
+
 bool TFileListView::NavigationKey(std::uint16_t key) {
   switch (key) {
-    case kKeyF5:
+    case VK_F5:
       Refresh();
       return true;
-    case kKeyReturn:
+    case VK_RETURN:
       return OpenFocusedFolder();
-    case kKeyBack:
+    case VK_BACK:
       return GoToParent();
     default:
       return false;

@@ -105,6 +105,8 @@ class TFileListView : public TCustomListView {
   void CreateWnd() override;
   void ColClick(TListColumn* Column) override;
   void DblClick() override;
+  // The list's own keys (NavigationKey), after any OnKeyDown handler.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
   // Moves the linked tree into the focused folder row, as a double click
   // does; false when the focused row is no folder (or no tree is linked).
   bool OpenFocusedFolder();

@@ -1,5 +1,7 @@
 #include "platform/controls/HeadlessFrontEnd.h"
 
+#include "platform/controls/Menus.h"
+
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
@@ -45,8 +47,13 @@ std::string CursorName(TCursor cursor) {
       return "crDefault";
     case crHourGlass:
       return "crHourGlass";
+    case crDrag:
+      return "crDrag";
+    case crNoDrop:
+      return "crNoDrop";
+    default:
+      return std::to_string(static_cast<int>(cursor));
   }
-  return std::to_string(static_cast<int>(cursor));
 }
 
 std::string MsgDlgTypeName(TMsgDlgType type) {
@@ -112,6 +119,8 @@ std::string FrontEvent::ToString() const {
       return "Error " + text;
     case Kind::Show:
       return "Show " + text;
+    case Kind::Popup:
+      return "Popup " + text;
   }
   return {};
 }
@@ -220,6 +229,43 @@ int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsg
   e.answer = answer;
   Record(std::move(e), true);
   return answer;
+}
+
+namespace {
+
+TMenuItem* FindShown(const TMenuItem& parent, const std::string& caption) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || item->IsLine()) continue;
+    if (item->Enabled() && StripHotkey(item->Caption()) == caption && item->Count() == 0)
+      return item;
+    if (!item->Enabled()) continue;
+    if (TMenuItem* below = FindShown(*item, caption)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TMenuItem* HeadlessFrontEnd::TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) {
+  std::string choice;
+  if (!choices_.empty()) {
+    choice = std::move(choices_.front());
+    choices_.pop_front();
+  }
+  TMenuItem* chosen = nullptr;
+  if (!choice.empty()) {
+    chosen = FindShown(menu.Items(), choice);
+    if (chosen == nullptr)
+      throw std::logic_error("the menu " + menu.Name() + " offers no item " + choice);
+  }
+  FrontEvent e;
+  e.kind = FrontEvent::Kind::Popup;
+  e.text = menu.Name() + (control != nullptr ? " over " + control->Name() : std::string()) +
+           " at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+           (chosen != nullptr ? choice : std::string("closed"));
+  Record(std::move(e), false);
+  return chosen;
 }
 
 void HeadlessFrontEnd::CursorChanged(TCursor cursor) {

@@ -273,6 +273,12 @@ class TCustomTreeView : public TWinControl {
   // off, it shows as the platform shows an inactive selection.
   bool HideSelection() const { return hide_selection_; }
   void SetHideSelection(bool value);
+  // Lines join the nodes; the top level has lines and buttons of its own
+  // (ShowRoot).
+  bool ShowLines() const { return show_lines_; }
+  void SetShowLines(bool value);
+  bool ShowRoot() const { return show_root_; }
+  void SetShowRoot(bool value);
   // The image list the node image indexes refer to; not owned: whoever sets
   // it keeps it alive while the control uses it.
   TImageList* Images() const { return images_; }
@@ -347,6 +353,8 @@ class TCustomTreeView : public TWinControl {
   TImageList* images_ = nullptr;
   bool read_only_ = false;
   bool hide_selection_ = true;
+  bool show_lines_ = true;
+  bool show_root_ = true;
 };
 
 }  // namespace dv

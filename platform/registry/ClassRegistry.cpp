@@ -128,7 +128,10 @@ void ClassInfo::Resolve() const {
         throw std::logic_error(Name() + " publishes " + info->Name +
                                ", which no base class declares");
       const PropInfo& from = **src;
+      // The publisher's spelling is the one written (names compare without case).
+      std::string spelling = std::move(info->Name);
       *info = from;
+      info->Name = std::move(spelling);
       info->Published = true;
       if (slot.publish_default.has_value()) {
         if (!from.EncodeDefault)

@@ -32,9 +32,15 @@
 // with its own table, which may be empty). The platform declares, for its
 // descendants to Publish: on TControl Align (alNone), Color (written while
 // ParentColor is off), Enabled (True), Font (written while ParentFont is
-// off), ParentColor (True), ParentFont (True), Visible (True), OnClick,
-// OnDblClick; on TWinControl TabOrder (-1) and TabStop (True). Left, Top,
-// Width and Height are published by TControl, without a default.
+// off), ParentColor (True), ParentFont (True), Visible (True), DragCursor
+// (crDrag), DragMode (dmManual), Hint (''), ParentShowHint (True), PopupMenu,
+// ShowHint (written while ParentShowHint is off), OnClick, OnDblClick,
+// OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseMove, OnMouseUp,
+// OnStartDrag; on TWinControl TabOrder (-1), TabStop (True), BorderStyle
+// (bsSingle), Ctl3D (written while ParentCtl3D is off), ParentCtl3D (True),
+// OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp. Left, Top, Width and
+// Height are published by TControl, without a default. A Publish entry
+// writes the name as it spells it (PopUpMenu); reading ignores case.
 //
 //   // A form: its published methods (event handlers) and fields (children).
 //   const dv::ClassRegistration<TForm1, dv::TForm> kForm1("TForm1", [](auto& t) {

@@ -236,8 +236,7 @@ class Reader {
           Fail(obj.line, Label(obj) + ": a " + cls->Name() + " does not fit the field " + obj.name +
                              " of " + root_class_.Name());
     }
-    if (auto* control = dynamic_cast<TControl*>(&child))
-      if (auto* parent = dynamic_cast<TWinControl*>(&enclosing)) control->SetParent(parent);
+    child.SetParentComponent(&enclosing);
     order_.push_back(&child);
     ApplyProperties(child, *cls, obj.properties, Label(obj));
     for (const StoredObject& grandchild : obj.children) ReadChild(grandchild, child);

@@ -79,8 +79,15 @@ void Win32Window::Notify(const WindowNotice& notice) {
 void Win32Window::Place() {
   SyncScope sync(*this);
   const TRect b = control_.BoundsRect();
+  RECT before{};
+  ::GetWindowRect(hwnd_, &before);
   ::SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width(), b.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  // The common controls repaint only what a resize uncovers, so a size grip
+  // or a header divider would stay at the old edge: all of it is drawn anew.
+  if (before.right - before.left != b.Width() || before.bottom - before.top != b.Height())
+    ::RedrawWindow(hwnd_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   ::ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 

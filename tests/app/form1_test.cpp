@@ -14,6 +14,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
@@ -178,6 +179,21 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
     click_on(form, "README.TXT");
     click_on(form, " TOOLS");
     seen.push_back(list_of(form)->CurrentDir());
+    // Enter on a file row opens it as well; on a folder row it moves.
+    TFileListView* list = list_of(form);
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == " SUB") list->SetItemFocused(list->Items()[i]);
+    std::uint16_t key = VK_RETURN;
+    list->UserKeyDown(key, 0);
+    seen.push_back(list->CurrentDir());
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == "X.TXT") list->SetItemFocused(list->Items()[i]);
+    key = VK_RETURN;
+    list->UserKeyDown(key, 0);
+    key = VK_BACK;
+    list->UserKeyDown(key, 0);
+    key = VK_BACK;
+    list->UserKeyDown(key, 0);
   });
   front_.AddStep([&](TForm& form) {
     fail = true;
@@ -190,8 +206,8 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
               opened.push_back(path);
             }),
             0);
-  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\README.TXT"}));
-  EXPECT_EQ(seen, (std::vector<std::string>{"on", "C:\\TOOLS"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\README.TXT", "C:\\TOOLS\\SUB\\X.TXT"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"on", "C:\\TOOLS", "C:\\TOOLS\\SUB"}));
   const std::vector<std::string> events = front_.Events();
   EXPECT_NE(
       std::find(events.begin(), events.end(), "Error No application could open C:\\README.TXT."),

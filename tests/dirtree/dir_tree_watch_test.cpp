@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dir_tree_fixture.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/memory/MemoryFolderWatcher.h"
 
 namespace dv::test {
@@ -121,7 +122,9 @@ TEST_F(DirTreeWatch, F5ReadsEveryExpandedNodeWhenNothingIsWatched) {
   watcher.Deliver();
   EXPECT_EQ(Node("C:\\NEW\\"), nullptr);
   EXPECT_FALSE(tree.NavigationKey('A'));
-  EXPECT_TRUE(tree.NavigationKey(0x74));
+  std::uint16_t key = VK_F5;  // through the keyboard, as a person presses it
+  tree.UserKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
   EXPECT_NE(Node("C:\\NEW\\"), nullptr);
   EXPECT_NE(Node("C:\\TOOLS\\BIN\\Z\\"), nullptr);
   EXPECT_TRUE(Node("C:\\TOOLS\\DOC\\")->HasChildren());

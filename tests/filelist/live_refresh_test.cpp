@@ -180,6 +180,20 @@ TEST_F(LiveRefresh, EnterOpensTheFocusedFolderBackspaceGoesUp) {
   EXPECT_EQ(TreeSelection(), "C:\\");
   EXPECT_FALSE(list->NavigationKey(kBackspace));  // a root has no parent
   EXPECT_FALSE(list->NavigationKey('A'));
+
+  // Through the keyboard: the list's own answer comes after OnKeyDown, which
+  // may swallow the key.
+  list->SetItemFocused(Row(" DATA"));
+  std::uint16_t key = kEnter;
+  list->UserKeyDown(key, 0);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
+  list->OnKeyDown = [](TObject*, std::uint16_t& k, TShiftState) {
+    if (k == kBackspace) k = 0;
+  };
+  key = kBackspace;
+  list->UserKeyDown(key, 0);
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
 }
 
 TEST_F(LiveRefresh, TypeAheadFindsAFolderByItsNameWithoutTheBlank) {

@@ -164,6 +164,27 @@ TEST_F(AppTest, TheViewWithoutTheFocusShowsItsSelectionAsHideSelectionSays) {
   }
 }
 
+// The keys a person uses in the list: Enter opens the focused folder,
+// Backspace goes up, F5 lists again.
+TEST_F(AppTest, EnterBackspaceAndF5InTheList) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  QTreeView* view = ListWindow().View();
+  view->setFocus();
+  ClickRow(view, ListWindow().Model().index(ShownRowOf(" SUB"), 0));
+  Key(view, Qt::Key_Return);
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS\\SUB");
+  EXPECT_EQ(Tree().Selected(), NodeOf("C:\\TOOLS\\SUB\\"));
+  Key(ListWindow().View(), Qt::Key_Backspace);
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  fs_.AddFile("C:\\TOOLS\\fresh.txt", 1);
+  EXPECT_EQ(ShownRowOf("fresh.txt"), -1);
+  Key(ListWindow().View(), Qt::Key_F5);
+  EXPECT_NE(ShownRowOf("fresh.txt"), -1);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 // Typing a name's first letters in the list goes to that row; a folder is
 // found by its name, without the blank its caption begins with.
 TEST_F(AppTest, TypingInTheListFindsARowByItsName) {
