@@ -1,6 +1,7 @@
 #include "platform/qt/QtFrontEnd.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
@@ -135,6 +136,10 @@ void QtFrontEnd::Run(TForm& main_form) {
   }
   if (Application().Terminated() || !main_form.Visible()) return;
   QApplication::exec();
+}
+
+void QtFrontEnd::SetClipboardText(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
 }
 
 }  // namespace dv

@@ -32,6 +32,7 @@ class QtFrontEnd final : public FrontEnd {
                  int help_context) override;
   // A QMenu at the point, run modally (QtMenus.cpp).
   TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
+  void SetClipboardText(const std::string& text) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
   void Run(TForm& main_form) override;

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32FrontEnd.h"
 
+#include <cstring>
+
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
@@ -185,6 +187,22 @@ void Win32FrontEnd::DeliverChanges() {
     delivery_owed_ = false;
     FolderWatchService().Deliver();
   });
+}
+
+void Win32FrontEnd::SetClipboardText(const std::string& text) {
+  if (!::OpenClipboard(static_cast<HWND>(app_window_))) return;
+  ::EmptyClipboard();
+  // The clipboard takes the memory once SetClipboardData succeeds.
+  if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* bytes = ::GlobalLock(memory)) {
+      std::memcpy(bytes, text.c_str(), text.size() + 1);
+      ::GlobalUnlock(memory);
+      if (::SetClipboardData(CF_TEXT, memory) == nullptr) ::GlobalFree(memory);
+    } else {
+      ::GlobalFree(memory);
+    }
+  }
+  ::CloseClipboard();
 }
 
 void* NativeWindowOf(const TWinControl& control) {

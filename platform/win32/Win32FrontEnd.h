@@ -36,6 +36,7 @@ class Win32FrontEnd final : public FrontEnd {
                  int help_context) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
+  void SetClipboardText(const std::string& text) override;
   void Run(TForm& main_form) override;
 
   // Answers the message boxes instead of showing them (tests): the hook gets

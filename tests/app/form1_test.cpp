@@ -214,5 +214,48 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
       events.end());
 }
 
+// A right-click on either view offers Open, Copy path and Refresh, each for
+// that view: the list's focused row, the tree's selected node.
+TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
+  std::vector<std::string> opened;
+  std::vector<std::string> seen;
+  front_.AddStep([&](TForm& form) {
+    auto& f = static_cast<TForm1&>(form);
+    TFileListView& list = *f.FileListView1;
+    TDirTree& tree = *f.DirTree1;
+    const auto focus = [&list](const std::string& caption) {
+      for (int i = 0; i < list.Items().Count(); ++i)
+        if (list.Items()[i]->Caption() == caption) list.SetItemFocused(list.Items()[i]);
+    };
+    const auto choose = [this](TControl& over, const char* item) {
+      front_.ChooseNext(item);
+      over.UserContextMenu(5, 5);
+    };
+    focus(" TOOLS");
+    choose(list, "Copy path");
+    seen.push_back(front_.ClipboardText());
+    choose(list, "Open");
+    seen.push_back(list.CurrentDir());
+    fs_.AddFile("C:\\TOOLS\\NEW.TXT");
+    choose(list, "Refresh");
+    focus("NEW.TXT");
+    seen.push_back(list.ItemFocused() != nullptr ? list.ItemFocused()->Caption() : "none");
+    choose(list, "Open");
+    choose(tree, "Copy path");
+    seen.push_back(front_.ClipboardText());
+    fs_.AddFolder("C:\\TOOLS\\NEWDIR");
+    choose(tree, "Refresh");
+    bool found = false;
+    for (int i = 0; i < tree.Items().Count(); ++i)
+      found = found || DirPathOf(tree.Items().Item(i)) == "C:\\TOOLS\\NEWDIR\\";
+    seen.push_back(found ? "NEWDIR shown" : "NEWDIR missing");
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview([&](const std::string& path) { opened.push_back(path); }), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS", "C:\\TOOLS", "NEW.TXT", "C:\\TOOLS\\",
+                                            "NEWDIR shown"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\TOOLS\\NEW.TXT"}));
+}
+
 }  // namespace
 }  // namespace dv::test
