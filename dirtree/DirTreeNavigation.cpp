@@ -29,15 +29,20 @@ bool IsExistingFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The sibling from first on whose path begins target: exactly, or failing
-// that ignoring ASCII letter case (wanted is target upper-cased); null when none does.
+// The sibling from first on whose path begins target ignoring ASCII letter
+// case (wanted is target upper-cased) and whose own name is spelled there
+// exactly; failing that, the first whose path begins it ignoring case. Null
+// when none does.
 TTreeNode* WayAmong(TTreeNode* first, const std::string& target, const std::string& wanted) {
   TTreeNode* ignoringCase = nullptr;
   for (TTreeNode* node = first; node != nullptr; node = node->GetNextSibling()) {
     const std::string at = DirPathOf(node);
-    if (at.empty()) continue;
-    if (target.starts_with(at)) return node;
-    if (ignoringCase == nullptr && wanted.starts_with(UpperCaseAscii(at))) ignoringCase = node;
+    if (at.empty() || !wanted.starts_with(UpperCaseAscii(at))) continue;
+    // The node's own name: after its parent's path, up to its final "\".
+    const std::size_t cut = at.size() >= 2 ? at.rfind('\\', at.size() - 2) : std::string::npos;
+    const std::size_t name = cut == std::string::npos ? 0 : cut + 1;
+    if (target.compare(name, at.size() - name, at, name) == 0) return node;
+    if (ignoringCase == nullptr) ignoringCase = node;
   }
   return ignoringCase;
 }
@@ -65,8 +70,8 @@ void TDirTree::SetDirectory(const std::string& value) {
 
 // The walk goes down one level at a time. At each level the siblings before
 // the one on the way are selected in passing; the one on the way is the
-// sibling whose path begins the target exactly, or else the first whose path
-// begins it ignoring ASCII letter case, so that on a volume that tells case
+// sibling whose name the target spells exactly, or else the first that
+// matches ignoring ASCII letter case, so that on a volume that tells case
 // apart "d" is not taken for its neighbour "D".
 //
 // A folder expanded before the walk came may have gained sub-folders since it
