@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/controls/ListView.h"
+#include "tools/dirlist/DirListEscape.h"
 
 namespace dv {
 namespace {
@@ -43,10 +44,23 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string_view TextOf(const TListItem& row, int column) {
+std::string_view RawTextOf(const TListItem& row, int column) {
   if (column == 0) return row.Caption();
   const TSubItems& texts = row.SubItems();
   return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
+}
+
+// A cell as a person is shown it: a name's control characters as escapes
+// (kept in storage), never raw.
+std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
+  const std::string_view raw = RawTextOf(row, column);
+  const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u != 0x7F && (u < 0x80 || u > 0xC2);
+  });
+  if (plain) return raw;
+  storage = ScreenText(raw);
+  return storage;
 }
 
 void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
@@ -81,8 +95,10 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     widths[c] = DisplayWidth(captions[c]);
     aligns[c] = columns[c]->Alignment();
   }
+  std::string storage;
   for (int r = 0; r < rows.Count(); ++r)
-    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c)));
+    for (int c = 0; c < n; ++c)
+      widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c, storage)));
 
   Chunks chunks(out);
   std::string& line = chunks.Line();
@@ -98,7 +114,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    put_line([&](int c) { return TextOf(row, c); });
+    put_line([&](int c) { return TextOf(row, c, storage); });
   }
   line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
               " bytes");
@@ -111,11 +127,11 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   std::string& line = chunks.Line();
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    line.append(row.Caption());
+    AppendTsvField(line, row.Caption());
     const TSubItems& texts = row.SubItems();
     for (int i = 0; i < texts.Count(); ++i) {
       line.push_back('\t');
-      line.append(texts[i]);
+      AppendTsvField(line, texts[i]);
     }
     chunks.EndLine();
   }
