@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/model/Exceptions.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
@@ -56,6 +58,20 @@ class SavedDirRestore {
   std::string saved_;
   bool restored_ = false;
 };
+
+// The folder part joined with a last component may be longer than the path
+// services take, though each change on the way was short enough: such a
+// result could not be entered, so it fails with the path error instead.
+void RequireEnterable(char Drive, const std::string& DirPart) {
+  const std::string folder = Drive == '\0' ? DirPart : std::string{Drive, ':'} + DirPart;
+  if (folder.size() > MAX_PATH) throw EInOutError(ERROR_FILENAME_EXCED_RANGE);
+  const bool full = Drive == '\0' || DirPart.starts_with('\\');
+  if (!full) return;  // relative: it counts from a folder the caller chooses
+  std::uint32_t error = ERROR_SUCCESS;
+  const std::uint32_t attributes = FileSys().GetFileAttributes(folder, error);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    throw EInOutError(error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND);
+}
 
 }  // namespace
 
@@ -132,6 +148,7 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     DirPart = DirPart.front() == '\\' ? Prefix + DirPart : Prefix + "\\" + DirPart;
   }
 
+  RequireEnterable(Drive, DirPart);
   restore.Restore();
 }
 

@@ -301,7 +301,7 @@ unsigned MemoryFileSystem::GetDriveType(const std::string& root) {
 }
 
 std::uint32_t MemoryFileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
-  const ResolvedPath r = ResolvePath(path, Context());
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
   error = r.Error;
   if (error != ERROR_SUCCESS) return INVALID_FILE_ATTRIBUTES;
   const Found f = Walk(r.Full);
@@ -325,7 +325,7 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     SplitPattern(pattern, folder, name);
     std::string full = current_;
     if (!folder.empty()) {
-      const ResolvedPath r = ResolvePath(folder, Context());
+      const ResolvedPath r = ResolvePath(folder, ServiceContext());
       if (r.Error != ERROR_SUCCESS) return r.Error;
       full = r.Full;
     }
@@ -343,6 +343,8 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     const Node& node = *f.node;
     if (node.deny_search) return ERROR_ACCESS_DENIED;
     if (node.fail_after == std::size_t{0}) return node.fail_error;
+    // A plain name is read as the attribute query reads it.
+    if (name.find_first_of("*?") == std::string::npos) name = std::string(NameWithoutEnd(name));
     if (name.empty()) return ERROR_FILE_NOT_FOUND;
 
     std::vector<FindData> entries;
@@ -376,7 +378,7 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
 
 std::string MemoryFileSystem::StoredSpelling(const std::string& path) {
   if (!case_sensitive_) return {};
-  const ResolvedPath r = ResolvePath(path, Context());
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
   if (r.Error != ERROR_SUCCESS) return {};
   const std::string root = RootOf(r.Full);
   Volume* volume = FindVolume(root);
@@ -395,7 +397,7 @@ std::string MemoryFileSystem::StoredSpelling(const std::string& path) {
 std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   ++set_current_calls_;
   const std::uint32_t result = [&]() -> std::uint32_t {
-    const ResolvedPath r = ResolvePath(path, Context());
+    const ResolvedPath r = ResolvePath(path, ServiceContext());
     if (r.Error != ERROR_SUCCESS) return r.Error;
     const Found f = Walk(r.Full);
     if (f.error != ERROR_SUCCESS) return f.error;
@@ -414,6 +416,15 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
 
 PathContext MemoryFileSystem::Context() const {
   return PathContext{current_, [this](char drive) { return DriveDir(drive); }};
+}
+
+PathContext MemoryFileSystem::ServiceContext() const {
+  // The file-system services read a name's final dots and blanks the
+  // platform's way; building takes names as they are written, as a test may
+  // want a name the platform's services cannot make ("...").
+  PathContext ctx = Context();
+  ctx.TrimNameEnds = true;
+  return ctx;
 }
 
 MemoryFileSystem::Volume* MemoryFileSystem::FindVolume(std::string_view root) {

@@ -111,6 +111,7 @@ class MemoryFileSystem final : public FileSystem {
   };
 
   PathContext Context() const;
+  PathContext ServiceContext() const;
   Volume* FindVolume(std::string_view root);
   Found Walk(const std::string& full, bool need_medium = true);
   Node& Build(std::string_view path, bool folder);

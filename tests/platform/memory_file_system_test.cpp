@@ -365,6 +365,36 @@ TEST_F(MemoryFileSystemTest, AttributeQueries) {
   }
 }
 
+// The platform reads the dots and blanks that end a name away, in the
+// search of a plain name and in the attribute query alike; a name on the way
+// loses one final dot.
+TEST_F(MemoryFileSystemTest, ASearchAndTheAttributeQueryReadFinalDotsAlike) {
+  const struct Row {
+    const char* path;
+    std::uint32_t attributes;  // INVALID_FILE_ATTRIBUTES: neither finds it
+    const char* found;         // the name the search delivers
+  } rows[] = {
+      {"C:\\DATA\\README.", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\README..", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\README .", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\FILE.TXT. ", FILE_ATTRIBUTE_ARCHIVE, "FILE.TXT"},
+      {"C:\\DATA\\SUB.", FILE_ATTRIBUTE_DIRECTORY, "SUB"},
+      {"C:\\DATA.\\FILE.TXT", FILE_ATTRIBUTE_ARCHIVE, "FILE.TXT"},
+      {"C:\\DATA\\NOPE.", INVALID_FILE_ATTRIBUTES, ""},
+      {"C:\\DATA\\FILE.TXT.\\", INVALID_FILE_ATTRIBUTES, ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(fs.GetFileAttributes(row.path, error), row.attributes) << row.path;
+    const Strings names = test::SearchNames(fs, row.path, error);
+    EXPECT_EQ(names, row.attributes == INVALID_FILE_ATTRIBUTES ? Strings{} : Strings{row.found})
+        << row.path;
+  }
+  EXPECT_EQ(fs.SetCurrentDirectory("C:\\DATA\\SUB."), 0u);
+  EXPECT_EQ(fs.GetCurrentDirectory(), "C:\\DATA\\SUB");
+  // "..." names the folder itself.
+  EXPECT_EQ(fs.GetFileAttributes("C:\\DATA\\...", error), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // ---- Building -------------------------------------------------------------
 
 TEST(MemoryFileSystemBuilding, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
