@@ -45,7 +45,7 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
-  t.Publish("Color");
+  t.Publish("Color").Default(clWindow);
   t.Publish("ParentColor");
   t.Publish("ParentFont");
   t.Publish("Visible");

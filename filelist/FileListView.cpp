@@ -56,7 +56,7 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Boolean("ShowAtDesign", &TFileListView::ShowAtDesign, &TFileListView::SetShowAtDesign)
           .Default(false);
       t.Publish("Align");
-      t.Publish("Color");
+      t.Publish("Color").Default(clWindow);
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
           .Default(true);
       t.Boolean("ReadOnly", &TFileListView::ReadOnly, &TFileListView::SetReadOnly).NoDefault();

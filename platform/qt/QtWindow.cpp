@@ -93,7 +93,7 @@ void QtWindow::Place() {
 void QtWindow::ApplyLook() {
   const QFont font = ToQFont(control_.Font(), front_.Scale());
   if (widget_->font() != font) widget_->setFont(font);
-  if (const auto color = ExplicitColor(control_.Color())) ApplyColor(*color);
+  if (const auto color = DrawnColor(control_.Color())) ApplyColor(*color);
 }
 
 void QtWindow::ApplyColor(const QColor& color) {

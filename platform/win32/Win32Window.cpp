@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
+#include <cstdint>
+
 #include "platform/controls/Forms.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FrontEnd.h"
@@ -82,6 +84,12 @@ void Win32Window::Place() {
   ::SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width(), b.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
   ::ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+COLORREF NativeColor(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  if ((value & 0x80000000u) != 0) return ::GetSysColor(static_cast<int>(value & 0xFFu));
+  return static_cast<COLORREF>(value & 0x00FFFFFFu);
 }
 
 HFONT CreateNativeFont(const TFont& f) {
