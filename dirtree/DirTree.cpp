@@ -10,7 +10,6 @@
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -108,7 +107,7 @@ void TDirTree::BuildDrives() {
   DirChanged();
 }
 
-TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
+TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool as_child, bool has_children,
                                 const std::string& path) {
   // The whole path, however long: a path cut short would name another folder.
   auto info = std::make_unique<TDirInfo>(path);
@@ -116,13 +115,14 @@ TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildre
   ShellService().GetFileInfo(path, 0, names,
                              SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   std::string text = !names.szDisplayName.empty() ? names.szDisplayName : FallbackText(path);
-  TTreeNode* const node = asChild ? Items().AddChildObject(parent, std::move(text), std::move(info))
-                                  : Items().AddObject(parent, std::move(text), std::move(info));
+  TTreeNode* const node = as_child
+                              ? Items().AddChildObject(parent, std::move(text), std::move(info))
+                              : Items().AddObject(parent, std::move(text), std::move(info));
   node->SetImageIndex(names.iIcon);
   SHFILEINFO open;
   ShellService().GetFileInfo(path, 0, open, SHGFI_OPENICON | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   node->SetSelectedIndex(open.iIcon);
-  if (hasChildren) node->SetHasChildren(true);
+  if (has_children) node->SetHasChildren(true);
   return node;
 }
 
@@ -204,8 +204,8 @@ void TDirTree::DirChanged() {
     // Taken anew: the first handler may have moved the selection (or cleared it).
     TTreeNode* const now = Selected();
     if (now == nullptr) return;
-    const std::string nowPath = DirPathOf(now);
-    OnDirChangeLink(this, nowPath);
+    const std::string now_path = DirPathOf(now);
+    OnDirChangeLink(this, now_path);
   }
 }
 

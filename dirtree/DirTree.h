@@ -69,9 +69,10 @@ class TDirTree : public TCustomTreeView {
   // (Re)builds the drive level and applies the start position.
   virtual void BuildDrives();
 
-  // Appends a node for path: as the last child of parent when asChild,
+  // Appends a node for path: as the last child of parent when as_child,
   // otherwise as the last node of parent's own level (the top level for null).
-  TTreeNode* AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren, const std::string& path);
+  TTreeNode* AddDirNode(TTreeNode* parent, bool as_child, bool has_children,
+                        const std::string& path);
   // Fills node with its sub-folders, each probed for an expand mark.
   void ReadSubDirs(TTreeNode* node);
   // Sets node's expand mark when its folder has a qualifying sub-folder.

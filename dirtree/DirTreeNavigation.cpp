@@ -34,7 +34,7 @@ bool IsExistingFolder(const std::string& path) {
 // exactly; failing that, the first whose path begins it ignoring case. Null
 // when none does.
 TTreeNode* WayAmong(TTreeNode* first, const std::string& target, const std::string& wanted) {
-  TTreeNode* ignoringCase = nullptr;
+  TTreeNode* ignoring_case = nullptr;
   for (TTreeNode* node = first; node != nullptr; node = node->GetNextSibling()) {
     const std::string at = DirPathOf(node);
     if (at.empty() || !wanted.starts_with(UpperCaseAscii(at))) continue;
@@ -42,9 +42,9 @@ TTreeNode* WayAmong(TTreeNode* first, const std::string& target, const std::stri
     const std::size_t cut = at.size() >= 2 ? at.rfind('\\', at.size() - 2) : std::string::npos;
     const std::size_t name = cut == std::string::npos ? 0 : cut + 1;
     if (target.compare(name, at.size() - name, at, name) == 0) return node;
-    if (ignoringCase == nullptr) ignoringCase = node;
+    if (ignoring_case == nullptr) ignoring_case = node;
   }
-  return ignoringCase;
+  return ignoring_case;
 }
 
 }  // namespace
@@ -95,30 +95,30 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
     const std::string wanted = UpperCaseAscii(target);
 
     TTreeNode* const before = Selected();
-    const std::weak_ptr<void> beforeAlive =
+    const std::weak_ptr<void> before_alive =
         before != nullptr ? before->LifetimeToken() : std::weak_ptr<void>();
-    TTreeNode* onTheWay = nullptr;
-    std::weak_ptr<void> onTheWayAlive;
-    // The children of onTheWay were read by this walk (so they are current).
-    bool freshlyRead = true;
+    TTreeNode* on_the_way = nullptr;
+    std::weak_ptr<void> on_the_way_alive;
+    // The children of on_the_way were read by this walk (so they are current).
+    bool freshly_read = true;
 
     const TTreeUpdateGuard hold(*this);
     bool lost = false;  // a handler on the way removed a node the walk stood on
     while (!lost) {
       TTreeNode* way = WayAmong(level, target, wanted);
-      if (way == nullptr && onTheWay != nullptr && !freshlyRead) {
-        if (onTheWay->Expanded()) {
-          RefreshSubDirs(onTheWay);
+      if (way == nullptr && on_the_way != nullptr && !freshly_read) {
+        if (on_the_way->Expanded()) {
+          RefreshSubDirs(on_the_way);
         } else {
           // Read without a sub-folder (no expand mark): expanding reads it now.
-          onTheWay->SetHasChildren(true);
-          onTheWay->Expand(false);
-          if (onTheWayAlive.expired()) break;
-          onTheWay->SetHasChildren(onTheWay->Count() > 0);
+          on_the_way->SetHasChildren(true);
+          on_the_way->Expand(false);
+          if (on_the_way_alive.expired()) break;
+          on_the_way->SetHasChildren(on_the_way->Count() > 0);
         }
-        if (onTheWayAlive.expired()) break;
-        freshlyRead = true;
-        level = onTheWay->GetFirstChild();
+        if (on_the_way_alive.expired()) break;
+        freshly_read = true;
+        level = on_the_way->GetFirstChild();
         way = WayAmong(level, target, wanted);
       }
       for (TTreeNode* node = level; node != nullptr; node = node->GetNextSibling()) {
@@ -137,22 +137,22 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
         found = way;
         break;
       }
-      onTheWay = way;
-      onTheWayAlive = way->LifetimeToken();
-      const bool wasExpanded = way->Expanded();
+      on_the_way = way;
+      on_the_way_alive = way->LifetimeToken();
+      const bool was_expanded = way->Expanded();
       way->Expand(false);
-      if (onTheWayAlive.expired()) break;
-      freshlyRead = !wasExpanded && way->Expanded();
+      if (on_the_way_alive.expired()) break;
+      freshly_read = !was_expanded && way->Expanded();
       level = way->GetFirstChild();
     }
 
     if (found != nullptr) {
       if (expand) found->Expand(false);
-    } else if (onTheWay != nullptr && !onTheWayAlive.expired()) {
-      SetSelected(onTheWay);
-      if (!onTheWayAlive.expired()) onTheWay->MakeVisible();
+    } else if (on_the_way != nullptr && !on_the_way_alive.expired()) {
+      SetSelected(on_the_way);
+      if (!on_the_way_alive.expired()) on_the_way->MakeVisible();
     } else {
-      SetSelected(before != nullptr && !beforeAlive.expired() ? before : nullptr);
+      SetSelected(before != nullptr && !before_alive.expired() ? before : nullptr);
       report = false;
     }
   }

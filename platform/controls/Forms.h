@@ -186,9 +186,9 @@ TApplication& Application();
 std::string ExceptionMessage(const std::exception& E);
 
 // The program's entry: initialises the application, creates the forms
-// through createForms, runs the loop and destroys the forms. Returns the exit
+// through create_forms, runs the loop and destroys the forms. Returns the exit
 // code: 1 when an error escaped (it is shown first), otherwise 0.
-int RunApplication(const std::function<void(TApplication&)>& createForms);
+int RunApplication(const std::function<void(TApplication&)>& create_forms);
 
 template <class TMainForm>
 int RunApplication() {

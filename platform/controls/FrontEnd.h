@@ -48,7 +48,7 @@ class FrontEnd {
   virtual std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) = 0;
   // A modal message box; returns the button pressed.
   virtual int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                         int helpContext) = 0;
+                         int help_context) = 0;
   // The screen cursor shown over all windows changed.
   virtual void CursorChanged(TCursor cursor) = 0;
   // The application's default error report (a message box with the message).
@@ -59,7 +59,7 @@ class FrontEnd {
   // person's click, a key, a close) runs inside try/catch with
   // Application().HandleException(sender) in the catch, so that an error in
   // a handler is reported and the loop goes on (platform/controls/Forms.h).
-  virtual void Run(TForm& mainForm) = 0;
+  virtual void Run(TForm& main_form) = 0;
 };
 
 // The front end in use when nothing else is installed.

@@ -193,7 +193,7 @@ void HeadlessFrontEnd::Record(FrontEvent event, bool echo) {
 }
 
 int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                                 int helpContext) {
+                                 int help_context) {
   int answer = mrNone;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -216,7 +216,7 @@ int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsg
   e.text = text;
   e.type = type;
   e.buttons = buttons;
-  e.helpContext = helpContext;
+  e.helpContext = help_context;
   e.answer = answer;
   Record(std::move(e), true);
   return answer;
@@ -236,27 +236,27 @@ void HeadlessFrontEnd::ShowException(const std::string& message) {
   Record(std::move(e), true);
 }
 
-void HeadlessFrontEnd::Run(TForm& mainForm) {
+void HeadlessFrontEnd::Run(TForm& main_form) {
   FrontEvent shown;
   shown.kind = FrontEvent::Kind::Show;
-  shown.text = mainForm.Name();
+  shown.text = main_form.Name();
   Record(std::move(shown), false);
   // Each step is one thing a person does inside the loop: an error that
   // escapes it is reported and the loop goes on. The form may close itself
   // (Close ends the loop) or go; the steps then stop.
-  const std::weak_ptr<void> alive = mainForm.LifetimeToken();
+  const std::weak_ptr<void> alive = main_form.LifetimeToken();
   try {
-    mainForm.Show();
+    main_form.Show();
   } catch (...) {
-    Application().HandleException(&mainForm);
+    Application().HandleException(&main_form);
   }
   while (!steps_.empty() && !Application().Terminated() && !alive.expired()) {
     std::function<void(TForm&)> step = std::move(steps_.front());
     steps_.pop_front();
     try {
-      step(mainForm);
+      step(main_form);
     } catch (...) {
-      Application().HandleException(&mainForm);
+      Application().HandleException(&main_form);
     }
   }
 }

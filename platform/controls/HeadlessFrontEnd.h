@@ -80,7 +80,7 @@ class HeadlessFrontEnd : public FrontEnd {
   // --- Answers to message boxes ---
   // Queues the button the next message box gets; it must be one it offers
   // (std::logic_error otherwise, as the test is wrong).
-  void AnswerNext(int modalResult) { answers_.push_back(modalResult); }
+  void AnswerNext(int modal_result) { answers_.push_back(modal_result); }
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
 
   // --- Windows ---
@@ -103,10 +103,10 @@ class HeadlessFrontEnd : public FrontEnd {
   // FrontEnd
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext) override;
+                 int help_context) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
-  void Run(TForm& mainForm) override;
+  void Run(TForm& main_form) override;
 
  private:
   struct WindowLog;

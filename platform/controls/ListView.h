@@ -129,8 +129,8 @@ class TListItem {
   void* Data() const { return data_; }
   void SetData(void* value);
 
-  // Scrolls the row into view: partly visible is enough when partialOK.
-  void MakeVisible(bool partialOK);
+  // Scrolls the row into view: partly visible is enough when partial_ok.
+  void MakeVisible(bool partial_ok);
 
   // Deletes this row (the object is destroyed).
   void Delete();
@@ -206,9 +206,9 @@ class TListItems {
   friend class TListItem;
   friend class TCustomListView;
 
-  // A row's text, image or data changed; sortTrigger: in a sorting mode the
+  // A row's text, image or data changed; sort_trigger: in a sorting mode the
   // change owes a sort.
-  void RowChanged(TListItem& row, int change, bool sortTrigger);
+  void RowChanged(TListItem& row, int change, bool sort_trigger);
   void SetRowSelected(TListItem& row, bool value);
   void SetRowFocused(TListItem& row, bool value);
   // Tells the window of a change of the rows, or marks it for the one

@@ -202,8 +202,9 @@ class TTreeNodes {
   void CheckOwn(const TTreeNode* node) const;
   // Takes the children [first, first + count) of parent out of the tree and
   // destroys them after the notices and events; the selection, when inside,
-  // goes to newSelection.
-  void RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* newSelection, bool reset);
+  // goes to new_selection.
+  void RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* new_selection,
+                      bool reset);
   void StructureChanged() const;
 
   TCustomTreeView& owner_;

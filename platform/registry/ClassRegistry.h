@@ -189,6 +189,19 @@ struct ClassData {
 ClassInfo& Register(std::unique_ptr<ClassData> data);
 const ClassInfo* Find(std::type_index type);
 
+// The stored test of a T: predicate(object) for a member function or a lambda
+// on const T&, or a fixed answer.
+template <class T, class P>
+std::function<bool(const TObject&)> StoredTest(P predicate) {
+  if constexpr (std::is_same_v<P, bool>) {
+    return [predicate](const TObject&) { return predicate; };
+  } else {
+    return [predicate](const TObject& o) {
+      return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
+    };
+  }
+}
+
 template <class V>
 std::int64_t ToInt(V v) {
   if constexpr (std::is_enum_v<V>)
@@ -296,13 +309,7 @@ class PropertyEntry {
   // lambda on const T&; false for never).
   template <class P>
   PropertyEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      info_->Stored = [predicate](const TObject&) { return predicate; };
-    } else {
-      info_->Stored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    info_->Stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
   // Declared for descendants to publish; not read or written for this class.
@@ -340,13 +347,7 @@ class PublishEntry {
   }
   template <class P>
   PublishEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      slot_->publishStored = [predicate](const TObject&) { return predicate; };
-    } else {
-      slot_->publishStored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    slot_->publishStored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
 

@@ -269,13 +269,13 @@ class Nesting {
 
 StoredValue ParseValue(Lexer& lx, const std::string& property);
 
-std::vector<StoredProperty> ParseItemProperties(Lexer& lx, int itemLine) {
+std::vector<StoredProperty> ParseItemProperties(Lexer& lx, int item_line) {
   std::vector<StoredProperty> props;
   for (;;) {
     Token t = lx.Next();
     if (IsKeyword(t, "end")) return props;
     if (t.type == Token::Type::End)
-      Fail(t.line, "'end' expected to close the item begun on line " + std::to_string(itemLine));
+      Fail(t.line, "'end' expected to close the item begun on line " + std::to_string(item_line));
     if (t.type != Token::Type::Ident || IsKeyword(t, "object") || IsKeyword(t, "item"))
       Fail(t.line, "property or 'end' expected, found " + Found(t));
     Token eq = lx.Next();

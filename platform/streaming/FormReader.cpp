@@ -32,7 +32,7 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 class Reader {
  public:
-  Reader(TComponent& root, const ClassInfo& rootClass) : root_(root), rootClass_(rootClass) {}
+  Reader(TComponent& root, const ClassInfo& root_class) : root_(root), rootClass_(root_class) {}
 
   // Everything that can be told from the text and the tables, before
   // anything is changed.
@@ -145,11 +145,11 @@ class Reader {
           if (p.value.kind != StoredValue::Kind::Collection)
             Fail(p.line,
                  where + ": a collection (<...>) expected, found " + DescribeValue(p.value));
-          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
-          if (itemClass == nullptr)
+          const ClassInfo* item_class = ClassOf(*prop->SubClass);
+          if (item_class == nullptr)
             Fail(p.line, where + ": the class of its items is not registered");
           for (std::size_t i = 0; i < p.value.items.size(); ++i)
-            CheckProperties(*itemClass, p.value.items[i].properties,
+            CheckProperties(*item_class, p.value.items[i].properties,
                             where + "[" + std::to_string(i) + "]");
           break;
         }
@@ -193,10 +193,10 @@ class Reader {
       auto [prop, target] = Resolve(cls, &object, p, where);
       switch (prop->Kind) {
         case PropKind::Collection: {
-          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
+          const ClassInfo* item_class = ClassOf(*prop->SubClass);
           prop->Clear(*target);
           for (std::size_t i = 0; i < p.value.items.size(); ++i)
-            ApplyProperties(prop->AddItem(*target), *itemClass, p.value.items[i].properties,
+            ApplyProperties(prop->AddItem(*target), *item_class, p.value.items[i].properties,
                             where + "[" + std::to_string(i) + "]");
           break;
         }
@@ -265,13 +265,13 @@ class Reader {
 
 void ReadComponentText(TComponent& root, std::string_view text) {
   const StoredObject doc = ParseFormText(text);
-  const ClassInfo* rootClass = ClassOf(root);
-  if (rootClass == nullptr)
+  const ClassInfo* root_class = ClassOf(root);
+  if (root_class == nullptr)
     Fail(doc.line, Label(doc) + ": the class of the component read into is not registered");
-  if (!SameIdent(doc.className, rootClass->Name()))
+  if (!SameIdent(doc.className, root_class->Name()))
     Fail(doc.line,
-         Label(doc) + ": class " + doc.className + " does not match " + rootClass->Name());
-  Reader reader(root, *rootClass);
+         Label(doc) + ": class " + doc.className + " does not match " + root_class->Name());
+  Reader reader(root, *root_class);
   reader.Check(doc);
   reader.Apply(doc);
   reader.RunLoaded();

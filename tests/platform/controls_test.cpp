@@ -21,8 +21,8 @@ class Counting : public TWinControl {
     SetName(std::move(name));
   }
   ~Counting() override {
-    const bool parentWindow = Parent() != nullptr && Parent()->HandleAllocated();
-    log_->push_back(Name() + " goes" + (parentWindow ? " inside its parent's window" : ""));
+    const bool parent_window = Parent() != nullptr && Parent()->HandleAllocated();
+    log_->push_back(Name() + " goes" + (parent_window ? " inside its parent's window" : ""));
   }
   int created = 0;
   int destroyed = 0;

@@ -178,20 +178,20 @@ TEST_F(ApplicationTest, ErrorCreatingTheMainFormIsShownAndGivesExitCodeOne) {
 }
 
 TEST_F(ApplicationTest, ErrorInAHandlerIsReportedAndTheProgramGoesOn) {
-  bool wentOn = false;
+  bool went_on = false;
   front.AddStep([](TForm& f) { static_cast<TTestMain&>(f).Click(); });
-  front.AddStep([&wentOn](TForm&) { wentOn = true; });
+  front.AddStep([&went_on](TForm&) { went_on = true; });
   EXPECT_EQ(RunApplication<TTestMain>(), 0);
-  EXPECT_TRUE(wentOn);
+  EXPECT_TRUE(went_on);
   EXPECT_EQ(front.Events(), (Lines{"Show Form1", "Error Invalid filename"}));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoop) {
-  bool ranAfterClose = false;
+  bool ran_after_close = false;
   front.AddStep([](TForm& f) { f.Close(); });
-  front.AddStep([&ranAfterClose](TForm&) { ranAfterClose = true; });
+  front.AddStep([&ran_after_close](TForm&) { ran_after_close = true; });
   EXPECT_EQ(RunApplication<TTestMain>(), 0);
-  EXPECT_FALSE(ranAfterClose);
+  EXPECT_FALSE(ran_after_close);
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsTheMainFormAndGetsItsWindow) {

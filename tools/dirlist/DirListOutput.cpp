@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
 #include "tools/dirlist/DirListEscape.h"
 
@@ -44,16 +45,10 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string_view RawTextOf(const TListItem& row, int column) {
-  if (column == 0) return row.Caption();
-  const TSubItems& texts = row.SubItems();
-  return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
-}
-
 // A cell as a person is shown it: a name's control characters as escapes
 // (kept in storage), never raw.
 std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
-  const std::string_view raw = RawTextOf(row, column);
+  const std::string_view raw = ColumnText(row, column);
   const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x20 && u != 0x7F && (u < 0x80 || u > 0xC2);
