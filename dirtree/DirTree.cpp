@@ -41,12 +41,22 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
        Members({"daHidden", "daSystem"}))
       .Default(0);
   t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
+  t.Publish("BorderStyle");
+  t.Publish("DragCursor");
+  t.Boolean("ShowLines", &TDirTree::ShowLines, &TDirTree::SetShowLines).Default(true);
+  t.Boolean("ShowRoot", &TDirTree::ShowRoot, &TDirTree::SetShowRoot).Default(true);
+  t.Publish("DragMode");
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
   t.Publish("Color").Default(clWindow);
   t.Publish("ParentColor");
+  t.Publish("ParentCtl3D");
+  t.Publish("PopUpMenu");
   t.Publish("ParentFont");
+  t.Publish("ParentShowHint");
+  t.Publish("ShowHint");
+  t.Publish("Ctl3D");
   t.Publish("Visible");
   t.Event("OnDirChange", &TDirTree::OnDirChange);
   t.Event("OnExpanded", &TDirTree::OnExpanded);
@@ -55,7 +65,19 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Event("OnChange", &TDirTree::OnChange);
   t.Event("OnDeletion", &TDirTree::OnDeletion);
   t.Publish("OnClick");
+  t.Publish("OnEnter");
+  t.Publish("OnExit");
+  t.Publish("OnDragDrop");
+  t.Publish("OnDragOver");
+  t.Publish("OnStartDrag");
+  t.Publish("OnEndDrag");
+  t.Publish("OnMouseDown");
+  t.Publish("OnMouseUp");
+  t.Publish("OnMouseMove");
   t.Publish("OnDblClick");
+  t.Publish("OnKeyDown");
+  t.Publish("OnKeyUp");
+  t.Publish("OnKeyPress");
 });
 
 }  // namespace
@@ -69,10 +91,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   // Bound to this tree and dispatched virtually, so a descendant may replace them.
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
-  SetAttributes(TAttributeSet{});
   SetReadOnly(true);
-  sort_ = true;
-  notify_changes_ = true;
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;

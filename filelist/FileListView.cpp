@@ -56,18 +56,26 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Boolean("ShowAtDesign", &TFileListView::ShowAtDesign, &TFileListView::SetShowAtDesign)
           .Default(false);
       t.Publish("Align");
+      t.Publish("BorderStyle");
       t.Publish("Color").Default(clWindow);
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
           .Default(true);
+      t.Publish("Ctl3D");
+      t.Publish("DragCursor");
+      t.Publish("DragMode");
       t.Boolean("ReadOnly", &TFileListView::ReadOnly, &TFileListView::SetReadOnly).NoDefault();
       t.Publish("Font");
       t.Boolean("HideSelection", &TFileListView::HideSelection, &TFileListView::SetHideSelection)
           .Default(true);
+      t.Object("IconOptions", [](TFileListView& l) -> TIconOptions& { return l.IconOptions(); });
       t.Boolean("MultiSelect", &TFileListView::MultiSelect, &TFileListView::SetMultiSelect)
           .Default(false);
+      t.Publish("ParentShowHint");
+      t.Publish("PopupMenu");
       t.Boolean("ShowColumnHeaders", &TFileListView::ShowColumnHeaders,
                 &TFileListView::SetShowColumnHeaders)
           .Default(true);
+      t.Publish("ShowHint");
       t.Publish("TabOrder");
       t.Publish("TabStop");
       t.Enumeration("ViewStyle", &TFileListView::ViewStyle, &TFileListView::SetViewStyle,
@@ -77,10 +85,25 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Publish("OnClick");
       t.Publish("OnDblClick");
       t.Event("OnChange", &TFileListView::OnChange);
+      t.Event("OnChanging", &TFileListView::OnChanging);
       t.Event("OnColumnClick", &TFileListView::OnColumnClick);
       t.Event("OnCompare", &TFileListView::OnCompare);
       t.Event("OnDeletion", &TFileListView::OnDeletion);
+      t.Event("OnEdited", &TFileListView::OnEdited);
+      t.Event("OnEditing", &TFileListView::OnEditing);
+      t.Publish("OnEnter");
+      t.Publish("OnExit");
       t.Event("OnInsert", &TFileListView::OnInsert);
+      t.Publish("OnDragDrop");
+      t.Publish("OnDragOver");
+      t.Publish("OnStartDrag");
+      t.Publish("OnEndDrag");
+      t.Publish("OnMouseDown");
+      t.Publish("OnMouseMove");
+      t.Publish("OnMouseUp");
+      t.Publish("OnKeyDown");
+      t.Publish("OnKeyPress");
+      t.Publish("OnKeyUp");
     });
 
 }  // namespace

@@ -11,6 +11,8 @@
 namespace dv {
 
 class TForm;
+class TMenuItem;
+class TPopupMenu;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn : unsigned {
@@ -39,8 +41,6 @@ enum TModalResult {
   mrAll = 8
 };
 
-enum TCursor { crDefault = 0, crHourGlass = -11 };
-
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -51,6 +51,10 @@ class FrontEnd {
                          int help_context) = 0;
   // The screen cursor shown over all windows changed.
   virtual void CursorChanged(TCursor cursor) = 0;
+  // Shows a popup menu at (x, y) in control's client coordinates (or of the
+  // screen when control is null) until a person chooses an item or closes
+  // it; returns the item chosen (enabled, visible), or null.
+  virtual TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y);
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
   // Shows the main form (TForm::Show, which creates the windows) and runs

@@ -327,6 +327,8 @@ void TListItems::RowChanged(TListItem& row, int change, bool sort_trigger) {
 }
 
 void TListItems::SetRowSelected(TListItem& row, bool value) {
+  if (row.Selected() != value && !owner_->CanChange(&row, ctState)) return;
+  if (row.index_ < 0 || row.Selected() == value) return;  // the handler did it
   if (value && !owner_->MultiSelect() && selected_count_ > 0) {
     // By index: a handler of the deselection may change the rows.
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -345,6 +347,8 @@ void TListItems::SetRowSelected(TListItem& row, bool value) {
 }
 
 void TListItems::SetRowFocused(TListItem& row, bool value) {
+  if (row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
+  if (row.index_ < 0) return;
   if (value) {
     if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false);
     row.flags_ |= TListItem::kFocused;

@@ -44,6 +44,31 @@ using TLVColumnClickEvent = Event<void(TObject* Sender, TListColumn* Column)>;
 using TLVCompareEvent = Event<void(TObject* Sender, TListItem* Item1, TListItem* Item2,
                                    std::intptr_t Data, int& Compare)>;
 using TLVDeletedEvent = Event<void(TObject* Sender, TListItem* Item)>;
+// Before a row changes (Change: a TItemChange); clearing AllowChange refuses.
+using TLVChangingEvent =
+    Event<void(TObject* Sender, TListItem* Item, int Change, bool& AllowChange)>;
+using TLVEditingEvent = Event<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = Event<void(TObject* Sender, TListItem* Item, std::string& S)>;
+
+enum TIconArrangement { iaTop, iaLeft };
+
+// How the icon views lay out their icons: the list's IconOptions.
+class TIconOptions : public TPersistent {
+ public:
+  explicit TIconOptions(TCustomListView& owner) : owner_(&owner) {}
+  TIconArrangement Arrangement() const { return arrangement_; }
+  void SetArrangement(TIconArrangement value);
+  bool AutoArrange() const { return auto_arrange_; }
+  void SetAutoArrange(bool value);
+  bool WrapText() const { return wrap_text_; }
+  void SetWrapText(bool value);
+
+ private:
+  TCustomListView* owner_;
+  TIconArrangement arrangement_ = iaTop;
+  bool auto_arrange_ = false;
+  bool wrap_text_ = true;
+};
 
 // A compare routine for CustomSort: < 0 when Item1 goes first, 0 when equal,
 // > 0 when Item2 goes first. Any routine is safe, also one that is not a
@@ -348,6 +373,9 @@ class TCustomListView : public TWinControl {
   bool HideSelection() const { return hide_selection_; }
   void SetHideSelection(bool value);
 
+  TIconOptions& IconOptions() { return icon_options_; }
+  const TIconOptions& IconOptions() const { return icon_options_; }
+
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
@@ -399,14 +427,27 @@ class TCustomListView : public TWinControl {
   // click on the list.
   void ClickColumn(int index);
   void DoubleClick();
+  // Asks to start editing item's caption in place: refused while read-only,
+  // otherwise OnEditing decides.
+  bool UserBeginEdit(TListItem* item);
+  // Ends an in-place edit with text: refused while read-only; otherwise
+  // OnEdited may change text, which then becomes the caption.
+  bool UserEndEdit(TListItem* item, std::string text);
 
+  TLVChangingEvent OnChanging;
   TLVChangeEvent OnChange;
   TLVColumnClickEvent OnColumnClick;
   TLVCompareEvent OnCompare;
   TLVDeletedEvent OnDeletion;
   TLVDeletedEvent OnInsert;
+  TLVEditingEvent OnEditing;
+  TLVEditedEvent OnEdited;
 
  protected:
+  // A row is about to change (change: TItemChange bits): asks OnChanging.
+  virtual bool CanChange(TListItem* Item, int Change);
+  // Fires OnEditing; the result allows the edit.
+  virtual bool CanEdit(TListItem* Item);
   // Creates the window; derived controls extend it (it runs again on every
   // re-creation).
   void CreateWnd() override;
@@ -425,6 +466,7 @@ class TCustomListView : public TWinControl {
   friend class TListItems;
   friend class TListItem;
   friend class TListColumns;
+  friend class TIconOptions;
   // HandleNeeded, safe to re-enter from a CreateWnd that fills the rows.
   void EnsureWindow();
   void Notify(WindowChange change, const void* item = nullptr, int index = -1, int count = 0);
@@ -432,6 +474,7 @@ class TCustomListView : public TWinControl {
 
   TListItems items_;
   TListColumns columns_;
+  TIconOptions icon_options_{*this};
   TViewStyle view_style_ = vsIcon;
   TSortType sort_type_ = stNone;
   TImageList* large_images_ = nullptr;

@@ -84,7 +84,6 @@ class CurrentDirGuard {
   ~CurrentDirGuard() { SetCurrentDir(saved_); }
   CurrentDirGuard(const CurrentDirGuard&) = delete;
   CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-  const std::string& Saved() const { return saved_; }
 
  private:
   std::string saved_;

@@ -294,5 +294,15 @@ TEST_F(FileListTest, DestructionFreesTheImageListsButNotTheShellsImages) {
   EXPECT_EQ(DestroyedImageLists(SYSTEM_LARGE_IMAGES), destroyed_large);
 }
 
+TEST(HeaderTypeTest, MembersComeAndGoOneByOne) {
+  THeaderType header{hdrSize, hdrDateTime, hdrAttr};
+  header.Exclude(hdrDateTime).Include(hdrType);
+  EXPECT_EQ(header, (THeaderType{hdrSize, hdrType, hdrAttr}));
+  EXPECT_EQ(header.Bits(), 11);
+  header.Exclude(hdrType).Exclude(hdrType);
+  EXPECT_EQ(header.Bits(), 9);
+  EXPECT_TRUE(header.Exclude(hdrSize).Exclude(hdrAttr).Empty());
+}
+
 }  // namespace
 }  // namespace dv::test
