@@ -49,7 +49,7 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
-  t.Publish("Color");
+  t.Publish("Color").Default(clWindow);
   t.Publish("ParentColor");
   t.Publish("ParentCtl3D");
   t.Publish("PopUpMenu");

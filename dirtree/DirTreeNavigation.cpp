@@ -29,15 +29,20 @@ bool IsExistingFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// The sibling from first on whose path begins target: exactly, or failing
-// that ignoring ASCII letter case (wanted is target upper-cased); null when none does.
+// The sibling from first on whose path begins target ignoring ASCII letter
+// case (wanted is target upper-cased) and whose own name is spelled there
+// exactly; failing that, the first whose path begins it ignoring case. Null
+// when none does.
 TTreeNode* WayAmong(TTreeNode* first, const std::string& target, const std::string& wanted) {
   TTreeNode* ignoring_case = nullptr;
   for (TTreeNode* node = first; node != nullptr; node = node->GetNextSibling()) {
     const std::string at = DirPathOf(node);
-    if (at.empty()) continue;
-    if (target.starts_with(at)) return node;
-    if (ignoring_case == nullptr && wanted.starts_with(UpperCaseAscii(at))) ignoring_case = node;
+    if (at.empty() || !wanted.starts_with(UpperCaseAscii(at))) continue;
+    // The node's own name: after its parent's path, up to its final "\".
+    const std::size_t cut = at.size() >= 2 ? at.rfind('\\', at.size() - 2) : std::string::npos;
+    const std::size_t name = cut == std::string::npos ? 0 : cut + 1;
+    if (target.compare(name, at.size() - name, at, name) == 0) return node;
+    if (ignoring_case == nullptr) ignoring_case = node;
   }
   return ignoring_case;
 }
@@ -65,8 +70,8 @@ void TDirTree::SetDirectory(const std::string& value) {
 
 // The walk goes down one level at a time. At each level the siblings before
 // the one on the way are selected in passing; the one on the way is the
-// sibling whose path begins the target exactly, or else the first whose path
-// begins it ignoring ASCII letter case, so that on a volume that tells case
+// sibling whose name the target spells exactly, or else the first that
+// matches ignoring ASCII letter case, so that on a volume that tells case
 // apart "d" is not taken for its neighbour "D".
 //
 // A folder expanded before the walk came may have gained sub-folders since it
@@ -95,13 +100,13 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
     TTreeNode* on_the_way = nullptr;
     std::weak_ptr<void> on_the_way_alive;
     // The children of on_the_way were read by this walk (so they are current).
-    bool fresh_read = true;
+    bool freshly_read = true;
 
     const TTreeUpdateGuard hold(*this);
     bool lost = false;  // a handler on the way removed a node the walk stood on
     while (!lost) {
       TTreeNode* way = WayAmong(level, target, wanted);
-      if (way == nullptr && on_the_way != nullptr && !fresh_read) {
+      if (way == nullptr && on_the_way != nullptr && !freshly_read) {
         if (on_the_way->Expanded()) {
           RefreshSubDirs(on_the_way);
         } else {
@@ -112,7 +117,7 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
           on_the_way->SetHasChildren(on_the_way->Count() > 0);
         }
         if (on_the_way_alive.expired()) break;
-        fresh_read = true;
+        freshly_read = true;
         level = on_the_way->GetFirstChild();
         way = WayAmong(level, target, wanted);
       }
@@ -137,7 +142,7 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
       const bool was_expanded = way->Expanded();
       way->Expand(false);
       if (on_the_way_alive.expired()) break;
-      fresh_read = !was_expanded && way->Expanded();
+      freshly_read = !was_expanded && way->Expanded();
       level = way->GetFirstChild();
     }
 

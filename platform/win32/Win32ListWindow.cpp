@@ -140,6 +140,9 @@ void Win32ListWindow::SyncSelection() {
 void Win32ListWindow::SyncSettings() {
   ListView_SetImageList(Hwnd(), NativeImageList(list_.SmallImages()), LVSIL_SMALL);
   ListView_SetImageList(Hwnd(), NativeImageList(list_.LargeImages()), LVSIL_NORMAL);
+  const COLORREF color = NativeColor(list_.Color());
+  ListView_SetBkColor(Hwnd(), color);
+  ListView_SetTextBkColor(Hwnd(), color);
 }
 
 void Win32ListWindow::Handle(const WindowNotice& notice) {

@@ -153,6 +153,8 @@ void Win32TreeWindow::SyncSelection() {
 void Win32TreeWindow::SyncSettings() {
   ::SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(NativeImageList(tree_.Images())));
+  // The control's own colour (the window colour unless ParentColor follows the parent's).
+  ::SendMessageA(Hwnd(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(NativeColor(tree_.Color())));
   const LONG_PTR style = ::GetWindowLongPtrA(Hwnd(), GWL_STYLE);
   LONG_PTR want = tree_.ReadOnly() ? style & ~TVS_EDITLABELS : style | TVS_EDITLABELS;
   want = tree_.HideSelection() ? want & ~TVS_SHOWSELALWAYS : want | TVS_SHOWSELALWAYS;

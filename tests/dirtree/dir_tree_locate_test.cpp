@@ -209,6 +209,52 @@ TEST_F(DirTreeTest, ReadingAFolderAgainDropsTheSubFoldersThatAreGone) {
   EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\NEW\\");
 }
 
+// On a volume that tells case apart, folders whose names differ only in case
+// stand side by side: the walk takes the one of the exact spelling, and
+// ignores case only where no folder has it.
+struct CaseRow {
+  const char* name;
+  bool lower_first;  // which of the two the volume lists first
+  const char* target;
+  const char* reached;
+};
+
+class CaseSensitiveWalkTest : public DirTreeTest, public ::testing::WithParamInterface<CaseRow> {
+ protected:
+  void SetUp() override {
+    fs.SetCaseSensitive(true);
+    const char* lower = "C:\\TOOLS\\d\\LOWER";
+    const char* upper = "C:\\TOOLS\\D\\UPPER";
+    fs.AddFolder(GetParam().lower_first ? lower : upper);
+    fs.AddFolder(GetParam().lower_first ? upper : lower);
+  }
+};
+
+TEST_P(CaseSensitiveWalkTest, AnExactSpellingWinsOverOneEqualIgnoringCase) {
+  const CaseRow& row = GetParam();
+  TDirTree& tree = LoadTree();
+  tree.SetDirectory(row.target);
+  EXPECT_EQ(SelectedPath(), row.reached);
+  EXPECT_EQ(ReportedDirs(), (Strings{row.reached, row.reached}));
+  reports.clear();
+  // The walk itself, from another folder.
+  tree.LocatePath("C:\\DATA", false);
+  TTreeNode* const found = tree.LocatePath(row.target, true);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(DirPathOf(found), row.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CaseSensitiveWalkTest,
+    ::testing::Values(
+        CaseRow{"Lower", true, "C:\\TOOLS\\d", "C:\\TOOLS\\d\\"},
+        CaseRow{"LowerListedSecond", false, "C:\\TOOLS\\d", "C:\\TOOLS\\d\\"},
+        CaseRow{"Upper", true, "C:\\TOOLS\\D\\", "C:\\TOOLS\\D\\"},
+        CaseRow{"UpperListedSecond", false, "C:\\TOOLS\\D", "C:\\TOOLS\\D\\"},
+        CaseRow{"BelowTheLowerOne", false, "C:\\TOOLS\\d\\LOWER", "C:\\TOOLS\\d\\LOWER\\"},
+        CaseRow{"NoExactSpelling", true, "c:\\tools\\D\\upper", "C:\\TOOLS\\D\\UPPER\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DirTreeTest, TheDirectorySetterOnAFolderTheTreeDoesNotShowReportsTheWayThere) {
   fs.AddFolder("C:\\TOOLS\\.HIDDEN", FILE_ATTRIBUTE_HIDDEN);
   TDirTree& tree = LoadTree();
