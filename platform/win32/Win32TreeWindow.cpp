@@ -151,8 +151,14 @@ void Win32TreeWindow::SyncSettings() {
   ::SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(NativeImageList(tree_.Images())));
   const LONG_PTR style = ::GetWindowLongPtrA(Hwnd(), GWL_STYLE);
-  const LONG_PTR want = tree_.ReadOnly() ? style & ~TVS_EDITLABELS : style | TVS_EDITLABELS;
-  if (want != style) ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+  LONG_PTR want = style & ~static_cast<LONG_PTR>(TVS_EDITLABELS | TVS_HASLINES | TVS_LINESATROOT);
+  if (!tree_.ReadOnly()) want |= TVS_EDITLABELS;
+  if (tree_.ShowLines()) want |= TVS_HASLINES;
+  if (tree_.ShowRoot()) want |= TVS_LINESATROOT;
+  if (want != style) {
+    ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  }
 }
 
 void Win32TreeWindow::Handle(const WindowNotice& notice) {
