@@ -6,7 +6,6 @@
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -88,10 +87,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   // Bound to this tree and dispatched virtually, so a descendant may replace them.
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
-  SetAttributes(TAttributeSet{});
   SetReadOnly(true);
-  sort_ = true;
-  notify_changes_ = true;
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;

@@ -83,12 +83,13 @@ class TDirTree : public TCustomTreeView {
   void Change(TTreeNode* node) override;
 
  private:
-  bool notify_changes_ = false;
-  std::int32_t search_attr_ = 0;
+  // The initial values; the constructor does not set them again.
+  bool notify_changes_ = true;
+  std::int32_t search_attr_ = SearchAttrFor(TAttributeSet{});
   std::string directory_;
   bool open_drive_ = false;
   bool open_directory_ = false;
-  bool sort_ = false;
+  bool sort_ = true;
   TAttributeSet attributes_{};
 
  public:

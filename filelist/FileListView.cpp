@@ -6,8 +6,8 @@
 #include "dirtree/DirTree.h"
 #include "platform/controls/ImgList.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -109,22 +109,15 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
-  // The fields already hold their initial values (see the declaration): a
-  // parent whose window exists makes this control's window at once, and that
-  // lists the folder before the steps below have run.
+  // The fields take their initial values in the declaration, before this body
+  // runs: a parent whose window exists makes this control's window at once,
+  // and that lists the folder already here.
   SetParent(dynamic_cast<TWinControl*>(AOwner));
-  file_type_ = TFileType{ftNormal};
-  header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
-  show_at_design_ = false;
-  mask_ = "*.*";
   SetMultiSelect(false);
   SetViewStyle(vsReport);
   SetReadOnly(true);
   SetSortType(stText);
-  display_size_as_kb_ = true;
   SetShowColumnHeaders(true);
-  current_dir_ = GetCurrentDir();
-  sort_ascending_ = {false, true, true, true};
   large_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
   SetLargeImages(large_image_list_);
   small_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
@@ -143,10 +136,7 @@ TFileListView::~TFileListView() {
 
 void TFileListView::CreateWnd() {
   creating_wnd_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{creating_wnd_};
+  ScopeExit done([this] { creating_wnd_ = false; });
   TCustomListView::CreateWnd();
   SetHeader(header_);
 }

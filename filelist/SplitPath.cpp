@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
@@ -35,28 +36,6 @@ std::string NamePartOf(const std::string& text) {
 
 bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-// Brings the current folder back to where it was. The normal way out restores
-// strictly (a failure is raised); an error on the way leaves through the
-// destructor, which restores as well as it can and never throws.
-class SavedDirRestore {
- public:
-  explicit SavedDirRestore(std::string saved) : saved_(std::move(saved)) {}
-  ~SavedDirRestore() {
-    if (!restored_) SetCurrentDir(saved_);
-  }
-  SavedDirRestore(const SavedDirRestore&) = delete;
-  SavedDirRestore& operator=(const SavedDirRestore&) = delete;
-
-  void Restore() {
-    restored_ = true;
-    ChDir(saved_);
-  }
-
- private:
-  std::string saved_;
-  bool restored_ = false;
-};
-
 }  // namespace
 
 void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart) {
@@ -69,8 +48,8 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   std::replace(DirPart.begin(), DirPart.end(), '/', '\\');
   std::string drive_part;
 
-  // The network prefix a bracketed name on a share is completed with; the
-  // change of folder of step 7 is not made for it.
+  // The network prefix a bracketed name on a share is completed with; unlike
+  // a drive part, it is not entered before the parts are split.
   std::string share_prefix;
 
   if (DirPart.size() >= 2 && DirPart.front() == '[' && DirPart.back() == ']') {
@@ -100,7 +79,9 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     if (run > 1) DirPart.replace(0, run, "\\");
   }
 
-  SavedDirRestore restore(saved_dir);
+  // An error on the way restores as well as it can and never raises; the
+  // normal way out restores strictly (a failure is raised).
+  ScopeExit restore([&saved_dir] { SetCurrentDir(saved_dir); });
 
   if (!drive_part.empty()) ChDir(drive_part);
 
@@ -132,7 +113,8 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     DirPart = DirPart.front() == '\\' ? prefix + DirPart : prefix + "\\" + DirPart;
   }
 
-  restore.Restore();
+  restore.Release();
+  ChDir(saved_dir);
 }
 
 }  // namespace dv

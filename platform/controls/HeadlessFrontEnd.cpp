@@ -112,7 +112,7 @@ std::string FrontEvent::ToString() const {
   switch (kind) {
     case Kind::Message:
       return "MessageDlg " + MsgDlgTypeName(type) + " " + MsgDlgButtonsText(buttons) +
-             (helpContext != 0 ? " (help " + std::to_string(helpContext) + ")" : "") + " " + text;
+             (help_context != 0 ? " (help " + std::to_string(help_context) + ")" : "") + " " + text;
     case Kind::Cursor:
       return "Cursor " + CursorName(cursor);
     case Kind::Error:
@@ -198,7 +198,7 @@ std::unique_ptr<ControlWindow> HeadlessFrontEnd::CreateWindow(TWinControl& contr
 
 void HeadlessFrontEnd::Record(FrontEvent event, bool echo) {
   if (echo && options_.echo != nullptr) *options_.echo << event.ToString() << '\n';
-  if (options_.logEvents) records_.push_back(std::move(event));
+  if (options_.log_events) records_.push_back(std::move(event));
 }
 
 int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
@@ -225,7 +225,7 @@ int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsg
   e.text = text;
   e.type = type;
   e.buttons = buttons;
-  e.helpContext = help_context;
+  e.help_context = help_context;
   e.answer = answer;
   Record(std::move(e), true);
   return answer;

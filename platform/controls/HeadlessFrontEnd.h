@@ -42,7 +42,7 @@ struct FrontEvent {
   std::string text;  // the message, the error's message, or the form's name
   TMsgDlgType type = mtCustom;
   TMsgDlgButtons buttons = 0;
-  int helpContext = 0;
+  int help_context = 0;
   int answer = mrNone;  // the button pressed (a TModalResult)
   TCursor cursor = crDefault;
 
@@ -63,7 +63,7 @@ int ModalResultOf(TMsgDlgBtn button);
 class HeadlessFrontEnd : public FrontEnd {
  public:
   struct Options {
-    bool logEvents = true;         // keep the ordered log
+    bool log_events = true;        // keep the ordered log
     std::ostream* echo = nullptr;  // also write message boxes and errors here
   };
 

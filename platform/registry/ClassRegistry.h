@@ -177,9 +177,9 @@ namespace detail {
 struct PropertySlot {
   std::unique_ptr<PropInfo> info;
   bool publish = false;  // a Publish entry, resolved against the bases
-  std::any publishDefault;
-  bool publishNoDefault = false;
-  std::function<bool(const TObject&)> publishStored;
+  std::any publish_default;
+  bool publish_no_default = false;
+  std::function<bool(const TObject&)> publish_stored;
 };
 
 struct ClassData {
@@ -194,6 +194,19 @@ struct ClassData {
 
 ClassInfo& Register(std::unique_ptr<ClassData> data);
 const ClassInfo* Find(std::type_index type);
+
+// The stored test of a T: predicate(object) for a member function or a lambda
+// on const T&, or a fixed answer.
+template <class T, class P>
+std::function<bool(const TObject&)> StoredTest(P predicate) {
+  if constexpr (std::is_same_v<P, bool>) {
+    return [predicate](const TObject&) { return predicate; };
+  } else {
+    return [predicate](const TObject& o) {
+      return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
+    };
+  }
+}
 
 template <class V>
 std::int64_t ToInt(V v) {
@@ -246,7 +259,6 @@ class ClassInfo {
   std::type_index Type() const;
   // The registered base class (null at the start of a chain).
   const ClassInfo* Base() const;
-  bool InheritsFrom(const ClassInfo& other) const;
 
   // A component class that a stored description can create.
   bool CanCreate() const;
@@ -302,13 +314,7 @@ class PropertyEntry {
   // lambda on const T&; false for never).
   template <class P>
   PropertyEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      info_->Stored = [predicate](const TObject&) { return predicate; };
-    } else {
-      info_->Stored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    info_->Stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
   // Declared for descendants to publish; not read or written for this class.
@@ -335,24 +341,18 @@ class PublishEntry {
   explicit PublishEntry(detail::PropertySlot& slot) : slot_(&slot) {}
   template <class U>
   PublishEntry& Default(U value) {
-    slot_->publishDefault = std::move(value);
-    slot_->publishNoDefault = false;
+    slot_->publish_default = std::move(value);
+    slot_->publish_no_default = false;
     return *this;
   }
   PublishEntry& NoDefault() {
-    slot_->publishDefault.reset();
-    slot_->publishNoDefault = true;
+    slot_->publish_default.reset();
+    slot_->publish_no_default = true;
     return *this;
   }
   template <class P>
   PublishEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      slot_->publishStored = [predicate](const TObject&) { return predicate; };
-    } else {
-      slot_->publishStored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    slot_->publish_stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
 

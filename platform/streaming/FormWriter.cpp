@@ -21,7 +21,7 @@ class Writer {
   StoredObject Object(const TComponent& c) const {
     StoredObject obj;
     obj.name = c.Name();
-    obj.className = ClassFor(c, c.Name()).Name();
+    obj.class_name = ClassFor(c, c.Name()).Name();
     Properties(c, ClassFor(c, c.Name()), "", obj.properties);
     for (int i = 0; i < root_.ComponentCount(); ++i) {
       const TComponent* child = root_.Components(i);

@@ -200,10 +200,10 @@ TEST(BoundEvent, GoesQuietAsSoonAsTheDestructionOfItsObjectBegins) {
   // the owner's own part is already gone by then, so nothing may run.
   bool called_after_gone = false;
   struct Owner : TComponent {
-    Owner(bool* flag) : TComponent(nullptr), calledAfterGone(flag) {}
+    Owner(bool* flag) : TComponent(nullptr), called_after_gone(flag) {}
     ~Owner() override { gone = true; }
-    void Handler(TObject*) { *calledAfterGone = *calledAfterGone || gone; }
-    bool* calledAfterGone;
+    void Handler(TObject*) { *called_after_gone = *called_after_gone || gone; }
+    bool* called_after_gone;
     bool gone = false;
   };
   struct Child : TComponent {

@@ -118,6 +118,17 @@ TEST_F(WindowTest, ControlPutIntoAShowingFormShowsAtOnce) {
   EXPECT_EQ(early.created, 1);
 }
 
+TEST_F(WindowTest, HiddenFormNoLongerShowsItsControls) {
+  TForm& form = MakeComponent<TForm>(owner);
+  Counting& child = MakeComponent<Counting>(owner, "Child", &log);
+  child.SetParent(&form);
+  form.Show();
+  ASSERT_TRUE(child.Showing());
+  form.Hide();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(child.Showing());
+}
+
 TEST_F(WindowTest, ParentDestroysItsChildControlsAndTheirWindowsFirst) {
   auto* form = &MakeComponent<TForm>(owner);
   form->SetName("Form");

@@ -59,7 +59,7 @@ TEST_F(FrontEndTest, LogShowsWhatAPersonSawInOrder) {
   EXPECT_EQ(first.kind, FrontEvent::Kind::Message);
   EXPECT_EQ(first.type, mtError);
   EXPECT_EQ(first.buttons, static_cast<TMsgDlgButtons>(mbYes));
-  EXPECT_EQ(first.helpContext, 0);
+  EXPECT_EQ(first.help_context, 0);
   EXPECT_EQ(first.answer, mrYes);
   front.ClearEvents();
   EXPECT_TRUE(front.Events().empty());
@@ -143,21 +143,21 @@ TEST_F(FrontEndTest, ScreenCenterPlacesTheFormWhenFirstShown) {
 
 // A form whose creation or handlers fail on demand.
 struct Failing {
-  static inline bool inConstructor = false;
+  static inline bool in_constructor = false;
 };
 
 class TTestMain : public TForm {
  public:
   explicit TTestMain(TComponent* AOwner) : TForm(AOwner) {
     SetName("Form1");
-    if (Failing::inConstructor) throw Exception("Directory not valid !!!");
+    if (Failing::in_constructor) throw Exception("Directory not valid !!!");
   }
   void Click() { throw EInOutError(3); }
 };
 
 class ApplicationTest : public FrontEndTest {
  protected:
-  ~ApplicationTest() override { Failing::inConstructor = false; }
+  ~ApplicationTest() override { Failing::in_constructor = false; }
 };
 
 TEST_F(ApplicationTest, NormalRunEndsWithExitCodeZero) {
@@ -171,7 +171,7 @@ TEST_F(ApplicationTest, NormalRunEndsWithExitCodeZero) {
 }
 
 TEST_F(ApplicationTest, ErrorCreatingTheMainFormIsShownAndGivesExitCodeOne) {
-  Failing::inConstructor = true;
+  Failing::in_constructor = true;
   EXPECT_EQ(RunApplication<TTestMain>(), 1);
   EXPECT_EQ(front.Events(), (Lines{"Error Directory not valid !!!"}));
   EXPECT_EQ(Application().ComponentCount(), 0);
