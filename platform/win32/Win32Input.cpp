@@ -115,14 +115,23 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       break;
     case WM_LBUTTONDOWN:
     case WM_RBUTTONDOWN:
-    case WM_MBUTTONDOWN: {
-      const TMouseButton button = message == WM_LBUTTONDOWN   ? mbLeft
-                                  : message == WM_RBUTTONDOWN ? mbRight
-                                                              : mbMiddle;
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDBLCLK: {
+      const TMouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONDBLCLK ? mbLeft
+                                  : message == WM_RBUTTONDOWN || message == WM_RBUTTONDBLCLK
+                                      ? mbRight
+                                      : mbMiddle;
+      // The second press of a double click is a press with ssDouble.
+      const TShiftState twice =
+          message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK
+              ? ssDouble
+              : 0;
       const TPoint at = PointOf(lParam);
       // At once: a drag it asks for must be there when the native control
       // reports its own begin-drag from inside this message.
-      Guarded([&] { control.UserMouseDown(button, MouseShift(wParam), at.X, at.Y); });
+      Guarded([&] { control.UserMouseDown(button, MouseShift(wParam) | twice, at.X, at.Y); });
       if (alive.expired()) return 0;
       break;
     }

@@ -135,6 +135,15 @@ TEST_F(InputWindowTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheView)
   EXPECT_EQ(log_, (Lines{"down List1 40 0", "down List1 40 0"}));
 }
 
+TEST_F(InputWindowTest, TheSecondPressOfADoubleClickComesWithSsDouble) {
+  Lines presses;
+  tree_.OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    presses.push_back(std::to_string(button) + " " + std::to_string(shift) + " " + At(x, y));
+  };
+  DoubleClick(TreeView()->viewport(), QPoint(41, 21));
+  EXPECT_EQ(presses, (Lines{"0 8 20,10", "0 72 20,10"}));  // ssLeft, then ssLeft | ssDouble
+}
+
 TEST_F(InputWindowTest, FocusMovesLoseFirstAndProgramFocusReachesTheWidget) {
   QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
   QApplication::sendEvent(ListView(), &in);
