@@ -69,6 +69,14 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
     return TPoint{static_cast<int>(std::floor(p.x() / scale)),
                   static_cast<int>(std::floor(p.y() / scale))};
   };
+  // A key the focused widget left passes on to its parents: it was the
+  // focused control's, not theirs.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    QWidget* focus = QApplication::focusWidget();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (focus != nullptr && widget != nullptr && focus != widget && widget->isAncestorOf(focus))
+      return false;
+  }
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto& key_event = static_cast<QKeyEvent&>(*event);
