@@ -134,6 +134,19 @@ TEST_F(InputTest, ARightClickOpensTheNativeMenuAndAChosenItemRuns) {
   Pump();
   EXPECT_EQ(log_, (Lines{"mouseup Pane1 1 30,12", "click Refresh1"}));
   EXPECT_EQ(menu.PopupComponent(), &pane_);
+
+  // A list view keeps the release to itself and asks for the menu instead.
+  log_.clear();
+  list_.SetPopupMenu(&menu);
+  HWND list = Hwnd(list_);
+  ::PostMessageA(list, WM_RBUTTONUP, 0, Point(40, 30));
+  ::SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, Point(40, 30));
+  ::PostMessageA(list, WM_KEYDOWN, 'O', 0);
+  Pump();
+  ASSERT_EQ(log_.size(), 2u) << ::testing::PrintToString(log_);
+  EXPECT_EQ(log_[0].rfind("mouseup List1 1 ", 0), 0u) << log_[0];
+  EXPECT_EQ(log_[1], "click Open1");
+  EXPECT_EQ(menu.PopupComponent(), &list_);
 }
 
 TEST_F(InputTest, APersonDragsARowOntoANode) {
