@@ -108,6 +108,17 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       wParam = static_cast<unsigned char>(typed);
       break;
     }
+    case WM_GETDLGCODE: {
+      // Enter and Escape go to the control, not to the form's dialog
+      // navigation, so that its handlers and its own keys see them.
+      LRESULT code = ::DefSubclassProc(hwnd, message, wParam, lParam);
+      const auto* msg = reinterpret_cast<const MSG*>(lParam);
+      if (msg != nullptr && (msg->message == WM_KEYDOWN || msg->message == WM_CHAR) &&
+          (msg->wParam == VK_RETURN || msg->wParam == VK_ESCAPE) &&
+          (::GetWindowLongPtrA(hwnd, GWL_STYLE) & WS_CHILD) != 0)
+        code |= DLGC_WANTMESSAGE;
+      return code;
+    }
     case WM_SETFOCUS:
       Post([&control, alive] {
         if (!alive.expired()) control.UserFocus();

@@ -104,6 +104,13 @@ TEST_F(InputTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheNativeContr
   Pump();
   EXPECT_EQ(log_, (Lines{"down List1 116 0", "press List1 a"}));
 
+  // Enter reaches the list through the form's dialog navigation too.
+  log_.clear();
+  MSG enter{Hwnd(list_), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
+  EXPECT_TRUE(::IsDialogMessageA(Hwnd(form_), &enter));
+  Pump();
+  EXPECT_EQ(log_, (Lines{"down List1 13 0", "press List1 \r"}));
+
   log_.clear();
   swallow_ = VK_DOWN;
   ::SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0);
