@@ -1,6 +1,7 @@
 #include "platform/win32/Win32Input.h"
 
 #include "platform/controls/Drag.h"
+#include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/win32/Win32Dispatch.h"
 
@@ -32,6 +33,13 @@ TPoint PointOf(LPARAM lParam) {
   return {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
 }
 
+// The controls count in 96-dpi units, the native windows in the screen's pixels.
+TPoint Logical(TPoint native) {
+  const int dpi = Screen().PixelsPerInch();
+  if (dpi <= 0 || dpi == 96) return native;
+  return {::MulDiv(native.X, 96, dpi), ::MulDiv(native.Y, 96, dpi)};
+}
+
 bool HasMenu(const TControl& control) {
   for (const TControl* c = &control; c != nullptr; c = c->Parent())
     if (c->PopupMenu() != nullptr) return true;
@@ -48,7 +56,7 @@ TControl* ControlAt(POINT screen, TPoint& client) {
   if (window == nullptr) return nullptr;
   POINT p = screen;
   ::ScreenToClient(window->Hwnd(), &p);
-  client = {p.x, p.y};
+  client = Logical({p.x, p.y});
   return &window->Control();
 }
 
@@ -139,7 +147,7 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
           message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK || message == WM_MBUTTONDBLCLK
               ? ssDouble
               : 0;
-      const TPoint at = PointOf(lParam);
+      const TPoint at = Logical(PointOf(lParam));
       // At once: a drag it asks for must be there when the native control
       // reports its own begin-drag from inside this message.
       Guarded([&] { control.UserMouseDown(button, MouseShift(wParam) | twice, at.X, at.Y); });
@@ -152,7 +160,7 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
                [](TControl* target, TPoint p) { DragPointerMoved(target, p.X, p.Y); });
         return 0;
       }
-      const TPoint at = PointOf(lParam);
+      const TPoint at = Logical(PointOf(lParam));
       const TShiftState shift = MouseShift(wParam);
       Post([&control, alive, hwnd, shift, at] {
         if (alive.expired()) return;
@@ -174,7 +182,7 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       const TMouseButton button = message == WM_LBUTTONUP   ? mbLeft
                                   : message == WM_RBUTTONUP ? mbRight
                                                             : mbMiddle;
-      const TPoint at = PointOf(lParam);
+      const TPoint at = Logical(PointOf(lParam));
       const TShiftState shift = MouseShift(wParam);
       Post([&control, alive, button, shift, at] {
         if (!alive.expired()) control.UserMouseUp(button, shift, at.X, at.Y);
@@ -199,11 +207,12 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (lParam == -1) return 0;
       POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
       ::ScreenToClient(hwnd, &p);
+      const TPoint at = Logical({p.x, p.y});
       // A tree or list view keeps the button's release to itself and asks
       // for the menu instead: that is the release.
       const TShiftState shift = KeyShift();
-      Post([&control, alive, p, shift] {
-        if (!alive.expired()) control.UserMouseUp(mbRight, shift, p.x, p.y);
+      Post([&control, alive, at, shift] {
+        if (!alive.expired()) control.UserMouseUp(mbRight, shift, at.X, at.Y);
       });
       return 0;
     }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/win32/Win32FrontEnd.h"
 #include "platform/win32/Win32Window.h"
@@ -74,6 +75,9 @@ TMenuItem* Win32FrontEnd::TrackPopupMenu(TPopupMenu& menu, TControl* control, in
     at.y += placed->Top();
     placed = placed->Parent();
   }
+  // The point counts in 96-dpi units; the native menu in the screen's pixels.
+  if (const int dpi = Screen().PixelsPerInch(); dpi > 0 && dpi != 96)
+    at = {::MulDiv(at.x, dpi, 96), ::MulDiv(at.y, dpi, 96)};
   HWND owner = static_cast<HWND>(app_window_);
   if (Win32Window* window = Win32Window::Of(placed); window != nullptr && window->Hwnd()) {
     ::ClientToScreen(window->Hwnd(), &at);
