@@ -49,7 +49,7 @@ void QtFrontEnd::DeliverChanges() {
     delivery_owed_ = true;
     RunPosted(watch_pump_.get(), [this] {
       delivery_owed_ = false;
-      FolderWatchService().Deliver();
+      pacer_.Deliver(FolderWatchService());
     });
   }
   watch_pump_->start();

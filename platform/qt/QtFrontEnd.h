@@ -9,6 +9,7 @@
 
 #include "platform/controls/FrontEnd.h"
 #include "platform/qt/QtIcons.h"
+#include "platform/system/FolderWatch.h"
 
 class QTimer;
 
@@ -61,6 +62,7 @@ class QtFrontEnd final : public FrontEnd {
   bool hourglass_ = false;
   std::unique_ptr<QTimer> watch_pump_;
   bool delivery_owed_ = false;
+  DeliveryPacer pacer_;
 };
 
 }  // namespace dv

@@ -25,4 +25,13 @@ FolderWatcher* InstallFolderWatcher(FolderWatcher* watcher) {
   return previous;
 }
 
+int DeliveryPacer::Deliver(FolderWatcher& watcher) {
+  const Clock::time_point start = now_();
+  if (start < rest_until_) return 0;
+  const int calls = watcher.Deliver();
+  const Clock::time_point end = now_();
+  rest_until_ = end + 2 * (end - start);
+  return calls;
+}
+
 }  // namespace dv

@@ -7,6 +7,7 @@
 // platform/memory (changes the test makes, delivered when the test says),
 // platform/host (inotify), platform/win32 (change notifications).
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -44,5 +45,23 @@ class FolderWatcher {
 // installation, which returns the one it replaces.
 FolderWatcher& FolderWatchService();
 FolderWatcher* InstallFolderWatcher(FolderWatcher* watcher);
+
+// Paces the deliveries that a front end's loop asks for a few times a second:
+// a round of calls that took d is followed by a rest of twice d, so a folder
+// of 100,000 entries that a build writes to without pause is listed again
+// about once every three listings' time, and the window stays free between.
+class DeliveryPacer {
+ public:
+  using Clock = std::chrono::steady_clock;
+  explicit DeliveryPacer(std::function<Clock::time_point()> now = Clock::now)
+      : now_(std::move(now)) {}
+  // Delivers, unless the last round's rest is still running (the changes wait
+  // in the watcher meanwhile); returns the number of calls made.
+  int Deliver(FolderWatcher& watcher);
+
+ private:
+  std::function<Clock::time_point()> now_;
+  Clock::time_point rest_until_{};
+};
 
 }  // namespace dv

@@ -185,7 +185,7 @@ void Win32FrontEnd::DeliverChanges() {
   delivery_owed_ = true;
   PostCall([this] {
     delivery_owed_ = false;
-    FolderWatchService().Deliver();
+    pacer_.Deliver(FolderWatchService());
   });
 }
 

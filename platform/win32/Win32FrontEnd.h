@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/controls/FrontEnd.h"
+#include "platform/system/FolderWatch.h"
 
 namespace dv {
 
@@ -77,6 +78,7 @@ class Win32FrontEnd final : public FrontEnd {
   std::string title_ = "dirview";
   bool hourglass_ = false;
   bool delivery_owed_ = false;
+  DeliveryPacer pacer_;
   Win32FrontEnd* previous_ = nullptr;
 };
 
