@@ -9,6 +9,7 @@
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 
@@ -127,6 +128,8 @@ void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allow
 }
 
 void TDirTree::ReadSubDirs(TTreeNode* node) {
+  // Slow folders keep the window alive meanwhile.
+  const BusyScope busy;
   const TTreeUpdateGuard hold(*this);
   // Only this folder is read in full; each sub-folder only up to its first
   // sub-folder, for its expand mark.

@@ -18,6 +18,7 @@ class TDirTree;
 class TEdit;
 class TImageList;
 class TLabel;
+class ListingProgress;
 struct SHFILEINFO;
 
 class TFileListView : public TCustomListView {
@@ -85,7 +86,7 @@ class TFileListView : public TCustomListView {
   void AddColumn(TAlignment Alignment, const std::string& Caption, int Width);
   void FillList();
   // Appends the rows of every pattern of Mask; returns the last row added.
-  TListItem* AddRows(std::uint16_t attrMask);
+  TListItem* AddRows(std::uint16_t attrMask, ListingProgress& progress);
   TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
   TListItem* AddFileRow(const TSearchRec& entry, SHFILEINFO& info);
   // Writes the counts and the total into the linked labels.

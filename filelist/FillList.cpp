@@ -10,6 +10,7 @@
 
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
+#include "filelist/ListingProgress.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/services/Services.h"
@@ -107,24 +108,31 @@ void TFileListView::FillList() {
     auto hold = Items().HoldUpdates();  // 4
     Items().Clear();
     CursorGuard hourglass(crHourGlass);  // 5
-    last = AddRows(attrMask);            // 6
+    ListingProgress progress(*this);
+    last = AddRows(attrMask, progress);  // 6
   }
   // 8.
   if (last != nullptr) Change(last, 0);
 }
 
-TListItem* TFileListView::AddRows(std::uint16_t attrMask) {
+TListItem* TFileListView::AddRows(std::uint16_t attrMask, ListingProgress& progress) {
   TListItem* last = nullptr;
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    if (FindFirst(pattern, attrMask, entry) != 0) continue;
+    int result = FindFirst(pattern, attrMask, entry);
+    if (result != 0) {
+      if (!progress.Goes(result)) break;
+      continue;
+    }
     SearchGuard search(entry);
     do {
       const bool listed = file_type_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
       if (!listed) continue;
       last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
-    } while (FindNext(entry) == 0);
+      if (!progress.Read()) return last;
+    } while ((result = FindNext(entry)) == 0);
+    if (!progress.Goes(result)) break;
   }
   return last;
 }

@@ -76,6 +76,13 @@ void TCustomListView::SetHideSelection(bool value) {
   StyleChanged();
 }
 
+void TCustomListView::SetNote(std::string value) {
+  if (value == note_) return;
+  note_ = std::move(value);
+  Notify(WindowChange::TextChanged);
+  Notify(WindowChange::Repaint);
+}
+
 void TCustomListView::SetColumnClick(bool value) {
   if (value == column_click_) return;
   column_click_ = value;

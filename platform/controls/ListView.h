@@ -348,6 +348,11 @@ class TCustomListView : public TWinControl {
   bool HideSelection() const { return hide_selection_; }
   void SetHideSelection(bool value);
 
+  // A line the window shows over the rows' area (how far a long listing has
+  // got, that it was cut short); empty for none. Shown at once.
+  const std::string& Note() const { return note_; }
+  void SetNote(std::string value);
+
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
@@ -436,6 +441,7 @@ class TCustomListView : public TWinControl {
   TSortType sort_type_ = stNone;
   TImageList* large_images_ = nullptr;
   TImageList* small_images_ = nullptr;
+  std::string note_;
   bool read_only_ = false;
   bool multi_select_ = false;
   bool show_column_headers_ = true;

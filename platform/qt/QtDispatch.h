@@ -25,9 +25,25 @@ void Guarded(F&& call) noexcept {
 }
 
 // Runs a posted call unless another one is still running (a message box it
-// showed runs Qt's loop inside it): then it waits until that one is done, so
-// calls into the controls never nest.
+// showed runs Qt's loop inside it) or long work is giving the windows a turn:
+// then it waits until that one is done, so calls into the controls never
+// nest. A call that waits for long work asks that work to stop.
 void RunPosted(QPointer<QObject> context, std::function<void()> call);
+
+// Holds the posted calls back while Qt's loop runs inside long work.
+class HoldPostedCalls {
+ public:
+  HoldPostedCalls();
+  ~HoldPostedCalls();
+  HoldPostedCalls(const HoldPostedCalls&) = delete;
+  HoldPostedCalls& operator=(const HoldPostedCalls&) = delete;
+
+ private:
+  bool was_running_;
+};
+
+// Runs the calls held back, once Qt's loop is back (none runs now).
+void RunHeldCallsLater();
 
 // Runs call once Qt has finished with the event being handled, so that the
 // controls change the models only between Qt's own steps; skipped when

@@ -23,7 +23,7 @@ class QtFormWindow final : public QtWindow {
   void ApplyTabOrder();
 
   // From the widget.
-  void UserClosed();
+  bool UserClosed();
   void UserResized(QSize size);
 
  protected:

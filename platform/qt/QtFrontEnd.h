@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/controls/FrontEnd.h"
+#include "platform/qt/QtBusy.h"
 #include "platform/qt/QtIcons.h"
 
 namespace dv {
@@ -49,6 +50,7 @@ class QtFrontEnd final : public FrontEnd {
 
   double scale_ = 1.0;
   IconCache icons_;
+  QtBusy busy_;
   DialogAnswer answer_;
   bool hourglass_ = false;
 };

@@ -4,7 +4,9 @@
 // header click goes to its ClickColumn, a double click to its DoubleClick,
 // and selection and focus are mapped both ways.
 
+#include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -39,6 +41,10 @@ class QtListWindow final : public QtWindow {
   void SyncColumns();
   void SyncSettings();
   void ScrollTo(int index);
+  // The control's note, over the bottom of the rows' area; a sibling of the
+  // view, so that it shows while the view holds its repaints.
+  void ShowNote();
+  void PlaceNote();
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -48,6 +54,7 @@ class QtListWindow final : public QtWindow {
   bool selection_owed_ = false;
   int scroll_owed_ = -1;
   int held_ = 0;
+  QPointer<QLabel> note_;
 };
 
 }  // namespace dv
