@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -63,6 +64,11 @@ class HostFileSystem final : public FileSystem {
   const DeliveredEntry* Delivered(std::string_view path) const {
     return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
   }
+
+  // How long a folder read or a status query may go unanswered before the
+  // search gives up with ERROR_SEM_TIMEOUT (10 s to begin with).
+  std::chrono::milliseconds TimeLimit() const { return searches_->TimeLimit; }
+  void SetTimeLimit(std::chrono::milliseconds limit) { searches_->TimeLimit = limit; }
 
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();
