@@ -12,12 +12,54 @@
 #include "platform/host/HostMounts.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/HostSearch.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
 
-// op's own code for "exists, but is not a folder", kept apart from the errnos.
+// op's own codes, kept apart from the errnos: "exists, but is not a
+// folder", and a query that got no answer in time or was stopped.
 constexpr int kNotAFolder = -1;
+constexpr int kNoAnswer = -2;
+constexpr int kStopped = -3;
+
+// Opens a host folder on a thread of its own, so that a dead mount holds
+// that thread and not the caller: 0 with fd set, an errno or an op code.
+// With must_be_folder, a path that is not a folder gives kNotAFolder.
+int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
+                     std::chrono::milliseconds limit, UniqueFd& fd) {
+  struct Opened {
+    UniqueFd Fd;
+    int Error = 0;
+  };
+  Opened opened;
+  const WaitEnd end = AskWithin<Opened>(
+      [host, flags, must_be_folder] {
+        Opened o;
+        struct stat st;
+        if (must_be_folder) {
+          if (stat(host.c_str(), &st) != 0) {
+            o.Error = errno;
+            return o;
+          }
+          if (!S_ISDIR(st.st_mode)) {
+            o.Error = kNotAFolder;
+            return o;
+          }
+        }
+        const int f = open(host.c_str(), flags | O_CLOEXEC);
+        if (f < 0)
+          o.Error = errno;
+        else
+          o.Fd = UniqueFd(f);
+        return o;
+      },
+      opened, limit);
+  if (end != WaitEnd::Ready) return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
+  if (opened.Error != 0) return opened.Error;
+  fd = std::move(opened.Fd);
+  return 0;
+}
 
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -206,6 +248,8 @@ std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& 
     if (error == ENOENT) return missing_last;  // removed meanwhile
   }
   if (error == kNotAFolder) return ERROR_DIRECTORY;
+  if (error == kNoAnswer) return ERROR_SEM_TIMEOUT;
+  if (error == kStopped) return ERROR_OPERATION_ABORTED;
   return ErrorFromErrno(error);
 }
 
@@ -268,7 +312,14 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
     HostDirReader reader;
     std::string host;
     error = OnHostPath(
-        t, [&reader](const std::string& h) { return reader.Open(h); }, host, ERROR_PATH_NOT_FOUND);
+        t,
+        [&reader, limit = TimeLimit()](const std::string& h) {
+          UniqueFd fd;
+          const int e = OpenFolderWithin(h, O_RDONLY | O_DIRECTORY, false, limit, fd);
+          if (e == 0) reader.Adopt(std::move(fd));
+          return e;
+        },
+        host, ERROR_PATH_NOT_FOUND);
     if (error != 0) return nullptr;
     SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
     search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
@@ -335,11 +386,13 @@ std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
   std::string host;
   const std::uint32_t error = OnHostPath(
       t,
-      [](const std::string& h) {
-        struct stat st;
-        if (stat(h.c_str(), &st) != 0) return errno;
-        if (!S_ISDIR(st.st_mode)) return kNotAFolder;
-        return chdir(h.c_str()) == 0 ? 0 : errno;
+      [limit = TimeLimit()](const std::string& h) {
+        // Entered through the folder opened for it: the path is walked on
+        // a thread that a dead mount may keep.
+        UniqueFd fd;
+        if (const int e = OpenFolderWithin(h, O_PATH | O_DIRECTORY, true, limit, fd); e != 0)
+          return e;
+        return fchdir(fd.Get()) == 0 ? 0 : errno;
       },
       host);
   if (error != 0) return error;
