@@ -23,22 +23,27 @@ constexpr int kNotAFolder = -1;
 constexpr int kNoAnswer = -2;
 constexpr int kStopped = -3;
 
-// Opens a host folder on a thread of its own, so that a dead mount holds
-// that thread and not the caller: 0 with fd set, an errno or an op code.
-// With must_be_folder, a path that is not a folder gives kNotAFolder.
+// Opens a host folder (host relative to the folder at, when given) on a
+// thread of its own, so that a dead mount holds that thread and not the
+// caller: 0 with fd set, an errno or an op code. With must_be_folder, a path
+// that is not a folder gives kNotAFolder.
 int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
-                     std::chrono::milliseconds limit, UniqueFd& fd) {
+                     std::chrono::milliseconds limit, UniqueFd& fd, int at = AT_FDCWD) {
+  // The thread may outlive the caller's descriptor: it gets one of its own.
+  auto base = std::make_shared<UniqueFd>(at == AT_FDCWD ? -1 : fcntl(at, F_DUPFD_CLOEXEC, 0));
+  if (at != AT_FDCWD && !*base) return errno;
   struct Opened {
     UniqueFd Fd;
     int Error = 0;
   };
   Opened opened;
   const WaitEnd end = AskWithin<Opened>(
-      [host, flags, must_be_folder] {
+      [host, flags, must_be_folder, base] {
         Opened o;
         struct stat st;
+        const int dir = *base ? base->Get() : AT_FDCWD;
         if (must_be_folder) {
-          if (stat(host.c_str(), &st) != 0) {
+          if (fstatat(dir, host.c_str(), &st, 0) != 0) {
             o.Error = errno;
             return o;
           }
@@ -47,7 +52,7 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
             return o;
           }
         }
-        const int f = open(host.c_str(), flags | O_CLOEXEC);
+        const int f = openat(dir, host.c_str(), flags | O_CLOEXEC);
         if (f < 0)
           o.Error = errno;
         else
@@ -302,7 +307,8 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
     return nullptr;
   }
   const bool exact = !HasWildcards(name) && name != "." && name != "..";
-  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact, kinds_only);
+  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact, kinds_only, error);
+  if (error != 0) return nullptr;  // the folder did not answer
   if (search == nullptr) {
     const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
     if (t.Error != 0) {
@@ -334,13 +340,23 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
 }
 
 std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,
-                                                            bool exact, bool kinds_only) {
+                                                            bool exact, bool kinds_only,
+                                                            std::uint32_t& error) {
+  error = 0;
   const DeliveredEntry& d = searches_->Delivered;
   if (folder.empty() || !d.IsPathOf(folder) || !d.IsFolder) return nullptr;
   HostDirReader reader;
-  // Below the open folder, where it was just listed. Whatever keeps it from
-  // opening now is told by the way through the path.
-  if (reader.OpenAt(d.Owner->FolderFd(), d.Name.c_str()) != 0) return nullptr;
+  // Below the open folder, where it was just listed. Whatever else keeps it
+  // from opening now is told by the way through the path.
+  UniqueFd fd;
+  const int opened =
+      OpenFolderWithin(d.Name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd, d.Owner->FolderFd());
+  if (opened == kNoAnswer || opened == kStopped) {
+    error = opened == kNoAnswer ? ERROR_SEM_TIMEOUT : ERROR_OPERATION_ABORTED;
+    return nullptr;
+  }
+  if (opened != 0) return nullptr;
+  reader.Adopt(std::move(fd));
   if (folder.back() == '\\') folder.pop_back();
   SearchFolder searched{std::move(folder), d.Folder->BaseLength, d.Folder->RestAt};
   auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,

@@ -92,9 +92,9 @@ class HostFileSystem final : public FileSystem {
 
   // A search of the folder an open search has just delivered, opened without
   // resolving its path again; null (folder and name untouched) when folder is
-  // not that entry.
+  // not that entry, or (error set) when the folder did not answer in time.
   std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact,
-                                              bool kinds_only);
+                                              bool kinds_only, std::uint32_t& error);
   std::unique_ptr<FindSearch> FindFirst(const std::string& pattern, FindData& first,
                                         std::uint32_t& error, bool kinds_only);
 

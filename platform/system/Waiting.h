@@ -11,6 +11,8 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/system/FileSystem.h"
+
 namespace dv {
 
 using BusyClock = std::chrono::steady_clock;
@@ -70,9 +72,8 @@ template <class T>
 WaitEnd AskWithin(std::function<T()> query, T& answer, std::chrono::milliseconds limit,
                   bool stoppable = true);
 
-// The error codes of queries that gave up: no answer in time, or a stop.
-inline constexpr std::uint32_t ERROR_SEM_TIMEOUT = 121;
-inline constexpr std::uint32_t ERROR_OPERATION_ABORTED = 995;
+// The error code of a query that gave up: ERROR_SEM_TIMEOUT or
+// ERROR_OPERATION_ABORTED (0 when it answered).
 std::uint32_t ErrorOf(WaitEnd end);
 
 // The time limit a backend starts with.
