@@ -11,6 +11,7 @@
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostMounts.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostProbe.h"
 #include "platform/host/HostSearch.h"
 #include "platform/system/Waiting.h"
 
@@ -337,6 +338,42 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
   }
   error = ERROR_SUCCESS;
   return search;
+}
+
+std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
+                                                 std::uint32_t exclude) {
+  // Resolved here and probed on threads; what cannot be opened as written
+  // (found only ignoring letter case, say) is probed the serial way, and so
+  // is a path near the longest a search pattern may be.
+  std::vector<std::string> hosts;
+  std::vector<std::size_t> probed;
+  std::vector<bool> found(folders.size(), false);
+  std::vector<std::size_t> serial;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i].size() + 3 >= MAX_PATH - 5) {
+      serial.push_back(i);
+      continue;
+    }
+    const Target t = Locate(folders[i]);
+    if (t.Error != 0) {
+      serial.push_back(i);
+      continue;
+    }
+    hosts.push_back(JoinHostPath(
+        t.Base, t.IsRoot() ? std::string_view() : std::string_view(t.Full).substr(t.RestAt)));
+    probed.push_back(i);
+  }
+  const std::vector<ProbeAnswer> answers = ProbeHostFolders(hosts, exclude, TimeLimit());
+  for (std::size_t k = 0; k < probed.size(); ++k) {
+    if (answers[k] == ProbeAnswer::NotOpened)
+      serial.push_back(probed[k]);
+    else
+      found[probed[k]] = answers[k] == ProbeAnswer::SubFolder;
+  }
+  std::sort(serial.begin(), serial.end());
+  for (const std::size_t i : serial)
+    found[i] = FileSystem::HaveSubFolders({folders[i]}, exclude)[0];
+  return found;
 }
 
 std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
@@ -38,6 +39,9 @@ class HostFileSystem final : public FileSystem {
   // Without a status query for entries whose type the folder lists.
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
+  // The folders are probed on a few threads at once.
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
+                                   std::uint32_t exclude) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 

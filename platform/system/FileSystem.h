@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dv {
 
@@ -87,6 +88,13 @@ class FileSystem {
                                                          FindData& first, std::uint32_t& error) {
     return FindFirstFile(pattern, first, error);
   }
+  // The probe behind a tree's expand marks: for each folder (a full path
+  // ending in "\"), whether a search of folder + "*.*" finds a sub-folder,
+  // other than "." and "..", with none of the exclude bits. The answers are
+  // those of one such search after another, which is the default; a backend
+  // may ask them all at once. A folder that gives no answer has none.
+  virtual std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
+                                           std::uint32_t exclude);
   // The process's current folder, full path; a trailing "\" only at a drive root.
   virtual std::string GetCurrentDirectory() = 0;
   // Sets the current folder from a full path, a bare drive ("C:"), a rooted
