@@ -1,7 +1,8 @@
 #!/bin/sh
 # One entry point for a fresh Debian 12 machine:
 #   ./dev.sh run    install what is missing, build, start dirview
-#   ./dev.sh test   install what is missing, build, run every test, then again under
+#   ./dev.sh test   install what is missing, check the formatting, build, run every test
+#                   (the house rules on includes among them), then again under
 #                   the address, undefined-behaviour and leak sanitizers, then a short
 #                   run of each fuzz target
 set -eu
@@ -10,7 +11,7 @@ cd "$(dirname "$0")"
 BUILD=${BUILD_DIR:-build}
 ASAN_BUILD=build-asan
 PACKAGES="cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-  libgl-dev xvfb xauth strace clang libclang-rt-14-dev fuse3 libfuse3-dev"
+  libgl-dev xvfb xauth strace clang clang-format libclang-rt-14-dev fuse3 libfuse3-dev"
 
 install_missing() {
   missing=""
@@ -35,6 +36,12 @@ build() {
   build_in "$BUILD" "$@"
 }
 
+# Every source formatted as .clang-format says; seconds, so before the builds.
+check_format() {
+  find app bench dirtree filelist fuzz platform tests tools \( -name '*.cpp' -o -name '*.h' \) \
+    -print0 | xargs -0 clang-format --dry-run --Werror
+}
+
 case "${1:-}" in
   run)
     install_missing
@@ -48,6 +55,7 @@ case "${1:-}" in
     ;;
   test)
     install_missing
+    check_format
     build -DDIRVIEW_WERROR=ON
     runtime=$(mktemp -d)
     chmod 700 "$runtime"

@@ -102,7 +102,7 @@ void BM_PlatformReadAndProbe(benchmark::State& state) {
   dv::HostFileSystem fs;
   dv::HostShell shell(fs);
   const std::string folder = fs.ToWindowsPath(Folder().Path()) + "\\";
-  const auto firstSubFolder = [&fs](const std::string& path) {
+  const auto first_sub_folder = [&fs](const std::string& path) {
     dv::FindData d;
     std::uint32_t error = 0;
     auto search = fs.FindFirstFile(path + "*.*", d, error);
@@ -126,7 +126,7 @@ void BM_PlatformReadAndProbe(benchmark::State& state) {
                           dv::SHGFI_DISPLAYNAME | dv::SHGFI_SYSICONINDEX | dv::SHGFI_SMALLICON);
         shell.GetFileInfo(sub, 0, info,
                           dv::SHGFI_OPENICON | dv::SHGFI_SYSICONINDEX | dv::SHGFI_SMALLICON);
-        marked += firstSubFolder(sub) ? 1 : 0;
+        marked += first_sub_folder(sub) ? 1 : 0;
       } while (search->Next(d, error));
     benchmark::DoNotOptimize(marked);
     state.counters["marked"] = marked;

@@ -6,7 +6,6 @@
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 #include "platform/system/Waiting.h"
@@ -39,12 +38,22 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
        Members({"daHidden", "daSystem"}))
       .Default(0);
   t.Boolean("Sort", &TDirTree::Sort, &TDirTree::SetSort).Default(true);
+  t.Publish("BorderStyle");
+  t.Publish("DragCursor");
+  t.Boolean("ShowLines", &TDirTree::ShowLines, &TDirTree::SetShowLines).Default(true);
+  t.Boolean("ShowRoot", &TDirTree::ShowRoot, &TDirTree::SetShowRoot).Default(true);
+  t.Publish("DragMode");
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
   t.Publish("Color");
   t.Publish("ParentColor");
+  t.Publish("ParentCtl3D");
+  t.Publish("PopUpMenu");
   t.Publish("ParentFont");
+  t.Publish("ParentShowHint");
+  t.Publish("ShowHint");
+  t.Publish("Ctl3D");
   t.Publish("Visible");
   t.Event("OnDirChange", &TDirTree::OnDirChange);
   t.Event("OnExpanded", &TDirTree::OnExpanded);
@@ -53,7 +62,19 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Event("OnChange", &TDirTree::OnChange);
   t.Event("OnDeletion", &TDirTree::OnDeletion);
   t.Publish("OnClick");
+  t.Publish("OnEnter");
+  t.Publish("OnExit");
+  t.Publish("OnDragDrop");
+  t.Publish("OnDragOver");
+  t.Publish("OnStartDrag");
+  t.Publish("OnEndDrag");
+  t.Publish("OnMouseDown");
+  t.Publish("OnMouseUp");
+  t.Publish("OnMouseMove");
   t.Publish("OnDblClick");
+  t.Publish("OnKeyDown");
+  t.Publish("OnKeyUp");
+  t.Publish("OnKeyPress");
 });
 
 }  // namespace
@@ -67,10 +88,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   // Bound to this tree and dispatched virtually, so a descendant may replace them.
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
-  SetAttributes(TAttributeSet{});
   SetReadOnly(true);
-  sort_ = true;
-  notify_changes_ = true;
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;
@@ -105,7 +123,7 @@ void TDirTree::BuildDrives() {
   DirChanged();
 }
 
-TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren,
+TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool as_child, bool has_children,
                                 const std::string& path) {
   // The whole path, however long: a path cut short would name another folder.
   auto info = std::make_unique<TDirInfo>(path);
@@ -113,13 +131,14 @@ TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool asChild, bool hasChildre
   ShellService().GetFileInfo(path, 0, names,
                              SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   std::string text = !names.szDisplayName.empty() ? names.szDisplayName : FallbackText(path);
-  TTreeNode* const node = asChild ? Items().AddChildObject(parent, std::move(text), std::move(info))
-                                  : Items().AddObject(parent, std::move(text), std::move(info));
+  TTreeNode* const node = as_child
+                              ? Items().AddChildObject(parent, std::move(text), std::move(info))
+                              : Items().AddObject(parent, std::move(text), std::move(info));
   node->SetImageIndex(names.iIcon);
   SHFILEINFO open;
   ShellService().GetFileInfo(path, 0, open, SHGFI_OPENICON | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   node->SetSelectedIndex(open.iIcon);
-  if (hasChildren) node->SetHasChildren(true);
+  if (has_children) node->SetHasChildren(true);
   return node;
 }
 
@@ -181,8 +200,8 @@ void TDirTree::DirChanged() {
     // Taken anew: the first handler may have moved the selection (or cleared it).
     TTreeNode* const now = Selected();
     if (now == nullptr) return;
-    const std::string nowPath = DirPathOf(now);
-    OnDirChangeLink(this, nowPath);
+    const std::string now_path = DirPathOf(now);
+    OnDirChangeLink(this, now_path);
   }
 }
 

@@ -69,9 +69,10 @@ class TDirTree : public TCustomTreeView {
   // (Re)builds the drive level and applies the start position.
   virtual void BuildDrives();
 
-  // Appends a node for path: as the last child of parent when asChild,
+  // Appends a node for path: as the last child of parent when as_child,
   // otherwise as the last node of parent's own level (the top level for null).
-  TTreeNode* AddDirNode(TTreeNode* parent, bool asChild, bool hasChildren, const std::string& path);
+  TTreeNode* AddDirNode(TTreeNode* parent, bool as_child, bool has_children,
+                        const std::string& path);
   // Fills node with its sub-folders, each probed for an expand mark.
   void ReadSubDirs(TTreeNode* node);
   // Sets node's expand mark when its folder has a qualifying sub-folder.
@@ -82,12 +83,13 @@ class TDirTree : public TCustomTreeView {
   void Change(TTreeNode* node) override;
 
  private:
-  bool notify_changes_ = false;
-  std::int32_t search_attr_ = 0;
+  // The initial values; the constructor does not set them again.
+  bool notify_changes_ = true;
+  std::int32_t search_attr_ = SearchAttrFor(TAttributeSet{});
   std::string directory_;
   bool open_drive_ = false;
   bool open_directory_ = false;
-  bool sort_ = false;
+  bool sort_ = true;
   TAttributeSet attributes_{};
 
  public:

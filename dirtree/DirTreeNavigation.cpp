@@ -67,27 +67,27 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
     const std::string wanted = UpperCaseAscii(target);
 
     TTreeNode* const before = Selected();
-    const std::weak_ptr<void> beforeAlive =
+    const std::weak_ptr<void> before_alive =
         before != nullptr ? before->LifetimeToken() : std::weak_ptr<void>();
-    TTreeNode* onTheWay = nullptr;
-    std::weak_ptr<void> onTheWayAlive;
+    TTreeNode* on_the_way = nullptr;
+    std::weak_ptr<void> on_the_way_alive;
 
     const TTreeUpdateGuard hold(*this);
     while (node != nullptr) {
       // Handlers of the base's events run on the way and may remove nodes.
       const std::weak_ptr<void> alive = node->LifetimeToken();
       const std::string at = UpperCaseAscii(DirPathOf(node));
-      const bool isTarget = at == wanted;
+      const bool is_target = at == wanted;
       SetSelected(node);
       if (!alive.expired()) node->MakeVisible();
       if (alive.expired()) break;
-      if (isTarget) {
+      if (is_target) {
         found = node;
         break;
       }
       if (wanted.find(at) != std::string::npos) {
-        onTheWay = node;
-        onTheWayAlive = alive;
+        on_the_way = node;
+        on_the_way_alive = alive;
         node->Expand(false);
         if (alive.expired()) break;
         node = node->GetNext();
@@ -98,11 +98,11 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
 
     if (found != nullptr) {
       if (expand) found->Expand(false);
-    } else if (onTheWay != nullptr && !onTheWayAlive.expired()) {
-      SetSelected(onTheWay);
-      if (!onTheWayAlive.expired()) onTheWay->MakeVisible();
+    } else if (on_the_way != nullptr && !on_the_way_alive.expired()) {
+      SetSelected(on_the_way);
+      if (!on_the_way_alive.expired()) on_the_way->MakeVisible();
     } else {
-      SetSelected(before != nullptr && !beforeAlive.expired() ? before : nullptr);
+      SetSelected(before != nullptr && !before_alive.expired() ? before : nullptr);
       report = false;
     }
   }

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/services/Services.h"
 #include "platform/system/FileSystem.h"
+#include "platform/system/RunTime.h"
 
 namespace dv {
 namespace {
@@ -27,7 +27,7 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
                         const SubDirConsumer& consumer) {
   // The whole pattern: one longer than the platform accepts fails the search.
   const std::string pattern = folder + "*.*";
-  const std::uint32_t exclude = ~static_cast<std::uint32_t>(search_attr) & 0x1E;
+  const auto exclude = static_cast<std::uint32_t>(ExcludeAttrOf(search_attr));
   FindData entry;
   std::uint32_t error = 0;
   // Destroying the search ends it, also when the consumer stops or throws.

@@ -16,12 +16,6 @@ int CompareColumn(const TListItem* a, const TListItem* b, int column) {
 
 }  // namespace
 
-std::string_view ColumnText(const TListItem& row, int column) {
-  if (column == 0) return row.Caption();
-  const TSubItems& texts = row.SubItems();
-  return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
-}
-
 int CompareColumn0Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
   return CompareColumn(Item1, Item2, 0);
 }
@@ -48,7 +42,7 @@ int CompareColumn3Descending(TListItem* Item1, TListItem* Item2, std::intptr_t) 
 }
 
 ColumnCompareRoutine ColumnCompare(int column, bool ascending) {
-  static constexpr std::array<std::array<ColumnCompareRoutine, 2>, 4> kRoutines = {{
+  static constexpr std::array<std::array<ColumnCompareRoutine, 2>, kSortedColumns> kRoutines = {{
       {CompareColumn0Descending, CompareColumn0Ascending},
       {CompareColumn1Descending, CompareColumn1Ascending},
       {CompareColumn2Descending, CompareColumn2Ascending},
@@ -61,7 +55,7 @@ void TFileListView::ColClick(TListColumn* Column) {
   // The handler may rebuild the columns: keep the position that was clicked.
   const int clicked = Column->Index();
   TCustomListView::ColClick(Column);
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < kSortedColumns; ++i) {
     if (i >= Columns().Count() || clicked != i) continue;
     SortColumn(i, sort_ascending_[static_cast<std::size_t>(i)]);
     sort_ascending_[static_cast<std::size_t>(i)] = !sort_ascending_[static_cast<std::size_t>(i)];

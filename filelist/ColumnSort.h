@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
 
 namespace dv {
-
-// The text that column `column` shows for a row (empty when the row has none).
-std::string_view ColumnText(const TListItem& row, int column);
 
 int CompareColumn0Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t lParam);
 int CompareColumn0Descending(TListItem* Item1, TListItem* Item2, std::intptr_t lParam);
@@ -24,7 +22,7 @@ int CompareColumn3Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t lP
 int CompareColumn3Descending(TListItem* Item1, TListItem* Item2, std::intptr_t lParam);
 
 using ColumnCompareRoutine = int (*)(TListItem*, TListItem*, std::intptr_t);
-// The routine of column 0..3 for the direction asked.
+// The routine of column 0..kSortedColumns-1 for the direction asked.
 ColumnCompareRoutine ColumnCompare(int column, bool ascending);
 
 }  // namespace dv

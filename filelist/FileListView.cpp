@@ -6,8 +6,8 @@
 #include "dirtree/DirTree.h"
 #include "platform/controls/ImgList.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -56,18 +56,26 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Boolean("ShowAtDesign", &TFileListView::ShowAtDesign, &TFileListView::SetShowAtDesign)
           .Default(false);
       t.Publish("Align");
+      t.Publish("BorderStyle");
       t.Publish("Color");
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
           .Default(true);
+      t.Publish("Ctl3D");
+      t.Publish("DragCursor");
+      t.Publish("DragMode");
       t.Boolean("ReadOnly", &TFileListView::ReadOnly, &TFileListView::SetReadOnly).NoDefault();
       t.Publish("Font");
       t.Boolean("HideSelection", &TFileListView::HideSelection, &TFileListView::SetHideSelection)
           .Default(true);
+      t.Object("IconOptions", [](TFileListView& l) -> TIconOptions& { return l.IconOptions(); });
       t.Boolean("MultiSelect", &TFileListView::MultiSelect, &TFileListView::SetMultiSelect)
           .Default(false);
+      t.Publish("ParentShowHint");
+      t.Publish("PopupMenu");
       t.Boolean("ShowColumnHeaders", &TFileListView::ShowColumnHeaders,
                 &TFileListView::SetShowColumnHeaders)
           .Default(true);
+      t.Publish("ShowHint");
       t.Publish("TabOrder");
       t.Publish("TabStop");
       t.Enumeration("ViewStyle", &TFileListView::ViewStyle, &TFileListView::SetViewStyle,
@@ -77,31 +85,39 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Publish("OnClick");
       t.Publish("OnDblClick");
       t.Event("OnChange", &TFileListView::OnChange);
+      t.Event("OnChanging", &TFileListView::OnChanging);
       t.Event("OnColumnClick", &TFileListView::OnColumnClick);
       t.Event("OnCompare", &TFileListView::OnCompare);
       t.Event("OnDeletion", &TFileListView::OnDeletion);
+      t.Event("OnEdited", &TFileListView::OnEdited);
+      t.Event("OnEditing", &TFileListView::OnEditing);
+      t.Publish("OnEnter");
+      t.Publish("OnExit");
       t.Event("OnInsert", &TFileListView::OnInsert);
+      t.Publish("OnDragDrop");
+      t.Publish("OnDragOver");
+      t.Publish("OnStartDrag");
+      t.Publish("OnEndDrag");
+      t.Publish("OnMouseDown");
+      t.Publish("OnMouseMove");
+      t.Publish("OnMouseUp");
+      t.Publish("OnKeyDown");
+      t.Publish("OnKeyPress");
+      t.Publish("OnKeyUp");
     });
 
 }  // namespace
 
 TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
-  // The fields already hold their initial values (see the declaration): a
-  // parent whose window exists makes this control's window at once, and that
-  // lists the folder before the steps below have run.
+  // The fields take their initial values in the declaration, before this body
+  // runs: a parent whose window exists makes this control's window at once,
+  // and that lists the folder already here.
   SetParent(dynamic_cast<TWinControl*>(AOwner));
-  file_type_ = TFileType{ftNormal};
-  header_ = THeaderType{hdrSize, hdrDateTime, hdrAttr};
-  show_at_design_ = false;
-  mask_ = "*.*";
   SetMultiSelect(false);
   SetViewStyle(vsReport);
   SetReadOnly(true);
   SetSortType(stText);
-  display_size_as_kb_ = true;
   SetShowColumnHeaders(true);
-  current_dir_ = GetCurrentDir();
-  sort_ascending_ = {false, true, true, true};
   large_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
   SetLargeImages(large_image_list_);
   small_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
@@ -120,10 +136,7 @@ TFileListView::~TFileListView() {
 
 void TFileListView::CreateWnd() {
   creating_wnd_ = true;
-  struct Done {
-    bool& flag;
-    ~Done() { flag = false; }
-  } done{creating_wnd_};
+  ScopeExit done([this] { creating_wnd_ = false; });
   TCustomListView::CreateWnd();
   SetHeader(header_);
 }

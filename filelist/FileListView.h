@@ -7,7 +7,9 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "filelist/FileListColumns.h"
 #include "filelist/FileTypes.h"
 #include "platform/controls/ListView.h"
 #include "platform/system/RunTime.h"
@@ -57,7 +59,7 @@ class TFileListView : public TCustomListView {
   std::int32_t FileCount() const { return file_count_; }
   std::int32_t DirCount() const { return dir_count_; }
   float TotalSize() const { return total_size_; }
-  // Set: the next click on column index (0..3) sorts ascending.
+  // Set: the next click on column index (0..kSortedColumns-1) sorts ascending.
   bool SortAscending(int index) const {
     return sort_ascending_.at(static_cast<std::size_t>(index));
   }
@@ -83,18 +85,20 @@ class TFileListView : public TCustomListView {
   void DblClick() override;
 
  private:
-  void AddColumn(TAlignment Alignment, const std::string& Caption, int Width);
+  void AddColumn(TAlignment alignment, const std::string& caption, int width);
   void FillList();
   // Appends the rows of every pattern of Mask; returns the last row added.
-  TListItem* AddRows(std::uint16_t attrMask, ListingProgress& progress);
+  TListItem* AddRows(std::uint16_t attr_mask, ListingProgress& progress);
   TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
-  TListItem* AddFileRow(const TSearchRec& entry, SHFILEINFO& info);
+  TListItem* AddFileRow(const TSearchRec& entry, SHFILEINFO& info,
+                        const std::vector<const FileListColumn*>& columns);
   // Writes the counts and the total into the linked labels.
   void ShowCounts() const;
   void SortColumn(int index, bool ascending);
 
-  // Fields in declaration order, with their initial values.
-  std::array<bool, 4> sort_ascending_ = {false, true, true, true};
+  // Fields in declaration order, with their initial values (the constructor
+  // does not set them again).
+  std::array<bool, kSortedColumns> sort_ascending_ = kFirstSortAscending;
   std::int32_t file_count_ = 0;
   std::int32_t dir_count_ = 0;
   float total_size_ = 0;
@@ -118,9 +122,5 @@ class TFileListView : public TCustomListView {
   std::uint64_t listings_ = 0;
   bool creating_wnd_ = false;
 };
-
-// Splits a typed path into its drive letter, folder part and file part,
-// checking them against the file system; the current folder is kept.
-void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart);
 
 }  // namespace dv

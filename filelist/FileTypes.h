@@ -45,7 +45,6 @@ class ByteSet {
 // The optional columns, in the order they stand after "File Name".
 enum THeader : std::uint8_t { hdrSize, hdrType, hdrDateTime, hdrAttr };
 using THeaderType = ByteSet<THeader>;
-inline constexpr std::array<THeader, 4> kAllHeaders = {hdrSize, hdrType, hdrDateTime, hdrAttr};
 
 // The kinds of entries a listing shows.
 enum TFileAttr : std::uint8_t {

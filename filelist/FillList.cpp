@@ -2,18 +2,18 @@
 // FileType admits becomes a folder row or a file row, counted into the labels.
 
 #include <cstdint>
-#include <exception>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "filelist/EntryText.h"
+#include "filelist/FileListColumns.h"
 #include "filelist/FileListView.h"
 #include "filelist/ListingProgress.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/services/Services.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
@@ -33,13 +33,6 @@ std::vector<std::string> MaskPatterns(const std::string& mask) {
   }
 }
 
-// The type name the shell gave: up to its first NUL, at most 80 characters.
-std::string_view TypeName(const SHFILEINFO& info) {
-  std::string_view name(info.szTypeName);
-  name = name.substr(0, name.find('\0'));
-  return name.substr(0, 80);
-}
-
 // The single-precision value nearest to total plus the exact size. The total
 // is always a whole number, so the sum is exact in 64 bits.
 float AddToTotal(float total, std::int64_t size) {
@@ -52,43 +45,18 @@ float AddToTotal(float total, std::int64_t size) {
   return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(size));
 }
 
-// Runs f when the scope ends, also while an error unwinds it (then an error of
-// f itself gives way to the one already under way).
-template <class F>
-class OnScopeExit {
- public:
-  explicit OnScopeExit(F f) : f_(std::move(f)), exceptions_(std::uncaught_exceptions()) {}
-  ~OnScopeExit() noexcept(false) {
-    if (std::uncaught_exceptions() > exceptions_) {
-      try {
-        f_();
-      } catch (...) {
-      }
-      return;
-    }
-    f_();
-  }
-  OnScopeExit(const OnScopeExit&) = delete;
-  OnScopeExit& operator=(const OnScopeExit&) = delete;
-
- private:
-  F f_;
-  int exceptions_;
-};
-
 }  // namespace
 
 void TFileListView::FillList() {
-  // 1.
   TListItem* last = nullptr;
   dir_count_ = 0;
   file_count_ = 0;
   total_size_ = 0;
-  // 2.
-  std::uint16_t attrMask = 0;
+  // The search attribute: the bits of the kinds FileType asks for.
+  std::uint16_t attr_mask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
-    if (file_type_.Contains(static_cast<TFileAttr>(m))) attrMask |= kFileAttrValues[m];
-  // 3.
+    if (file_type_.Contains(static_cast<TFileAttr>(m))) attr_mask |= kFileAttrValues[m];
+  // The patterns are relative to the listed folder.
   ChDir(current_dir_);
 
   // Holding the repaints needs the window, and making the window lists the
@@ -102,34 +70,36 @@ void TFileListView::FillList() {
   ++listings_;
 
   {
-    // 7, in reverse order of declaration: the cursor, the repaints, the labels,
-    // on every way out.
-    OnScopeExit labels([this] { ShowCounts(); });
-    auto hold = Items().HoldUpdates();  // 4
+    // Undone in reverse order of declaration on every way out: the cursor,
+    // then the repaints, then the labels show the counts.
+    ScopeExit labels([this] { ShowCounts(); });
+    auto hold = Items().HoldUpdates();
     Items().Clear();
-    CursorGuard hourglass(crHourGlass);  // 5
+    CursorGuard hourglass(crHourGlass);
     ListingProgress progress(*this);
-    last = AddRows(attrMask, progress);  // 6
+    last = AddRows(attr_mask, progress);
   }
-  // 8.
+  // The change notification points at the row added last.
   if (last != nullptr) Change(last, 0);
 }
 
-TListItem* TFileListView::AddRows(std::uint16_t attrMask, ListingProgress& progress) {
+TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& progress) {
+  const std::vector<const FileListColumn*> columns = ShownColumns(header_);
   TListItem* last = nullptr;
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    int result = FindFirst(pattern, attrMask, entry);
+    int result = FindFirst(pattern, attr_mask, entry);
     if (result != 0) {
       if (!progress.Goes(result)) break;
       continue;
     }
     SearchGuard search(entry);
     do {
-      const bool listed = file_type_.Contains(ftNormal) || (attrMask & entry.Attr) != 0;
+      const bool listed = file_type_.Contains(ftNormal) || (attr_mask & entry.Attr) != 0;
       if (!listed) continue;
-      last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info) : AddFileRow(entry, info);
+      last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info)
+                                             : AddFileRow(entry, info, columns);
       if (!progress.Read()) return last;
     } while ((result = FindNext(entry)) == 0);
     if (!progress.Goes(result)) break;
@@ -151,19 +121,18 @@ TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info
   return row;
 }
 
-TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info) {
+TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info,
+                                     const std::vector<const FileListColumn*>& columns) {
+  const FileRowFacts facts{entry, info, display_size_as_kb_};
   TListItem* row = Items().Add();
-  row->SetCaption(entry.Name);
+  // The name first: the type the other texts may show is asked for after it.
+  row->SetCaption(columns.front()->file_text(facts));
   info.szTypeName.clear();
   ShellService().GetFileInfo(JoinPath(current_dir_, entry.Name), 0, info,
                              SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON);
   row->SetImageIndex(info.iIcon);
   TSubItems& texts = row->SubItems();
-  if (header_.Contains(hdrSize)) texts.Add(SizeText(entry.Size, display_size_as_kb_));
-  if (header_.Contains(hdrType)) texts.Add(TypeName(info));
-  if (header_.Contains(hdrDateTime))
-    texts.Add(DateTimeText(static_cast<std::uint32_t>(entry.Time)));
-  if (header_.Contains(hdrAttr)) texts.Add(AttrText(static_cast<std::uint32_t>(entry.Attr)));
+  for (std::size_t c = 1; c < columns.size(); ++c) texts.Add(columns[c]->file_text(facts));
   ++file_count_;
   total_size_ = AddToTotal(total_size_, entry.Size);
   return row;

@@ -31,9 +31,9 @@ bool HasWildcard(const std::string& name) { return name.find_first_of("*?") != s
 
 // The folder that SplitPath found, as one path: drive, ":" and folder part, or
 // the folder part alone when it already begins with a network prefix.
-std::string FolderOf(char Drive, const std::string& DirPart) {
-  if (Drive == '\0') return DirPart;
-  return std::string(1, Drive) + ":" + DirPart;
+std::string FolderOf(char drive, const std::string& dir_part) {
+  if (drive == '\0') return dir_part;
+  return std::string(1, drive) + ":" + dir_part;
 }
 
 // A folder row's caption without the blank (or other control characters) before the name.
@@ -46,9 +46,9 @@ std::string BareName(const std::string& caption) {
 }  // namespace
 
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
-  // 1.
+  // The listed folder already, in any letter case: nothing to do.
   if (CompareText(NewDir, current_dir_) == 0) return;
-  // 2. A relative NewDir counts from the listed folder. A full path needs no
+  // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails.
   try {
@@ -56,11 +56,12 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   } catch (const EInOutError&) {
     if (!IsFullPath(NewDir)) throw;
   }
-  // 3.
+  // A bare drive ("D:") means its root, not the drive's current folder.
   if (NewDir.size() == 2 && NewDir[1] == ':') {
     ChDir(NewDir + "\\");
   } else {
-    // 4.
+    // A folder that cannot be entered: say so and fall back on where the
+    // process is.
     bool entered = true;
     try {
       ChDir(NewDir);
@@ -79,9 +80,8 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
       }
     }
   }
-  // 5.
+  // The list shows where the process now is, as the platform spells it.
   current_dir_ = GetCurrentDir();
-  // 6.
   UpdateFileList();
 }
 
@@ -122,19 +122,17 @@ std::string TFileListView::GetSelectedPath() {
 }
 
 void TFileListView::ApplyPath(const std::string& Path) {
-  // 1.
+  // The selected entry already, or nothing typed: nothing to do.
   if (CompareText(Path, GetSelectedPath()) == 0) return;
-  // 2.
   if (Path.empty()) return;
-  // 3.
-  char Drive = '\0';
-  std::string DirPart;
-  std::string FilePart;
-  SplitPath(Path, Drive, DirPart, FilePart);
-  // 4. Both ways go to the folder that holds FilePart (not the whole typed
+  char drive = '\0';
+  std::string dir_part;
+  std::string file_part;
+  SplitPath(Path, drive, dir_part, file_part);
+  // Both ways go to the folder that holds file_part (not the whole typed
   // text, which names a file or a pattern; and a network folder is written
   // without a drive).
-  const std::string folder = FolderOf(Drive, DirPart);
+  const std::string folder = FolderOf(drive, dir_part);
   if (directory_tree_ != nullptr) {
     directory_tree_->SetDirectory(folder);
     // The tree reports only folders it has a node for (no network folder);
@@ -144,21 +142,21 @@ void TFileListView::ApplyPath(const std::string& Path) {
   } else {
     ChangeDirectory(folder);
   }
-  // 5.
-  if (HasWildcard(FilePart)) {
-    SetMask(FilePart);
+  // A pattern becomes the mask.
+  if (HasWildcard(file_part)) {
+    SetMask(file_part);
     return;
   }
-  // 6.
-  if (!FilePart.empty()) {
-    RevealFile(FilePart);
-    if (!FileExists(FilePart)) throw EInvalidOperation("Invalid file name - " + Path);
+  // A file is selected; one the mask hides becomes the mask so it shows.
+  if (!file_part.empty()) {
+    RevealFile(file_part);
+    if (!FileExists(file_part)) throw EInvalidOperation("Invalid file name - " + Path);
     if (SelectedName().empty()) {
-      SetMask(FilePart);
-      RevealFile(FilePart);
+      SetMask(file_part);
+      RevealFile(file_part);
     }
   }
-  // 7. A folder: nothing more.
+  // A folder: nothing more.
 }
 
 void TFileListView::RevealFile(const std::string& Name) {

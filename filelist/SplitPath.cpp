@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
@@ -35,61 +36,39 @@ std::string NamePartOf(const std::string& text) {
 
 bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
 
-// Brings the current folder back to where it was. The normal way out restores
-// strictly (a failure is raised); an error on the way leaves through the
-// destructor, which restores as well as it can and never throws.
-class SavedDirRestore {
- public:
-  explicit SavedDirRestore(std::string saved) : saved_(std::move(saved)) {}
-  ~SavedDirRestore() {
-    if (!restored_) SetCurrentDir(saved_);
-  }
-  SavedDirRestore(const SavedDirRestore&) = delete;
-  SavedDirRestore& operator=(const SavedDirRestore&) = delete;
-
-  void Restore() {
-    restored_ = true;
-    ChDir(saved_);
-  }
-
- private:
-  std::string saved_;
-  bool restored_ = false;
-};
-
 }  // namespace
 
 void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::string& FilePart) {
-  const std::string SavedDir = GetCurrentDir();
-  Drive = SavedDir.empty() ? '\0' : SavedDir[0];
+  const std::string saved_dir = GetCurrentDir();
+  Drive = saved_dir.empty() ? '\0' : saved_dir[0];
   DirPart = Path;
   // The platform's path services take "/" for a separator too; the parts
   // must split where they do, or a part proven to exist would not be the
   // one returned.
   std::replace(DirPart.begin(), DirPart.end(), '/', '\\');
-  std::string DrivePart;
+  std::string drive_part;
 
-  // The network prefix a bracketed name on a share is completed with; the
-  // change of folder of step 7 is not made for it.
-  std::string SharePrefix;
+  // The network prefix a bracketed name on a share is completed with; unlike
+  // a drive part, it is not entered before the parts are split.
+  std::string share_prefix;
 
   if (DirPart.size() >= 2 && DirPart.front() == '[' && DirPart.back() == ']') {
     // A bracketed name is a folder relative to the current one, on the current drive.
     DirPart = DirPart.substr(1, DirPart.size() - 2);
     // On a network share the first character of the current folder is a backslash,
     // no drive letter: the result is a network path as for any other form.
-    const std::string CurrentRoot = DrivePartOf(SavedDir);
-    if (CurrentRoot.size() >= 2 && CurrentRoot[0] == '\\') {
+    const std::string current_root = DrivePartOf(saved_dir);
+    if (current_root.size() >= 2 && current_root[0] == '\\') {
       Drive = '\0';
-      SharePrefix = CurrentRoot;
+      share_prefix = current_root;
     }
   } else {
-    DrivePart = DrivePartOf(DirPart);
-    if (DrivePart.empty())
-      DrivePart = DrivePartOf(SavedDir);
+    drive_part = DrivePartOf(DirPart);
+    if (drive_part.empty())
+      drive_part = DrivePartOf(saved_dir);
     else
-      DirPart.erase(0, DrivePart.size());
-    Drive = DrivePart.size() >= 2 && DrivePart[1] == ':' ? DrivePart[0] : '\0';
+      DirPart.erase(0, drive_part.size());
+    Drive = drive_part.size() >= 2 && drive_part[1] == ':' ? drive_part[0] : '\0';
   }
 
   // On a drive, a run of separators at the front counts as one: C: followed by
@@ -100,9 +79,11 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     if (run > 1) DirPart.replace(0, run, "\\");
   }
 
-  SavedDirRestore restore(SavedDir);
+  // An error on the way restores as well as it can and never raises; the
+  // normal way out restores strictly (a failure is raised).
+  ScopeExit restore([&saved_dir] { SetCurrentDir(saved_dir); });
 
-  if (!DrivePart.empty()) ChDir(DrivePart);
+  if (!drive_part.empty()) ChDir(drive_part);
 
   FilePart = NamePartOf(DirPart);
 
@@ -128,11 +109,12 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   if (Drive == '\0') {
     // A relative folder part was resolved from the share's root: join it to
     // the prefix with a separator so that the result names that folder.
-    const std::string& Prefix = DrivePart.empty() ? SharePrefix : DrivePart;
-    DirPart = DirPart.front() == '\\' ? Prefix + DirPart : Prefix + "\\" + DirPart;
+    const std::string& prefix = drive_part.empty() ? share_prefix : drive_part;
+    DirPart = DirPart.front() == '\\' ? prefix + DirPart : prefix + "\\" + DirPart;
   }
 
-  restore.Restore();
+  restore.Release();
+  ChDir(saved_dir);
 }
 
 }  // namespace dv

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/controls/Forms.h"
 #include "platform/controls/FrontEnd.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/PlatformClasses.h"
 
 namespace dv {
@@ -14,6 +16,8 @@ int MulDiv(int value, int M, int D) {
   const long long half = (D > 0 ? D : -D) / 2;
   return static_cast<int>(product >= 0 ? (product + half) / D : (product - half) / D);
 }
+
+std::string GetShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
   RegisterPlatformClasses();
@@ -32,7 +36,93 @@ void TControl::SetParent(TWinControl* value) {
   if (parent_ == nullptr) return;
   if (parent_color_) ParentColorChanged();
   if (parent_font_) ParentFontChanged();
+  if (parent_show_hint_) ParentShowHintChanged();
+  if (auto* self = dynamic_cast<TWinControl*>(this); self != nullptr && self->parent_ctl3d_)
+    self->ParentCtl3DChanged();
   parent_->InsertControl(this);
+}
+
+TComponent* TControl::ParentComponent() const { return parent_; }
+
+void TControl::SetParentComponent(TComponent* value) {
+  if (auto* parent = dynamic_cast<TWinControl*>(value)) SetParent(parent);
+}
+
+void TControl::SetHint(const std::string& value) {
+  if (value == hint_) return;
+  hint_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+}
+
+void TControl::SetShowHint(bool value) {
+  parent_show_hint_ = false;
+  if (value == show_hint_) return;
+  show_hint_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+  if (auto* self = dynamic_cast<TWinControl*>(this))
+    for (TControl* c : self->controls_)
+      if (c->parent_show_hint_) c->ParentShowHintChanged();
+}
+
+void TControl::SetParentShowHint(bool value) {
+  if (value == parent_show_hint_) return;
+  parent_show_hint_ = value;
+  if (value && parent_ != nullptr) ParentShowHintChanged();
+}
+
+void TControl::ParentShowHintChanged() {
+  if (parent_ == nullptr) return;
+  SetShowHint(parent_->ShowHint());
+  parent_show_hint_ = true;
+}
+
+void TControl::SetPopupMenu(TPopupMenu* value) {
+  if (value == popup_menu_) return;
+  if (popup_menu_ != nullptr) RemoveFreeNotification(popup_menu_);
+  popup_menu_ = value;
+  if (value != nullptr) FreeNotification(value);
+}
+
+void TControl::Notification(TComponent* AComponent, TOperation Operation) {
+  TComponent::Notification(AComponent, Operation);
+  if (Operation == TOperation::opRemove && AComponent != nullptr && AComponent == popup_menu_)
+    popup_menu_ = nullptr;
+}
+
+TPoint TControl::ClientToForm(TPoint point) const {
+  for (const TControl* c = this; c->parent_ != nullptr; c = c->parent_) {
+    point.X += c->Left();
+    point.Y += c->Top();
+  }
+  return point;
+}
+
+// --- The mouse (what a person does with it is in Drag.cpp) ---
+
+void TControl::MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseDown) OnMouseDown(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y) {
+  if (OnMouseUp) OnMouseUp(this, Button, Shift, X, Y);
+}
+
+void TControl::MouseMove(TShiftState Shift, int X, int Y) {
+  if (OnMouseMove) OnMouseMove(this, Shift, X, Y);
+}
+
+bool TControl::UserContextMenu(int X, int Y) {
+  // A control without a menu of its own offers its parent's.
+  TControl* c = this;
+  TPoint at{X, Y};
+  while (c != nullptr && (c->popup_menu_ == nullptr || !c->popup_menu_->AutoPopup())) {
+    at.X += c->Left();
+    at.Y += c->Top();
+    c = c->parent_;
+  }
+  if (c == nullptr) return false;
+  c->popup_menu_->PopupOver(*c, at.X, at.Y);
+  return true;
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -122,6 +212,8 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 
 TWinControl::~TWinControl() {
   Destroying();
+  // The focus of a control that goes stays with its container.
+  if (TForm* form = GetParentForm(*this); form != nullptr && form != this) form->ControlGoing(this);
   // The child controls go first, last inserted first, while this control is
   // still whole (their windows live inside ours). One without an owner is
   // not ours to destroy: it only loses its parent.
@@ -138,6 +230,34 @@ TWinControl::~TWinControl() {
 }
 
 void TWinControl::SetTabOrder(int value) { tab_order_ = value; }
+
+void TWinControl::SetBorderStyle(TBorderStyle value) {
+  if (value == border_style_) return;
+  border_style_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+}
+
+void TWinControl::SetCtl3D(bool value) {
+  parent_ctl3d_ = false;
+  if (value == ctl3d_) return;
+  ctl3d_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+  for (TControl* c : controls_)
+    if (auto* child = dynamic_cast<TWinControl*>(c); child != nullptr && child->parent_ctl3d_)
+      child->ParentCtl3DChanged();
+}
+
+void TWinControl::SetParentCtl3D(bool value) {
+  if (value == parent_ctl3d_) return;
+  parent_ctl3d_ = value;
+  if (value && Parent() != nullptr) ParentCtl3DChanged();
+}
+
+void TWinControl::ParentCtl3DChanged() {
+  if (Parent() == nullptr) return;
+  SetCtl3D(Parent()->Ctl3D());
+  parent_ctl3d_ = true;
+}
 
 bool TWinControl::Showing() const {
   for (const TWinControl* c = this; c != nullptr; c = c->Parent())

@@ -8,12 +8,25 @@
 #include <vector>
 
 #include "platform/controls/Graphics.h"
+#include "platform/controls/Input.h"
 #include "platform/model/Component.h"
 #include "platform/model/Event.h"
 
 namespace dv {
 
 class TWinControl;
+class TForm;
+class TPopupMenu;
+
+// The frame around a control's window.
+enum TBorderStyle { bsNone, bsSingle };
+
+struct TPoint {
+  int X = 0, Y = 0;
+};
+
+// The part of a hint shown as the tool tip: the text before any "|".
+std::string GetShortHint(const std::string& hint);
 
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 // Horizontal alignment of a text (labels, list columns).
@@ -50,6 +63,7 @@ enum class WindowChange {
   UpdatesHeld,       // BeginUpdate: hold repaints
   UpdatesReleased,   // EndUpdate: repaint once
   Repaint,           // paint now
+  FocusTaken,        // the control took the keyboard focus: the window takes it too
 };
 
 struct WindowNotice {
@@ -64,6 +78,9 @@ class ControlWindow {
  public:
   virtual ~ControlWindow() = default;
   virtual void Notify(const WindowNotice& notice) = 0;
+  // Where a menu opened from the keyboard appears: the focused node or row,
+  // in client coordinates at 96 dpi. False when the window cannot tell.
+  virtual bool FocusedItemPoint(TPoint& /*point*/) const { return false; }
 };
 
 class TControl : public TComponent {
@@ -107,6 +124,51 @@ class TControl : public TComponent {
   bool ParentFont() const { return parent_font_; }
   void SetParentFont(bool value);
 
+  // The tool tip: shown while the pointer rests on the control when ShowHint
+  // is on and Hint is not empty; the part before a "|" is shown. While
+  // ParentShowHint is on, ShowHint follows the parent's; setting ShowHint
+  // turns ParentShowHint off.
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& value);
+  bool ShowHint() const { return show_hint_; }
+  void SetShowHint(bool value);
+  bool ParentShowHint() const { return parent_show_hint_; }
+  void SetParentShowHint(bool value);
+
+  // The menu a right-click or the menu key opens over the control (not
+  // owned; forgotten when the menu is destroyed). Its short-cuts work while
+  // the control has the focus.
+  TPopupMenu* PopupMenu() const { return popup_menu_; }
+  void SetPopupMenu(TPopupMenu* value);
+
+  // --- Dragging within one form (Drag.cpp) ---
+  TDragMode DragMode() const { return drag_mode_; }
+  void SetDragMode(TDragMode value) { drag_mode_ = value; }
+  // The pointer over a target that accepts the drop (crNoDrop elsewhere).
+  TCursor DragCursor() const { return drag_cursor_; }
+  void SetDragCursor(TCursor value) { drag_cursor_ = value; }
+  // Begins dragging this control: at once when Immediate, otherwise once the
+  // pointer has moved Threshold pixels (5 when negative) with the button held.
+  void BeginDrag(bool Immediate, int Threshold = -1);
+  // Ends this control's drag: dropped on the target under the pointer when
+  // Drop and the target accepts, otherwise cancelled.
+  void EndDrag(bool Drop);
+  // A drag of this control has started (not only been asked for).
+  bool Dragging() const;
+
+  // This point of the control's client area in its form's client area.
+  TPoint ClientToForm(TPoint point) const;
+
+  // --- What a person does: the front end calls these, with positions in
+  // client coordinates at 96 dpi ---
+  void UserMouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  // A right button's release opens the popup menu after OnMouseUp.
+  void UserMouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  void UserMouseMove(TShiftState Shift, int X, int Y);
+  // Opens the popup menu of this control (or of the nearest parent that has
+  // one) at the point; false when there is none to open.
+  bool UserContextMenu(int X, int Y);
+
   // Paints the control at once (through its window, or its parent's for a
   // control without one).
   virtual void Repaint();
@@ -115,8 +177,32 @@ class TControl : public TComponent {
 
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
+  TMouseEvent OnMouseDown;
+  TMouseEvent OnMouseUp;
+  TMouseMoveEvent OnMouseMove;
+  TStartDragEvent OnStartDrag;
+  TDragOverEvent OnDragOver;
+  TDragDropEvent OnDragDrop;
+  TEndDragEvent OnEndDrag;
+
+  void Notification(TComponent* AComponent, TOperation Operation) override;
+  TComponent* ParentComponent() const override;
+  void SetParentComponent(TComponent* value) override;
 
  protected:
+  // The hooks behind the events; derived controls extend them.
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int X, int Y);
+  virtual void MouseMove(TShiftState Shift, int X, int Y);
+  // Fires OnStartDrag.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  // Fires OnDragOver; Accept starts true only when a handler is assigned.
+  virtual void DragOver(TObject* Source, int X, int Y, TDragState State, bool& Accept);
+  // Fires OnDragDrop.
+  virtual void DragDrop(TObject* Source, int X, int Y);
+  // Fires OnEndDrag.
+  virtual void DoEndDrag(TObject* Target, int X, int Y);
+
   // Tells this control's window (when it has one) what changed.
   virtual void NotifyWindow(const WindowNotice& notice);
   // Visible changed (after the value is stored and the window told).
@@ -127,7 +213,9 @@ class TControl : public TComponent {
 
  private:
   friend class TWinControl;
+  friend struct DragRun;
   void FontChanged(TObject* Sender);
+  void ParentShowHintChanged();
 
   TWinControl* parent_ = nullptr;
   TRect bounds_;
@@ -139,6 +227,12 @@ class TControl : public TComponent {
   TFont font_;
   bool parent_font_ = true;
   bool taking_parent_font_ = false;
+  std::string hint_;
+  bool show_hint_ = false;
+  bool parent_show_hint_ = true;
+  TPopupMenu* popup_menu_ = nullptr;
+  TDragMode drag_mode_ = dmManual;
+  TCursor drag_cursor_ = crDrag;
 };
 
 class TWinControl : public TControl {
@@ -154,6 +248,36 @@ class TWinControl : public TControl {
   void SetTabOrder(int value);
   bool TabStop() const { return tab_stop_; }
   void SetTabStop(bool value) { tab_stop_ = value; }
+
+  // The frame of the window.
+  TBorderStyle BorderStyle() const { return border_style_; }
+  void SetBorderStyle(TBorderStyle value);
+  // Sunken three-dimensional look; follows the parent's while ParentCtl3D
+  // is on, and setting it turns ParentCtl3D off.
+  bool Ctl3D() const { return ctl3d_; }
+  void SetCtl3D(bool value);
+  bool ParentCtl3D() const { return parent_ctl3d_; }
+  void SetParentCtl3D(bool value);
+
+  // --- The keyboard focus (one control per form, Focus.cpp) ---
+  // This control has the focus of its form.
+  bool Focused() const;
+  // Visible and enabled, with all its parents.
+  bool CanFocus() const;
+  // Gives this control the focus: the control losing it hears OnExit first,
+  // then this one OnEnter. EInvalidOperation when it cannot take the focus.
+  void SetFocus();
+
+  // --- What a person does: the front end calls these ---
+  // The window got the keyboard focus.
+  void UserFocus();
+  // A key went down: a drag in progress ends with Escape, a popup menu's
+  // short-cut runs its item, the menu key opens the popup menu; otherwise
+  // KeyDown runs. Key comes back 0 when something used or swallowed it.
+  void UserKeyDown(std::uint16_t& Key, TShiftState Shift);
+  void UserKeyUp(std::uint16_t& Key, TShiftState Shift);
+  // A character was typed (after its key went down); 0 when swallowed.
+  void UserKeyPress(char& Key);
 
   // The window: created on demand, re-created when a style change asks for it.
   bool HandleAllocated() const { return window_ != nullptr; }
@@ -185,7 +309,27 @@ class TWinControl : public TControl {
   void SetBounds(int left, int top, int width, int height) override;
   void ScaleBy(int M, int D) override;
 
+  TNotifyEvent OnEnter;
+  TNotifyEvent OnExit;
+  TKeyEvent OnKeyDown;
+  TKeyEvent OnKeyUp;
+  TKeyPressEvent OnKeyPress;
+
  protected:
+  // The focus arrived (fires OnEnter) or left (fires OnExit).
+  virtual void DoEnter();
+  virtual void DoExit();
+  // A key went down: fires OnKeyDown, then, unless a handler swallowed the
+  // key (set it to 0), runs the control's own handling (ControlKeyDown).
+  virtual void KeyDown(std::uint16_t& Key, TShiftState Shift);
+  virtual void KeyUp(std::uint16_t& Key, TShiftState Shift);
+  // A character: fires OnKeyPress, then ControlKeyPress unless swallowed.
+  virtual void KeyPress(char& Key);
+  // The control's own answer to a key or character that no handler
+  // swallowed; set Key to 0 when used. Nothing here.
+  virtual void ControlKeyDown(std::uint16_t& /*Key*/, TShiftState /*Shift*/) {}
+  virtual void ControlKeyPress(char& /*Key*/) {}
+
   // Creates the window through the front end; derived controls extend it.
   virtual void CreateWnd();
   virtual void DestroyWnd();
@@ -194,15 +338,20 @@ class TWinControl : public TControl {
 
  private:
   friend class TControl;
+  friend class TForm;  // moves the focus
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void CollectWindowed(std::vector<TWinControl*>& out) const;
+  void ParentCtl3DChanged();
 
   std::vector<TControl*> controls_;
   std::unique_ptr<ControlWindow> window_;
   int tab_order_ = -1;
   bool tab_stop_ = true;
   bool realigning_ = false;
+  TBorderStyle border_style_ = bsSingle;
+  bool ctl3d_ = true;
+  bool parent_ctl3d_ = true;
 };
 
 }  // namespace dv

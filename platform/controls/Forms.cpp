@@ -61,12 +61,12 @@ void TForm::Loaded() {
 void TForm::ScaleBy(int M, int D) {
   // The frame and the caption keep their size; the client area and all in
   // it are scaled.
-  const int clientWidth = MulDiv(ClientWidth(), M, D);
-  const int clientHeight = MulDiv(ClientHeight(), M, D);
+  const int client_width = MulDiv(ClientWidth(), M, D);
+  const int client_height = MulDiv(ClientHeight(), M, D);
   Font().SetHeight(MulDiv(Font().Height(), M, D));
   for (int i = 0; i < ControlCount(); ++i) Controls(i)->ScaleBy(M, D);
-  SetClientWidth(clientWidth);
-  SetClientHeight(clientHeight);
+  SetClientWidth(client_width);
+  SetClientHeight(client_height);
   Realign();
 }
 
@@ -143,22 +143,22 @@ TApplication& Application() {
   return application;
 }
 
-int RunApplication(const std::function<void(TApplication&)>& createForms) {
+int RunApplication(const std::function<void(TApplication&)>& create_forms) {
   TApplication& app = Application();
   app.Initialize();
-  int exitCode = 0;
+  int exit_code = 0;
   try {
-    createForms(app);
+    create_forms(app);
     app.Run();
   } catch (const std::exception& e) {
     app.ShowException(e);
-    exitCode = 1;
+    exit_code = 1;
   } catch (...) {
     app.ShowException(Exception("Unknown error"));
-    exitCode = 1;
+    exit_code = 1;
   }
   app.DestroyForms();
-  return exitCode;
+  return exit_code;
 }
 
 }  // namespace dv

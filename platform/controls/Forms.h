@@ -21,6 +21,7 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <type_traits>
 
@@ -73,6 +74,17 @@ class TForm : public TWinControl {
   // Hides the form; closing the main form ends the application's loop.
   void Close();
 
+  // The control that has the keyboard focus in this form, or null.
+  TWinControl* ActiveControl() const;
+  // Moves the focus to control (null: to none): OnExit fires for the control
+  // losing it and its containers, up to the one both share, then OnEnter for
+  // the containers down to control and control itself.
+  void SetActiveControl(TWinControl* control);
+
+  // A control of this form is being destroyed: a focus inside it moves to
+  // its container, without events.
+  void ControlGoing(const TWinControl* control);
+
   void Loaded() override;
   void ScaleBy(int M, int D) override;
   // Forgets a published field's component when it leaves the form.
@@ -88,7 +100,12 @@ class TForm : public TWinControl {
   int text_height_ = 13;
   bool scaled_ = true;
   bool placed_ = false;
+  TWinControl* active_ = nullptr;
+  std::weak_ptr<void> active_alive_;
 };
+
+// The form a control is on (the top of its parents), or null.
+TForm* GetParentForm(const TControl& control);
 
 // The screen: the cursor shown over all windows of the program, its size and
 // resolution.
@@ -186,9 +203,9 @@ TApplication& Application();
 std::string ExceptionMessage(const std::exception& E);
 
 // The program's entry: initialises the application, creates the forms
-// through createForms, runs the loop and destroys the forms. Returns the exit
+// through create_forms, runs the loop and destroys the forms. Returns the exit
 // code: 1 when an error escaped (it is shown first), otherwise 0.
-int RunApplication(const std::function<void(TApplication&)>& createForms);
+int RunApplication(const std::function<void(TApplication&)>& create_forms);
 
 template <class TMainForm>
 int RunApplication() {

@@ -5,6 +5,12 @@ namespace {
 FrontEnd* current_front = nullptr;
 }  // namespace
 
+// A front end that shows no menus closes each one without a choice.
+TMenuItem* FrontEnd::TrackPopupMenu(TPopupMenu& /*menu*/, TControl* /*control*/, int /*x*/,
+                                    int /*y*/) {
+  return nullptr;
+}
+
 FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }
 
 FrontEnd* InstallFrontEnd(FrontEnd* front) {

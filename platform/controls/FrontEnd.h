@@ -11,6 +11,8 @@
 namespace dv {
 
 class TForm;
+class TMenuItem;
+class TPopupMenu;
 
 enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
 enum TMsgDlgBtn : unsigned {
@@ -39,8 +41,6 @@ enum TModalResult {
   mrAll = 8
 };
 
-enum TCursor { crDefault = 0, crHourGlass = -11 };
-
 class FrontEnd {
  public:
   virtual ~FrontEnd() = default;
@@ -48,9 +48,13 @@ class FrontEnd {
   virtual std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) = 0;
   // A modal message box; returns the button pressed.
   virtual int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                         int helpContext) = 0;
+                         int help_context) = 0;
   // The screen cursor shown over all windows changed.
   virtual void CursorChanged(TCursor cursor) = 0;
+  // Shows a popup menu at (x, y) in control's client coordinates (or of the
+  // screen when control is null) until a person chooses an item or closes
+  // it; returns the item chosen (enabled, visible), or null.
+  virtual TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y);
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
   // Shows the main form (TForm::Show, which creates the windows) and runs
@@ -59,7 +63,7 @@ class FrontEnd {
   // person's click, a key, a close) runs inside try/catch with
   // Application().HandleException(sender) in the catch, so that an error in
   // a handler is reported and the loop goes on (platform/controls/Forms.h).
-  virtual void Run(TForm& mainForm) = 0;
+  virtual void Run(TForm& main_form) = 0;
 };
 
 // The front end in use when nothing else is installed.

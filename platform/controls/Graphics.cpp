@@ -28,9 +28,9 @@ void TFont::SetStyle(TFontStyles value) {
   Changed();
 }
 
-int TFont::Size(int pixelsPerInch) const {
-  if (pixelsPerInch <= 0) return 0;
-  return (std::abs(height_) * 72 + pixelsPerInch / 2) / pixelsPerInch;
+int TFont::Size(int pixels_per_inch) const {
+  if (pixels_per_inch <= 0) return 0;
+  return (std::abs(height_) * 72 + pixels_per_inch / 2) / pixels_per_inch;
 }
 
 void TFont::Assign(const TFont& source) {

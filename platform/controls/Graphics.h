@@ -59,9 +59,9 @@ class TFont : public TPersistent {
   TFontStyles Style() const { return style_; }
   void SetStyle(TFontStyles value);
   // The size in points at the given screen resolution.
-  int Size(int pixelsPerInch = 96) const;
-  void SetSize(int points, int pixelsPerInch = 96) {
-    SetHeight(-(points * pixelsPerInch + 36) / 72);
+  int Size(int pixels_per_inch = 96) const;
+  void SetSize(int points, int pixels_per_inch = 96) {
+    SetHeight(-(points * pixels_per_inch + 36) / 72);
   }
 
   // Takes all settings of source; fires OnChange once when anything differs.

@@ -1,5 +1,7 @@
 #include "platform/controls/HeadlessFrontEnd.h"
 
+#include "platform/controls/Menus.h"
+
 #include <algorithm>
 #include <iostream>
 #include <stdexcept>
@@ -45,8 +47,13 @@ std::string CursorName(TCursor cursor) {
       return "crDefault";
     case crHourGlass:
       return "crHourGlass";
+    case crDrag:
+      return "crDrag";
+    case crNoDrop:
+      return "crNoDrop";
+    default:
+      return std::to_string(static_cast<int>(cursor));
   }
-  return std::to_string(static_cast<int>(cursor));
 }
 
 std::string MsgDlgTypeName(TMsgDlgType type) {
@@ -105,13 +112,15 @@ std::string FrontEvent::ToString() const {
   switch (kind) {
     case Kind::Message:
       return "MessageDlg " + MsgDlgTypeName(type) + " " + MsgDlgButtonsText(buttons) +
-             (helpContext != 0 ? " (help " + std::to_string(helpContext) + ")" : "") + " " + text;
+             (help_context != 0 ? " (help " + std::to_string(help_context) + ")" : "") + " " + text;
     case Kind::Cursor:
       return "Cursor " + CursorName(cursor);
     case Kind::Error:
       return "Error " + text;
     case Kind::Show:
       return "Show " + text;
+    case Kind::Popup:
+      return "Popup " + text;
   }
   return {};
 }
@@ -189,11 +198,11 @@ std::unique_ptr<ControlWindow> HeadlessFrontEnd::CreateWindow(TWinControl& contr
 
 void HeadlessFrontEnd::Record(FrontEvent event, bool echo) {
   if (echo && options_.echo != nullptr) *options_.echo << event.ToString() << '\n';
-  if (options_.logEvents) records_.push_back(std::move(event));
+  if (options_.log_events) records_.push_back(std::move(event));
 }
 
 int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                                 int helpContext) {
+                                 int help_context) {
   int answer = mrNone;
   if (!answers_.empty()) {
     answer = answers_.front();
@@ -216,10 +225,47 @@ int HeadlessFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsg
   e.text = text;
   e.type = type;
   e.buttons = buttons;
-  e.helpContext = helpContext;
+  e.help_context = help_context;
   e.answer = answer;
   Record(std::move(e), true);
   return answer;
+}
+
+namespace {
+
+TMenuItem* FindShown(const TMenuItem& parent, const std::string& caption) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    if (!item->Visible() || item->IsLine()) continue;
+    if (item->Enabled() && StripHotkey(item->Caption()) == caption && item->Count() == 0)
+      return item;
+    if (!item->Enabled()) continue;
+    if (TMenuItem* below = FindShown(*item, caption)) return below;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TMenuItem* HeadlessFrontEnd::TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) {
+  std::string choice;
+  if (!choices_.empty()) {
+    choice = std::move(choices_.front());
+    choices_.pop_front();
+  }
+  TMenuItem* chosen = nullptr;
+  if (!choice.empty()) {
+    chosen = FindShown(menu.Items(), choice);
+    if (chosen == nullptr)
+      throw std::logic_error("the menu " + menu.Name() + " offers no item " + choice);
+  }
+  FrontEvent e;
+  e.kind = FrontEvent::Kind::Popup;
+  e.text = menu.Name() + (control != nullptr ? " over " + control->Name() : std::string()) +
+           " at " + std::to_string(x) + "," + std::to_string(y) + ": " +
+           (chosen != nullptr ? choice : std::string("closed"));
+  Record(std::move(e), false);
+  return chosen;
 }
 
 void HeadlessFrontEnd::CursorChanged(TCursor cursor) {
@@ -236,27 +282,27 @@ void HeadlessFrontEnd::ShowException(const std::string& message) {
   Record(std::move(e), true);
 }
 
-void HeadlessFrontEnd::Run(TForm& mainForm) {
+void HeadlessFrontEnd::Run(TForm& main_form) {
   FrontEvent shown;
   shown.kind = FrontEvent::Kind::Show;
-  shown.text = mainForm.Name();
+  shown.text = main_form.Name();
   Record(std::move(shown), false);
   // Each step is one thing a person does inside the loop: an error that
   // escapes it is reported and the loop goes on. The form may close itself
   // (Close ends the loop) or go; the steps then stop.
-  const std::weak_ptr<void> alive = mainForm.LifetimeToken();
+  const std::weak_ptr<void> alive = main_form.LifetimeToken();
   try {
-    mainForm.Show();
+    main_form.Show();
   } catch (...) {
-    Application().HandleException(&mainForm);
+    Application().HandleException(&main_form);
   }
   while (!steps_.empty() && !Application().Terminated() && !alive.expired()) {
     std::function<void(TForm&)> step = std::move(steps_.front());
     steps_.pop_front();
     try {
-      step(mainForm);
+      step(main_form);
     } catch (...) {
-      Application().HandleException(&mainForm);
+      Application().HandleException(&main_form);
     }
   }
 }

@@ -37,18 +37,19 @@
 namespace dv {
 
 struct FrontEvent {
-  enum class Kind { Message, Cursor, Error, Show };
+  enum class Kind { Message, Cursor, Error, Show, Popup };
   Kind kind = Kind::Message;
   std::string text;  // the message, the error's message, or the form's name
   TMsgDlgType type = mtCustom;
   TMsgDlgButtons buttons = 0;
-  int helpContext = 0;
+  int help_context = 0;
   int answer = mrNone;  // the button pressed (a TModalResult)
   TCursor cursor = crDefault;
 
   // "MessageDlg mtError [mbYes] text" (with " (help n)" before the text for a
   // help context other than 0), "Cursor crHourGlass", "Error text",
-  // "Show Form1".
+  // "Show Form1", "Popup PopupMenu1 over FileListView1 at 10,20: Open" (or
+  // ": closed" when nothing was chosen).
   std::string ToString() const;
 };
 
@@ -62,7 +63,7 @@ int ModalResultOf(TMsgDlgBtn button);
 class HeadlessFrontEnd : public FrontEnd {
  public:
   struct Options {
-    bool logEvents = true;         // keep the ordered log
+    bool log_events = true;        // keep the ordered log
     std::ostream* echo = nullptr;  // also write message boxes and errors here
   };
 
@@ -80,8 +81,15 @@ class HeadlessFrontEnd : public FrontEnd {
   // --- Answers to message boxes ---
   // Queues the button the next message box gets; it must be one it offers
   // (std::logic_error otherwise, as the test is wrong).
-  void AnswerNext(int modalResult) { answers_.push_back(modalResult); }
+  void AnswerNext(int modal_result) { answers_.push_back(modal_result); }
   int PendingAnswers() const { return static_cast<int>(answers_.size()); }
+
+  // --- Popup menus ---
+  // The next popup menu chooses the item of this caption (without its "&";
+  // the first visible, enabled one, sub-menus included), std::logic_error
+  // when it offers none; an empty caption closes it. Without a queued
+  // choice a menu closes unchosen.
+  void ChooseNext(std::string caption) { choices_.push_back(std::move(caption)); }
 
   // --- Windows ---
   void RecordNotices(bool on);
@@ -103,10 +111,11 @@ class HeadlessFrontEnd : public FrontEnd {
   // FrontEnd
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext) override;
+                 int help_context) override;
+  TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
-  void Run(TForm& mainForm) override;
+  void Run(TForm& main_form) override;
 
  private:
   struct WindowLog;
@@ -116,6 +125,7 @@ class HeadlessFrontEnd : public FrontEnd {
   Options options_;
   std::vector<FrontEvent> records_;
   std::deque<int> answers_;
+  std::deque<std::string> choices_;
   std::deque<std::function<void(TForm&)>> steps_;
   std::shared_ptr<WindowLog> windows_;  // shared with the windows, which may outlive us
 };

@@ -17,6 +17,7 @@
 
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
 
@@ -70,19 +71,6 @@ void PrefetchObject(const T* p) {
   Prefetch(p);
   Prefetch(reinterpret_cast<const char*>(p) + sizeof(T) - 1);
 }
-
-// Runs the end of a scope.
-template <class F>
-class AtExit {
- public:
-  explicit AtExit(F f) : f_(std::move(f)) {}
-  ~AtExit() { f_(); }
-  AtExit(const AtExit&) = delete;
-  AtExit& operator=(const AtExit&) = delete;
-
- private:
-  F f_;
-};
 
 }  // namespace
 
@@ -204,10 +192,10 @@ void TListItem::SetData(void* value) {
   if (mode == stData || mode == stBoth) owner_->RowChanged(*this, 0, true);
 }
 
-void TListItem::MakeVisible(bool partialOK) {
+void TListItem::MakeVisible(bool partial_ok) {
   if (index_ < 0) return;
   owner_->EnsureOrder();
-  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partialOK ? 1 : 0);
+  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partial_ok ? 1 : 0);
 }
 
 void TListItem::Delete() {
@@ -332,13 +320,15 @@ void TListItems::Report(WindowChange change, const TListItem* row, int index, in
   owner_->Notify(change, row, index, count);
 }
 
-void TListItems::RowChanged(TListItem& row, int change, bool sortTrigger) {
-  const bool moved = sortTrigger && SortTrigger(row);
+void TListItems::RowChanged(TListItem& row, int change, bool sort_trigger) {
+  const bool moved = sort_trigger && SortTrigger(row);
   if (change != 0) Report(WindowChange::ItemChanged, &row, row.index_, 1);
   if (moved) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
 }
 
 void TListItems::SetRowSelected(TListItem& row, bool value) {
+  if (row.Selected() != value && !owner_->CanChange(&row, ctState)) return;
+  if (row.index_ < 0 || row.Selected() == value) return;  // the handler did it
   if (value && !owner_->MultiSelect() && selected_count_ > 0) {
     // By index: a handler of the deselection may change the rows.
     for (std::size_t i = 0; i < rows_.size(); ++i)
@@ -357,6 +347,8 @@ void TListItems::SetRowSelected(TListItem& row, bool value) {
 }
 
 void TListItems::SetRowFocused(TListItem& row, bool value) {
+  if (row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
+  if (row.index_ < 0) return;
   if (value) {
     if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false);
     row.flags_ |= TListItem::kFocused;
@@ -397,7 +389,7 @@ bool TListItems::SortTrigger(TListItem& row) {
 // after the equal rows before it and before the equal rows after it.
 bool TListItems::Reposition(std::size_t p) {
   sorting_ = true;
-  AtExit done([this] { sorting_ = false; });
+  ScopeExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
   TListItem* x = rows_[p].get();
   auto cmp = [this](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
@@ -434,7 +426,7 @@ void TListItems::OrderChanged(bool changed) {
 bool TListItems::SettleOrder() {
   if (!sort_owed_ || sorting_) return false;
   sorting_ = true;
-  AtExit done([this] { sorting_ = false; });
+  ScopeExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
   const std::size_t k = std::min(sorted_prefix_, n);
   auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
@@ -499,7 +491,7 @@ void TListItems::SortByRoutine(const TLVCompare& routine, std::intptr_t lParam) 
   for (std::size_t i = 0; i < rows_.size(); ++i) order[i] = rows_[i].get();
   {
     sorting_ = true;
-    AtExit done([this] { sorting_ = false; });
+    ScopeExit done([this] { sorting_ = false; });
     GuardedStableSort(order, 0, order.size(),
                       [&](TListItem* a, TListItem* b) { return routine(a, b, lParam); });
   }
@@ -510,7 +502,7 @@ void TListItems::SortByRoutine(const TLVCompare& routine, std::intptr_t lParam) 
 std::vector<std::string_view> TListItems::RowTexts(
     const std::function<std::string_view(const TListItem&)>& text) {
   sorting_ = true;
-  AtExit done([this] { sorting_ = false; });
+  ScopeExit done([this] { sorting_ = false; });
   // The rows lie scattered on the heap: ask for each row, and then for its
   // texts, a few rows before they are read.
   constexpr std::size_t kAhead = 8;

@@ -194,6 +194,51 @@ void TCustomListView::ClickColumn(int index) {
 
 void TCustomListView::DoubleClick() { DblClick(); }
 
+// Icon layout is a window style: a change re-creates the window.
+void TIconOptions::SetArrangement(TIconArrangement value) {
+  if (value == arrangement_) return;
+  arrangement_ = value;
+  owner_->StyleChanged();
+}
+
+void TIconOptions::SetAutoArrange(bool value) {
+  if (value == auto_arrange_) return;
+  auto_arrange_ = value;
+  owner_->StyleChanged();
+}
+
+void TIconOptions::SetWrapText(bool value) {
+  if (value == wrap_text_) return;
+  wrap_text_ = value;
+  owner_->StyleChanged();
+}
+
+bool TCustomListView::UserBeginEdit(TListItem* item) {
+  if (item == nullptr || read_only_ || item->Owner() != &items_ || item->Index() < 0) return false;
+  return CanEdit(item);
+}
+
+bool TCustomListView::UserEndEdit(TListItem* item, std::string text) {
+  if (item == nullptr || read_only_ || item->Owner() != &items_ || item->Index() < 0) return false;
+  const auto alive = LifetimeToken();
+  if (OnEdited) OnEdited(this, item, text);
+  if (alive.expired() || item->Index() < 0) return false;
+  item->SetCaption(text);
+  return true;
+}
+
+bool TCustomListView::CanEdit(TListItem* Item) {
+  bool allow = true;
+  if (OnEditing) OnEditing(this, Item, allow);
+  return allow;
+}
+
+bool TCustomListView::CanChange(TListItem* Item, int Change) {
+  bool allow = true;
+  if (OnChanging) OnChanging(this, Item, Change, allow);
+  return allow;
+}
+
 void TCustomListView::Change(TListItem* Item, int Change) {
   if (OnChange) OnChange(this, Item, Change);
 }

@@ -44,6 +44,31 @@ using TLVColumnClickEvent = Event<void(TObject* Sender, TListColumn* Column)>;
 using TLVCompareEvent = Event<void(TObject* Sender, TListItem* Item1, TListItem* Item2,
                                    std::intptr_t Data, int& Compare)>;
 using TLVDeletedEvent = Event<void(TObject* Sender, TListItem* Item)>;
+// Before a row changes (Change: a TItemChange); clearing AllowChange refuses.
+using TLVChangingEvent =
+    Event<void(TObject* Sender, TListItem* Item, int Change, bool& AllowChange)>;
+using TLVEditingEvent = Event<void(TObject* Sender, TListItem* Item, bool& AllowEdit)>;
+using TLVEditedEvent = Event<void(TObject* Sender, TListItem* Item, std::string& S)>;
+
+enum TIconArrangement { iaTop, iaLeft };
+
+// How the icon views lay out their icons: the list's IconOptions.
+class TIconOptions : public TPersistent {
+ public:
+  explicit TIconOptions(TCustomListView& owner) : owner_(&owner) {}
+  TIconArrangement Arrangement() const { return arrangement_; }
+  void SetArrangement(TIconArrangement value);
+  bool AutoArrange() const { return auto_arrange_; }
+  void SetAutoArrange(bool value);
+  bool WrapText() const { return wrap_text_; }
+  void SetWrapText(bool value);
+
+ private:
+  TCustomListView* owner_;
+  TIconArrangement arrangement_ = iaTop;
+  bool auto_arrange_ = false;
+  bool wrap_text_ = true;
+};
 
 // A compare routine for CustomSort: < 0 when Item1 goes first, 0 when equal,
 // > 0 when Item2 goes first. Any routine is safe, also one that is not a
@@ -129,8 +154,8 @@ class TListItem {
   void* Data() const { return data_; }
   void SetData(void* value);
 
-  // Scrolls the row into view: partly visible is enough when partialOK.
-  void MakeVisible(bool partialOK);
+  // Scrolls the row into view: partly visible is enough when partial_ok.
+  void MakeVisible(bool partial_ok);
 
   // Deletes this row (the object is destroyed).
   void Delete();
@@ -206,9 +231,9 @@ class TListItems {
   friend class TListItem;
   friend class TCustomListView;
 
-  // A row's text, image or data changed; sortTrigger: in a sorting mode the
+  // A row's text, image or data changed; sort_trigger: in a sorting mode the
   // change owes a sort.
-  void RowChanged(TListItem& row, int change, bool sortTrigger);
+  void RowChanged(TListItem& row, int change, bool sort_trigger);
   void SetRowSelected(TListItem& row, bool value);
   void SetRowFocused(TListItem& row, bool value);
   // Tells the window of a change of the rows, or marks it for the one
@@ -353,6 +378,9 @@ class TCustomListView : public TWinControl {
   const std::string& Note() const { return note_; }
   void SetNote(std::string value);
 
+  TIconOptions& IconOptions() { return icon_options_; }
+  const TIconOptions& IconOptions() const { return icon_options_; }
+
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
@@ -404,14 +432,27 @@ class TCustomListView : public TWinControl {
   // click on the list.
   void ClickColumn(int index);
   void DoubleClick();
+  // Asks to start editing item's caption in place: refused while read-only,
+  // otherwise OnEditing decides.
+  bool UserBeginEdit(TListItem* item);
+  // Ends an in-place edit with text: refused while read-only; otherwise
+  // OnEdited may change text, which then becomes the caption.
+  bool UserEndEdit(TListItem* item, std::string text);
 
+  TLVChangingEvent OnChanging;
   TLVChangeEvent OnChange;
   TLVColumnClickEvent OnColumnClick;
   TLVCompareEvent OnCompare;
   TLVDeletedEvent OnDeletion;
   TLVDeletedEvent OnInsert;
+  TLVEditingEvent OnEditing;
+  TLVEditedEvent OnEdited;
 
  protected:
+  // A row is about to change (change: TItemChange bits): asks OnChanging.
+  virtual bool CanChange(TListItem* Item, int Change);
+  // Fires OnEditing; the result allows the edit.
+  virtual bool CanEdit(TListItem* Item);
   // Creates the window; derived controls extend it (it runs again on every
   // re-creation).
   void CreateWnd() override;
@@ -430,6 +471,7 @@ class TCustomListView : public TWinControl {
   friend class TListItems;
   friend class TListItem;
   friend class TListColumns;
+  friend class TIconOptions;
   // HandleNeeded, safe to re-enter from a CreateWnd that fills the rows.
   void EnsureWindow();
   void Notify(WindowChange change, const void* item = nullptr, int index = -1, int count = 0);
@@ -437,6 +479,7 @@ class TCustomListView : public TWinControl {
 
   TListItems items_;
   TListColumns columns_;
+  TIconOptions icon_options_{*this};
   TViewStyle view_style_ = vsIcon;
   TSortType sort_type_ = stNone;
   TImageList* large_images_ = nullptr;

@@ -6,6 +6,8 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Graphics.h"
 #include "platform/controls/ImgList.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/registry/ClassRegistry.h"
 
@@ -39,6 +41,17 @@ Idents ColorIdents() {
           {clBtnShadow, "clBtnShadow"},
           {clGrayText, "clGrayText"},
           {clBtnText, "clBtnText"}};
+}
+
+Idents CursorIdents() {
+  return {{crDefault, "crDefault"},     {crNone, "crNone"},           {crArrow, "crArrow"},
+          {crCross, "crCross"},         {crIBeam, "crIBeam"},         {crSizeNESW, "crSizeNESW"},
+          {crSizeNS, "crSizeNS"},       {crSizeNWSE, "crSizeNWSE"},   {crSizeWE, "crSizeWE"},
+          {crUpArrow, "crUpArrow"},     {crHourGlass, "crHourGlass"}, {crDrag, "crDrag"},
+          {crNoDrop, "crNoDrop"},       {crHSplit, "crHSplit"},       {crVSplit, "crVSplit"},
+          {crMultiDrag, "crMultiDrag"}, {crSQLWait, "crSQLWait"},     {crNo, "crNo"},
+          {crAppStart, "crAppStart"},   {crHelp, "crHelp"},           {crHandPoint, "crHandPoint"},
+          {crSizeAll, "crSizeAll"}};
 }
 
 Idents AlignIdents() {
@@ -85,8 +98,33 @@ void RegisterPlatformClasses() {
         .Default(true)
         .Unpublished();
     t.Boolean("Visible", &TControl::Visible, &TControl::SetVisible).Default(true).Unpublished();
+    t.Integer(
+         "DragCursor", [](const TControl& c) { return static_cast<int>(c.DragCursor()); },
+         [](TControl& c, int value) { c.SetDragCursor(static_cast<TCursor>(value)); })
+        .Idents(CursorIdents())
+        .Default(crDrag)
+        .Unpublished();
+    t.Enumeration("DragMode", &TControl::DragMode, &TControl::SetDragMode,
+                  Members({"dmManual", "dmAutomatic"}))
+        .Default(dmManual)
+        .Unpublished();
+    t.String("Hint", &TControl::Hint, &TControl::SetHint).Unpublished();
+    t.Boolean("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
+        .Default(true)
+        .Unpublished();
+    t.Reference("PopupMenu", &TControl::PopupMenu, &TControl::SetPopupMenu).Unpublished();
+    t.Boolean("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
+        .Stored([](const TControl& c) { return !c.ParentShowHint(); })
+        .Unpublished();
     t.Event("OnClick", &TControl::OnClick).Unpublished();
     t.Event("OnDblClick", &TControl::OnDblClick).Unpublished();
+    t.Event("OnDragDrop", &TControl::OnDragDrop).Unpublished();
+    t.Event("OnDragOver", &TControl::OnDragOver).Unpublished();
+    t.Event("OnEndDrag", &TControl::OnEndDrag).Unpublished();
+    t.Event("OnMouseDown", &TControl::OnMouseDown).Unpublished();
+    t.Event("OnMouseMove", &TControl::OnMouseMove).Unpublished();
+    t.Event("OnMouseUp", &TControl::OnMouseUp).Unpublished();
+    t.Event("OnStartDrag", &TControl::OnStartDrag).Unpublished();
   });
 
   RegisterClass<TWinControl, TControl>("TWinControl", [](PropertyTable<TWinControl>& t) {
@@ -96,6 +134,21 @@ void RegisterPlatformClasses() {
     t.Boolean("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
         .Default(true)
         .Unpublished();
+    t.Enumeration("BorderStyle", &TWinControl::BorderStyle, &TWinControl::SetBorderStyle,
+                  Members({"bsNone", "bsSingle"}))
+        .Default(bsSingle)
+        .Unpublished();
+    t.Boolean("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+        .Stored([](const TWinControl& c) { return !c.ParentCtl3D(); })
+        .Unpublished();
+    t.Boolean("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D)
+        .Default(true)
+        .Unpublished();
+    t.Event("OnEnter", &TWinControl::OnEnter).Unpublished();
+    t.Event("OnExit", &TWinControl::OnExit).Unpublished();
+    t.Event("OnKeyDown", &TWinControl::OnKeyDown).Unpublished();
+    t.Event("OnKeyPress", &TWinControl::OnKeyPress).Unpublished();
+    t.Event("OnKeyUp", &TWinControl::OnKeyUp).Unpublished();
   });
 
   RegisterClass<TForm, TWinControl>("TForm", [](PropertyTable<TForm>& t) {
@@ -170,6 +223,29 @@ void RegisterPlatformClasses() {
     t.Event("OnChange", &TEdit::OnChange);
     t.Publish("OnClick");
     t.Publish("OnDblClick");
+  });
+
+  RegisterClass<TMenuItem, TComponent>("TMenuItem", [](PropertyTable<TMenuItem>& t) {
+    t.String("Caption", &TMenuItem::Caption, &TMenuItem::SetCaption);
+    t.Boolean("Checked", &TMenuItem::Checked, &TMenuItem::SetChecked).Default(false);
+    t.Boolean("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled).Default(true);
+    t.Integer("ShortCut", &TMenuItem::ShortCut, &TMenuItem::SetShortCut).Default(0);
+    t.Boolean("Visible", &TMenuItem::Visible, &TMenuItem::SetVisible).Default(true);
+    t.Event("OnClick", &TMenuItem::OnClick);
+  });
+
+  RegisterClass<TPopupMenu, TComponent>("TPopupMenu", [](PropertyTable<TPopupMenu>& t) {
+    t.Boolean("AutoPopup", &TPopupMenu::AutoPopup, &TPopupMenu::SetAutoPopup).Default(true);
+    t.Event("OnPopup", &TPopupMenu::OnPopup);
+  });
+
+  RegisterClass<TIconOptions, TPersistent>("TIconOptions", [](PropertyTable<TIconOptions>& t) {
+    t.Enumeration("Arrangement", &TIconOptions::Arrangement, &TIconOptions::SetArrangement,
+                  Members({"iaTop", "iaLeft"}))
+        .Default(iaTop);
+    t.Boolean("AutoArrange", &TIconOptions::AutoArrange, &TIconOptions::SetAutoArrange)
+        .Default(false);
+    t.Boolean("WrapText", &TIconOptions::WrapText, &TIconOptions::SetWrapText).Default(true);
   });
 
   RegisterClass<TImageList, TComponent>("TImageList", [](PropertyTable<TImageList>& t) {

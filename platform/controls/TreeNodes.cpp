@@ -109,7 +109,7 @@ void CollectRemoved(TTreeNode* node, std::vector<TTreeNode*>& out) {
 }
 }  // namespace
 
-void TTreeNodes::RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* newSelection,
+void TTreeNodes::RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* new_selection,
                                 bool reset) {
   if (count <= 0) return;
   auto& siblings = parent->children_;
@@ -129,17 +129,17 @@ void TTreeNodes::RemoveChildren(TTreeNode* parent, int first, int count, TTreeNo
   StructureChanged();
 
   const bool selection_moved = owner_.selected_ != nullptr && owner_.selected_->removed_;
-  if (selection_moved) owner_.selected_ = newSelection;
+  if (selection_moved) owner_.selected_ = new_selection;
 
   if (reset)
     owner_.Notify(WindowChange::ItemsReset, nullptr);
   else
     owner_.Notify(WindowChange::ItemsRemoved, parent, first, count);
-  if (selection_moved) owner_.Notify(WindowChange::SelectionChanged, newSelection);
+  if (selection_moved) owner_.Notify(WindowChange::SelectionChanged, new_selection);
 
   for (TTreeNode* n : removed) owner_.DoDeletion(n);
   gone.clear();
-  if (selection_moved) owner_.Change(newSelection);
+  if (selection_moved) owner_.Change(new_selection);
 }
 
 void TTreeNodes::BeginUpdate() {

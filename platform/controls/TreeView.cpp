@@ -233,6 +233,18 @@ bool TCustomTreeView::UserEndEdit(TTreeNode* node, std::string text) {
   return true;
 }
 
+void TCustomTreeView::SetShowLines(bool value) {
+  if (value == show_lines_) return;
+  show_lines_ = value;
+  Notify(WindowChange::PropertyChanged, nullptr);
+}
+
+void TCustomTreeView::SetShowRoot(bool value) {
+  if (value == show_root_) return;
+  show_root_ = value;
+  Notify(WindowChange::PropertyChanged, nullptr);
+}
+
 bool TCustomTreeView::CanEdit(TTreeNode* node) {
   bool allow = true;
   if (OnEditing) OnEditing(this, node, allow);

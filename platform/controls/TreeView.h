@@ -202,8 +202,9 @@ class TTreeNodes {
   void CheckOwn(const TTreeNode* node) const;
   // Takes the children [first, first + count) of parent out of the tree and
   // destroys them after the notices and events; the selection, when inside,
-  // goes to newSelection.
-  void RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* newSelection, bool reset);
+  // goes to new_selection.
+  void RemoveChildren(TTreeNode* parent, int first, int count, TTreeNode* new_selection,
+                      bool reset);
   void StructureChanged() const;
 
   TCustomTreeView& owner_;
@@ -268,6 +269,12 @@ class TCustomTreeView : public TWinControl {
   // While read-only, node texts cannot be edited in place.
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool value);
+  // Lines join the nodes; the top level has lines and buttons of its own
+  // (ShowRoot).
+  bool ShowLines() const { return show_lines_; }
+  void SetShowLines(bool value);
+  bool ShowRoot() const { return show_root_; }
+  void SetShowRoot(bool value);
   // The image list the node image indexes refer to; not owned: whoever sets
   // it keeps it alive while the control uses it.
   TImageList* Images() const { return images_; }
@@ -341,6 +348,8 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* selected_ = nullptr;
   TImageList* images_ = nullptr;
   bool read_only_ = false;
+  bool show_lines_ = true;
+  bool show_root_ = true;
 };
 
 }  // namespace dv

@@ -28,21 +28,6 @@ std::string CutText(std::string_view text, std::size_t max) {
   return std::string(text.substr(0, end));
 }
 
-std::string_view DriveTypeName(unsigned type) {
-  switch (type) {
-    case DRIVE_REMOVABLE:
-      return "Removable Disk";
-    case DRIVE_REMOTE:
-      return "Network Drive";
-    case DRIVE_CDROM:
-      return "CD Drive";
-    case DRIVE_RAMDISK:
-      return "RAM Disk";
-    default:
-      return "Local Disk";
-  }
-}
-
 std::string_view DriveIconName(unsigned type) {
   switch (type) {
     case DRIVE_REMOVABLE:

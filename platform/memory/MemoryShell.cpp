@@ -50,21 +50,6 @@ int DriveIcon(unsigned type) {
   }
 }
 
-std::string DriveTypeName(unsigned type) {
-  switch (type) {
-    case DRIVE_REMOVABLE:
-      return "Removable Disk";
-    case DRIVE_REMOTE:
-      return "Network Drive";
-    case DRIVE_CDROM:
-      return "CD Drive";
-    case DRIVE_RAMDISK:
-      return "RAM Disk";
-    default:
-      return "Local Disk";
-  }
-}
-
 int FileIcon(const std::string& extension) {
   const std::string ext = UpperCaseAscii(extension);
   if (ext == "TXT" || ext == "LOG") return MemoryShell::kTextIcon;

@@ -95,6 +95,12 @@ class TComponent : public TPersistent {
   // destroyed. The base passes the news on to everything owned here.
   virtual void Notification(TComponent* AComponent, TOperation Operation);
 
+  // The component a stored description writes this one inside (a control's
+  // parent, a menu item's menu); null for the owner. The reader hands each
+  // component the one it was read inside.
+  virtual TComponent* ParentComponent() const { return nullptr; }
+  virtual void SetParentComponent(TComponent* /*value*/) {}
+
   // Owned components, in the order they were inserted.
   int ComponentCount() const { return static_cast<int>(owned_.size()); }
   TComponent* Components(int index) const { return owned_.at(index).get(); }

@@ -27,10 +27,10 @@ void ReportCurrentError() noexcept {
   }
 }
 
-void RunPosted(QPointer<QObject> context, std::function<void()> call) {
+void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_long_work) {
   if (running) {
     waiting.push_back({std::move(context), std::move(call)});
-    RequestStop();
+    if (ends_long_work) RequestStop();
     return;
   }
   running = true;
@@ -42,6 +42,8 @@ void RunPosted(QPointer<QObject> context, std::function<void()> call) {
   }
   running = false;
 }
+
+bool CallRunning() { return running; }
 
 HoldPostedCalls::HoldPostedCalls() : was_running_(running) { running = true; }
 

@@ -57,7 +57,7 @@ bool QtFormWindow::UserClosed() {
   if (Syncing() || !form_.Visible()) return true;
   if (Busy()) {
     // Long work is under way inside a call: it stops, then the form closes.
-    Post(Widget(), [this] {
+    PostChoice(Widget(), [this] {
       if (form_.Visible()) Widget()->close();
     });
     return false;

@@ -95,16 +95,16 @@ void QtFrontEnd::ShowException(const std::string& message) {
   box.exec();
 }
 
-void QtFrontEnd::Run(TForm& mainForm) {
+void QtFrontEnd::Run(TForm& main_form) {
   // Closing the main form ends the loop (Close terminates the application).
   QApplication::setQuitOnLastWindowClosed(false);
   try {
-    mainForm.Show();
+    main_form.Show();
   } catch (...) {
-    Application().HandleException(&mainForm);
+    Application().HandleException(&main_form);
   }
-  if (auto* window = dynamic_cast<QtFormWindow*>(mainForm.Window())) window->ApplyTabOrder();
-  if (Application().Terminated() || !mainForm.Visible()) return;
+  if (auto* window = dynamic_cast<QtFormWindow*>(main_form.Window())) window->ApplyTabOrder();
+  if (Application().Terminated() || !main_form.Visible()) return;
   QApplication::exec();
 }
 

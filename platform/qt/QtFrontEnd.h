@@ -28,10 +28,12 @@ class QtFrontEnd final : public FrontEnd {
 
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext) override;
+                 int help_context) override;
+  // A QMenu at the point, run modally (QtMenus.cpp).
+  TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
-  void Run(TForm& mainForm) override;
+  void Run(TForm& main_form) override;
 
   // Stored sizes are at 96 dots per inch; this is the screen's factor.
   double Scale() const { return scale_; }

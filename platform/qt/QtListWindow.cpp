@@ -50,11 +50,11 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setModel(model_.get());
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
-    Post(View(), [this] { list_.DoubleClick(); });
+    PostChoice(View(), [this] { list_.DoubleClick(); });
   };
   connections_.push_back(QObject::connect(
       view->header(), &QHeaderView::sectionClicked, view,
-      [this](int column) { Post(View(), [this, column] { list_.ClickColumn(column); }); }));
+      [this](int column) { PostChoice(View(), [this, column] { list_.ClickColumn(column); }); }));
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionResized, view,
                        [this](int column, int, int size) { UserResizedColumn(column, size); }));

@@ -2,6 +2,7 @@
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QPainter>
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
@@ -24,6 +25,31 @@ class TreeWidget final : public QTreeView {
     bool allowed = false;
     Guarded([&] { allowed = tree_.UserBeginEdit(node); });
     return allowed && QTreeView::edit(index, trigger, event);
+  }
+
+  // The dotted lines that join a node to its parent and its siblings, under
+  // the expand buttons, while ShowLines is on.
+  void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
+    const int step = indentation();
+    if (tree_.ShowLines() && rect.width() >= step) {
+      painter->save();
+      QPen pen(palette().color(QPalette::Dark));
+      pen.setStyle(Qt::DotLine);
+      painter->setPen(pen);
+      const int x = rect.right() + 1 - step / 2;
+      const int middle = rect.center().y();
+      const bool more = index.sibling(index.row() + 1, 0).isValid();
+      painter->drawLine(x, middle, rect.right(), middle);
+      painter->drawLine(x, index.row() == 0 && !index.parent().isValid() ? middle : rect.top(), x,
+                        more ? rect.bottom() : middle);
+      int column = x - step;
+      for (QModelIndex up = index.parent(); up.isValid() && column >= rect.left();
+           up = up.parent(), column -= step)
+        if (up.sibling(up.row() + 1, 0).isValid())
+          painter->drawLine(column, rect.top(), column, rect.bottom());
+      painter->restore();
+    }
+    QTreeView::drawBranches(painter, rect, index);
   }
 
  private:
@@ -77,7 +103,7 @@ void QtTreeWindow::UserToggled(const QModelIndex& index, bool expand) {
   if (Syncing()) return;
   TTreeNode* node = QtTreeModel::NodeOf(index);
   if (node == nullptr) return;
-  Post(View(), [this, node, alive = node->LifetimeToken(), expand] {
+  PostChoice(View(), [this, node, alive = node->LifetimeToken(), expand] {
     if (alive.expired()) return;
     try {
       if (expand)
@@ -102,7 +128,7 @@ void QtTreeWindow::UserSelected() {
     Post(View(), [this] { SyncSelection(); });
     return;
   }
-  Post(View(), [this, node, alive = node->LifetimeToken()] {
+  PostChoice(View(), [this, node, alive = node->LifetimeToken()] {
     if (alive.expired()) return;
     try {
       Tree().UserSelect(node);
@@ -158,6 +184,7 @@ void QtTreeWindow::SyncSettings() {
                                          : QAbstractItemView::EditKeyPressed |
                                                QAbstractItemView::SelectedClicked);
   view->setIconSize(QSize(16, 16) * Front().Scale());
+  view->setRootIsDecorated(tree_.ShowRoot());
   view->viewport()->update();
 }
 

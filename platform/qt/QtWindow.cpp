@@ -1,10 +1,15 @@
 #include "platform/qt/QtWindow.h"
 
+#include <QAbstractItemView>
+#include <QFrame>
 #include <QVariant>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtInput.h"
 
 namespace dv {
 namespace {
@@ -13,16 +18,66 @@ namespace {
 // can hand its children's widgets back instead of deleting them.
 constexpr const char* kWindowProperty = "dvWindow";
 
+// Every window that exists, for finding the control under the pointer.
+std::vector<QtWindow*>& AllWindows() {
+  static std::vector<QtWindow*> windows;
+  return windows;
+}
+
+int Depth(const TControl& control) {
+  int depth = 0;
+  for (const TControl* c = control.Parent(); c != nullptr; c = c->Parent()) ++depth;
+  return depth;
+}
+
 }  // namespace
 
 QtWindow::QtWindow(QtFrontEnd& front, TWinControl& control, QWidget* widget)
     : front_(front), control_(control), widget_(widget) {
   widget->setProperty(kWindowProperty, true);
+  auto* input = new QtInput(*this);
+  widget->installEventFilter(input);
+  if (QWidget* client = ClientWidget(); client != widget) client->installEventFilter(input);
+  AllWindows().push_back(this);
 }
 
 QtWindow::~QtWindow() {
+  auto& all = AllWindows();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
   // Qt deletes the widget with its parent when the parent goes first.
   delete widget_.data();
+}
+
+QWidget* QtWindow::ClientWidget() const {
+  if (auto* area = qobject_cast<QAbstractScrollArea*>(widget_.data())) return area->viewport();
+  return widget_.data();
+}
+
+TControl* QtWindow::ControlAt(QPoint global, TPoint& client) {
+  QtWindow* best = nullptr;
+  for (QtWindow* w : AllWindows()) {
+    if (w->gone_ || w->widget_.isNull()) continue;
+    QWidget* area = w->ClientWidget();
+    if (!area->isVisible() || !area->rect().contains(area->mapFromGlobal(global))) continue;
+    if (best == nullptr || Depth(w->control_) > Depth(best->control_)) best = w;
+  }
+  if (best == nullptr) return nullptr;
+  const QPoint local = best->ClientWidget()->mapFromGlobal(global);
+  const double s = best->front_.Scale();
+  client = {static_cast<int>(std::floor(local.x() / s)),
+            static_cast<int>(std::floor(local.y() / s))};
+  return &best->control_;
+}
+
+bool QtWindow::FocusedItemPoint(TPoint& point) const {
+  auto* view = qobject_cast<QAbstractItemView*>(widget_.data());
+  if (view == nullptr || !view->currentIndex().isValid()) return false;
+  const QRect item = view->visualRect(view->currentIndex());
+  if (!item.isValid()) return false;
+  const double s = front_.Scale();
+  point = {static_cast<int>(std::lround(item.left() / s)),
+           static_cast<int>(std::lround(item.bottom() / s))};
+  return true;
 }
 
 QtWindow* QtWindow::Of(const TControl* control) {
@@ -65,6 +120,9 @@ void QtWindow::Notify(const WindowNotice& notice) {
         Attach();
       }
       break;
+    case WindowChange::FocusTaken:
+      widget_->setFocus(Qt::OtherFocusReason);
+      break;
     default:
       break;
   }
@@ -94,6 +152,11 @@ void QtWindow::ApplyLook() {
   const QFont font = ToQFont(control_.Font(), front_.Scale());
   if (widget_->font() != font) widget_->setFont(font);
   if (const auto color = ExplicitColor(control_.Color())) ApplyColor(*color);
+  // The frame: none, or a panel sunk in while Ctl3D is on.
+  if (auto* frame = qobject_cast<QFrame*>(widget_.data()); frame != nullptr && control_.Parent()) {
+    frame->setFrameShape(control_.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);
+    frame->setFrameShadow(control_.Ctl3D() ? QFrame::Sunken : QFrame::Plain);
+  }
 }
 
 void QtWindow::ApplyColor(const QColor& color) {

@@ -27,10 +27,17 @@ class QtWindow : public ControlWindow {
   static QWidget* WidgetOf(const TControl* control);
 
   QWidget* Widget() const { return widget_.data(); }
+  // The widget whose area is the control's client area (a scroll area's
+  // viewport, otherwise the widget itself).
+  QWidget* ClientWidget() const;
+  // The innermost control shown at a point of the screen, with the point in
+  // its client coordinates at 96 dpi; null when none is there.
+  static TControl* ControlAt(QPoint global, TPoint& client);
   TWinControl& Control() const { return control_; }
   QtFrontEnd& Front() const { return front_; }
 
   void Notify(const WindowNotice& notice) final;
+  bool FocusedItemPoint(TPoint& point) const override;
 
   // Puts the widget into its parent control's widget, places and shows it,
   // and does the same for the windows of the control's children.

@@ -9,7 +9,7 @@ namespace {
 
 struct Registry {
   std::vector<std::unique_ptr<ClassInfo>> classes;
-  std::unordered_map<std::type_index, ClassInfo*> byType;
+  std::unordered_map<std::type_index, ClassInfo*> by_type;
 };
 
 Registry& TheRegistry() {
@@ -52,22 +52,22 @@ namespace detail {
 ClassInfo& Register(std::unique_ptr<ClassData> data) {
   EnsureRootClasses();
   Registry& r = TheRegistry();
-  if (auto it = r.byType.find(data->type); it != r.byType.end()) return *it->second;
+  if (auto it = r.by_type.find(data->type); it != r.by_type.end()) return *it->second;
   for (const auto& c : r.classes)
     if (SameIdent(c->Name(), data->name))
       throw std::logic_error("two classes are registered as " + data->name);
   const std::type_index type = data->type;
   r.classes.push_back(std::make_unique<ClassInfo>(std::move(data)));
   ClassInfo& info = *r.classes.back();
-  r.byType.emplace(type, &info);
+  r.by_type.emplace(type, &info);
   return info;
 }
 
 const ClassInfo* Find(std::type_index type) {
   EnsureRootClasses();
   const Registry& r = TheRegistry();
-  auto it = r.byType.find(type);
-  return it == r.byType.end() ? nullptr : it->second;
+  auto it = r.by_type.find(type);
+  return it == r.by_type.end() ? nullptr : it->second;
 }
 
 std::string NameList(const Idents& names) {
@@ -103,12 +103,6 @@ const ClassInfo* ClassInfo::Base() const {
   return base;
 }
 
-bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
-  for (const ClassInfo* c = this; c != nullptr; c = c->Base())
-    if (c == &other) return true;
-  return false;
-}
-
 bool ClassInfo::CanCreate() const { return static_cast<bool>(data_->factory); }
 
 std::unique_ptr<TComponent> ClassInfo::Create(TComponent* owner) const {
@@ -134,16 +128,19 @@ void ClassInfo::Resolve() const {
         throw std::logic_error(Name() + " publishes " + info->Name +
                                ", which no base class declares");
       const PropInfo& from = **src;
+      // The publisher's spelling is the one written (names compare without case).
+      std::string spelling = std::move(info->Name);
       *info = from;
+      info->Name = std::move(spelling);
       info->Published = true;
-      if (slot.publishDefault.has_value()) {
+      if (slot.publish_default.has_value()) {
         if (!from.EncodeDefault)
           throw std::logic_error(Name() + "." + info->Name + " cannot have a default");
-        info->Default = from.EncodeDefault(from, slot.publishDefault);
-      } else if (slot.publishNoDefault) {
+        info->Default = from.EncodeDefault(from, slot.publish_default);
+      } else if (slot.publish_no_default) {
         info->Default.reset();
       }
-      if (slot.publishStored) info->Stored = slot.publishStored;
+      if (slot.publish_stored) info->Stored = slot.publish_stored;
       slot.publish = false;
     }
     ReplaceOrAppend(declared_, static_cast<const PropInfo*>(info));

@@ -32,9 +32,15 @@
 // with its own table, which may be empty). The platform declares, for its
 // descendants to Publish: on TControl Align (alNone), Color (written while
 // ParentColor is off), Enabled (True), Font (written while ParentFont is
-// off), ParentColor (True), ParentFont (True), Visible (True), OnClick,
-// OnDblClick; on TWinControl TabOrder (-1) and TabStop (True). Left, Top,
-// Width and Height are published by TControl, without a default.
+// off), ParentColor (True), ParentFont (True), Visible (True), DragCursor
+// (crDrag), DragMode (dmManual), Hint (''), ParentShowHint (True), PopupMenu,
+// ShowHint (written while ParentShowHint is off), OnClick, OnDblClick,
+// OnDragDrop, OnDragOver, OnEndDrag, OnMouseDown, OnMouseMove, OnMouseUp,
+// OnStartDrag; on TWinControl TabOrder (-1), TabStop (True), BorderStyle
+// (bsSingle), Ctl3D (written while ParentCtl3D is off), ParentCtl3D (True),
+// OnEnter, OnExit, OnKeyDown, OnKeyPress, OnKeyUp. Left, Top, Width and
+// Height are published by TControl, without a default. A Publish entry
+// writes the name as it spells it (PopUpMenu); reading ignores case.
 //
 //   // A form: its published methods (event handlers) and fields (children).
 //   const dv::ClassRegistration<TForm1, dv::TForm> kForm1("TForm1", [](auto& t) {
@@ -171,9 +177,9 @@ namespace detail {
 struct PropertySlot {
   std::unique_ptr<PropInfo> info;
   bool publish = false;  // a Publish entry, resolved against the bases
-  std::any publishDefault;
-  bool publishNoDefault = false;
-  std::function<bool(const TObject&)> publishStored;
+  std::any publish_default;
+  bool publish_no_default = false;
+  std::function<bool(const TObject&)> publish_stored;
 };
 
 struct ClassData {
@@ -188,6 +194,19 @@ struct ClassData {
 
 ClassInfo& Register(std::unique_ptr<ClassData> data);
 const ClassInfo* Find(std::type_index type);
+
+// The stored test of a T: predicate(object) for a member function or a lambda
+// on const T&, or a fixed answer.
+template <class T, class P>
+std::function<bool(const TObject&)> StoredTest(P predicate) {
+  if constexpr (std::is_same_v<P, bool>) {
+    return [predicate](const TObject&) { return predicate; };
+  } else {
+    return [predicate](const TObject& o) {
+      return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
+    };
+  }
+}
 
 template <class V>
 std::int64_t ToInt(V v) {
@@ -240,7 +259,6 @@ class ClassInfo {
   std::type_index Type() const;
   // The registered base class (null at the start of a chain).
   const ClassInfo* Base() const;
-  bool InheritsFrom(const ClassInfo& other) const;
 
   // A component class that a stored description can create.
   bool CanCreate() const;
@@ -296,13 +314,7 @@ class PropertyEntry {
   // lambda on const T&; false for never).
   template <class P>
   PropertyEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      info_->Stored = [predicate](const TObject&) { return predicate; };
-    } else {
-      info_->Stored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    info_->Stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
   // Declared for descendants to publish; not read or written for this class.
@@ -329,24 +341,18 @@ class PublishEntry {
   explicit PublishEntry(detail::PropertySlot& slot) : slot_(&slot) {}
   template <class U>
   PublishEntry& Default(U value) {
-    slot_->publishDefault = std::move(value);
-    slot_->publishNoDefault = false;
+    slot_->publish_default = std::move(value);
+    slot_->publish_no_default = false;
     return *this;
   }
   PublishEntry& NoDefault() {
-    slot_->publishDefault.reset();
-    slot_->publishNoDefault = true;
+    slot_->publish_default.reset();
+    slot_->publish_no_default = true;
     return *this;
   }
   template <class P>
   PublishEntry& Stored(P predicate) {
-    if constexpr (std::is_same_v<P, bool>) {
-      slot_->publishStored = [predicate](const TObject&) { return predicate; };
-    } else {
-      slot_->publishStored = [predicate](const TObject& o) {
-        return static_cast<bool>(std::invoke(predicate, static_cast<const T&>(o)));
-      };
-    }
+    slot_->publish_stored = detail::StoredTest<T>(std::move(predicate));
     return *this;
   }
 

@@ -269,13 +269,13 @@ class Nesting {
 
 StoredValue ParseValue(Lexer& lx, const std::string& property);
 
-std::vector<StoredProperty> ParseItemProperties(Lexer& lx, int itemLine) {
+std::vector<StoredProperty> ParseItemProperties(Lexer& lx, int item_line) {
   std::vector<StoredProperty> props;
   for (;;) {
     Token t = lx.Next();
     if (IsKeyword(t, "end")) return props;
     if (t.type == Token::Type::End)
-      Fail(t.line, "'end' expected to close the item begun on line " + std::to_string(itemLine));
+      Fail(t.line, "'end' expected to close the item begun on line " + std::to_string(item_line));
     if (t.type != Token::Type::Ident || IsKeyword(t, "object") || IsKeyword(t, "item"))
       Fail(t.line, "property or 'end' expected, found " + Found(t));
     Token eq = lx.Next();
@@ -356,11 +356,11 @@ StoredObject ParseObject(Lexer& lx, int line) {
     Token cls = lx.Next();
     if (!IsPlainName(cls)) Fail(cls.line, "a class name expected, found " + Found(cls));
     obj.name = first.text;
-    obj.className = cls.text;
+    obj.class_name = cls.text;
   } else {
-    obj.className = first.text;
+    obj.class_name = first.text;
   }
-  const std::string what = obj.name.empty() ? obj.className : obj.name;
+  const std::string what = obj.name.empty() ? obj.class_name : obj.name;
   for (;;) {
     Token t = lx.Next();
     if (t.type == Token::Type::End)
@@ -405,7 +405,8 @@ std::string Quote(const std::string& s) {
 }
 
 void FormatObject(const StoredObject& obj, int indent, std::string& out) {
-  out += Pad(indent) + "object " + (obj.name.empty() ? "" : obj.name + ": ") + obj.className + "\n";
+  out +=
+      Pad(indent) + "object " + (obj.name.empty() ? "" : obj.name + ": ") + obj.class_name + "\n";
   for (const StoredProperty& p : obj.properties)
     out += Pad(indent + 2) + p.name + " = " + FormatValue(p.value, indent + 2) + "\n";
   for (const StoredObject& child : obj.children) FormatObject(child, indent + 2, out);
@@ -421,7 +422,7 @@ StoredObject ParseFormText(std::string_view text) {
   StoredObject root = ParseObject(lx, t.line);
   Token after = lx.Next();
   if (after.type != Token::Type::End)
-    Fail(after.line, "text after the end of " + (root.name.empty() ? root.className : root.name));
+    Fail(after.line, "text after the end of " + (root.name.empty() ? root.class_name : root.name));
   return root;
 }
 

@@ -64,7 +64,7 @@ struct StoredItem {
 
 struct StoredObject {
   std::string name;  // may be empty: "object TLabel"
-  std::string className;
+  std::string class_name;
   int line = 0;
   std::vector<StoredProperty> properties;
   std::vector<StoredObject> children;

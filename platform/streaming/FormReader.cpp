@@ -17,7 +17,7 @@ namespace {
   throw EReadError("Line " + std::to_string(line) + ": " + message);
 }
 
-std::string Label(const StoredObject& obj) { return obj.name.empty() ? obj.className : obj.name; }
+std::string Label(const StoredObject& obj) { return obj.name.empty() ? obj.class_name : obj.name; }
 
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> parts;
@@ -32,14 +32,14 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 class Reader {
  public:
-  Reader(TComponent& root, const ClassInfo& rootClass) : root_(root), rootClass_(rootClass) {}
+  Reader(TComponent& root, const ClassInfo& root_class) : root_(root), root_class_(root_class) {}
 
   // Everything that can be told from the text and the tables, before
   // anything is changed.
   void Check(const StoredObject& doc) {
-    rootName_ = doc.name.empty() ? root_.Name() : doc.name;
+    root_name_ = doc.name.empty() ? root_.Name() : doc.name;
     CollectNames(doc.children);
-    CheckProperties(rootClass_, doc.properties, Label(doc));
+    CheckProperties(root_class_, doc.properties, Label(doc));
     for (const StoredObject& child : doc.children) CheckObject(child);
   }
 
@@ -49,7 +49,7 @@ class Reader {
     order_.push_back(&root_);
     try {
       if (!doc.name.empty()) root_.SetName(doc.name);
-      ApplyProperties(root_, rootClass_, doc.properties, Label(doc));
+      ApplyProperties(root_, root_class_, doc.properties, Label(doc));
       for (const StoredObject& child : doc.children) ReadChild(child, root_);
       root_.SetState(csReading, false);
       ResolveReferences();
@@ -84,7 +84,8 @@ class Reader {
   void CollectNames(const std::vector<StoredObject>& children) {
     for (const StoredObject& child : children) {
       if (!child.name.empty()) {
-        bool taken = SameIdent(child.name, rootName_) || root_.FindComponent(child.name) != nullptr;
+        bool taken =
+            SameIdent(child.name, root_name_) || root_.FindComponent(child.name) != nullptr;
         for (const std::string& n : names_) taken = taken || SameIdent(n, child.name);
         if (taken) Fail(child.line, "a component named " + child.name + " already exists");
         names_.push_back(child.name);
@@ -94,7 +95,7 @@ class Reader {
   }
 
   bool Knows(const std::string& name) const {
-    if (SameIdent(name, rootName_) || root_.FindComponent(name) != nullptr) return true;
+    if (SameIdent(name, root_name_) || root_.FindComponent(name) != nullptr) return true;
     for (const std::string& n : names_)
       if (SameIdent(n, name)) return true;
     return false;
@@ -145,11 +146,11 @@ class Reader {
           if (p.value.kind != StoredValue::Kind::Collection)
             Fail(p.line,
                  where + ": a collection (<...>) expected, found " + DescribeValue(p.value));
-          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
-          if (itemClass == nullptr)
+          const ClassInfo* item_class = ClassOf(*prop->SubClass);
+          if (item_class == nullptr)
             Fail(p.line, where + ": the class of its items is not registered");
           for (std::size_t i = 0; i < p.value.items.size(); ++i)
-            CheckProperties(*itemClass, p.value.items[i].properties,
+            CheckProperties(*item_class, p.value.items[i].properties,
                             where + "[" + std::to_string(i) + "]");
           break;
         }
@@ -162,9 +163,9 @@ class Reader {
         case PropKind::Event: {
           const std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
           if (name.empty()) break;
-          const MethodInfo* method = rootClass_.FindMethod(name);
+          const MethodInfo* method = root_class_.FindMethod(name);
           if (method == nullptr)
-            Fail(p.line, where + ": " + rootClass_.Name() + " has no published method " + name);
+            Fail(p.line, where + ": " + root_class_.Name() + " has no published method " + name);
           if (method->EventType != *prop->EventType)
             Fail(p.line, where + ": the method " + name + " does not fit the event");
           break;
@@ -178,10 +179,10 @@ class Reader {
 
   void CheckObject(const StoredObject& obj) {
     RegisterPlatformClasses();
-    const ClassInfo* cls = FindClass(obj.className);
-    if (cls == nullptr) Fail(obj.line, Label(obj) + ": class " + obj.className + " not found");
+    const ClassInfo* cls = FindClass(obj.class_name);
+    if (cls == nullptr) Fail(obj.line, Label(obj) + ": class " + obj.class_name + " not found");
     if (!cls->CanCreate())
-      Fail(obj.line, Label(obj) + ": class " + obj.className + " cannot be created here");
+      Fail(obj.line, Label(obj) + ": class " + obj.class_name + " cannot be created here");
     CheckProperties(*cls, obj.properties, Label(obj));
     for (const StoredObject& child : obj.children) CheckObject(child);
   }
@@ -193,10 +194,10 @@ class Reader {
       auto [prop, target] = Resolve(cls, &object, p, where);
       switch (prop->Kind) {
         case PropKind::Collection: {
-          const ClassInfo* itemClass = ClassOf(*prop->SubClass);
+          const ClassInfo* item_class = ClassOf(*prop->SubClass);
           prop->Clear(*target);
           for (std::size_t i = 0; i < p.value.items.size(); ++i)
-            ApplyProperties(prop->AddItem(*target), *itemClass, p.value.items[i].properties,
+            ApplyProperties(prop->AddItem(*target), *item_class, p.value.items[i].properties,
                             where + "[" + std::to_string(i) + "]");
           break;
         }
@@ -211,7 +212,7 @@ class Reader {
         case PropKind::Event: {
           const std::string name = std::any_cast<std::string>(Decode(*prop, p, where));
           prop->Assign(*target,
-                       name.empty() ? std::any() : rootClass_.FindMethod(name)->Bind(root_));
+                       name.empty() ? std::any() : root_class_.FindMethod(name)->Bind(root_));
           break;
         }
         default:
@@ -223,20 +224,19 @@ class Reader {
 
   void ReadChild(const StoredObject& obj, TComponent& enclosing) {
     RegisterPlatformClasses();
-    const ClassInfo* cls = FindClass(obj.className);
+    const ClassInfo* cls = FindClass(obj.class_name);
     TComponent& child = root_.InsertComponent(cls->Create(&root_));
     created_.push_back(&child);
     child.SetState(csLoading, true);
     child.SetState(csReading, true);
     if (!obj.name.empty()) {
       child.SetName(obj.name);
-      if (const FieldInfo* field = rootClass_.FindField(obj.name))
+      if (const FieldInfo* field = root_class_.FindField(obj.name))
         if (!field->Set(root_, &child))
           Fail(obj.line, Label(obj) + ": a " + cls->Name() + " does not fit the field " + obj.name +
-                             " of " + rootClass_.Name());
+                             " of " + root_class_.Name());
     }
-    if (auto* control = dynamic_cast<TControl*>(&child))
-      if (auto* parent = dynamic_cast<TWinControl*>(&enclosing)) control->SetParent(parent);
+    child.SetParentComponent(&enclosing);
     order_.push_back(&child);
     ApplyProperties(child, *cls, obj.properties, Label(obj));
     for (const StoredObject& grandchild : obj.children) ReadChild(grandchild, child);
@@ -253,8 +253,8 @@ class Reader {
   }
 
   TComponent& root_;
-  const ClassInfo& rootClass_;
-  std::string rootName_;
+  const ClassInfo& root_class_;
+  std::string root_name_;
   std::vector<std::string> names_;
   std::vector<TComponent*> created_;
   std::vector<TComponent*> order_;
@@ -265,13 +265,13 @@ class Reader {
 
 void ReadComponentText(TComponent& root, std::string_view text) {
   const StoredObject doc = ParseFormText(text);
-  const ClassInfo* rootClass = ClassOf(root);
-  if (rootClass == nullptr)
+  const ClassInfo* root_class = ClassOf(root);
+  if (root_class == nullptr)
     Fail(doc.line, Label(doc) + ": the class of the component read into is not registered");
-  if (!SameIdent(doc.className, rootClass->Name()))
+  if (!SameIdent(doc.class_name, root_class->Name()))
     Fail(doc.line,
-         Label(doc) + ": class " + doc.className + " does not match " + rootClass->Name());
-  Reader reader(root, *rootClass);
+         Label(doc) + ": class " + doc.class_name + " does not match " + root_class->Name());
+  Reader reader(root, *root_class);
   reader.Check(doc);
   reader.Apply(doc);
   reader.RunLoaded();

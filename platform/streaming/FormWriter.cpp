@@ -21,7 +21,7 @@ class Writer {
   StoredObject Object(const TComponent& c) const {
     StoredObject obj;
     obj.name = c.Name();
-    obj.className = ClassFor(c, c.Name()).Name();
+    obj.class_name = ClassFor(c, c.Name()).Name();
     Properties(c, ClassFor(c, c.Name()), "", obj.properties);
     for (int i = 0; i < root_.ComponentCount(); ++i) {
       const TComponent* child = root_.Components(i);
@@ -31,12 +31,11 @@ class Writer {
   }
 
  private:
-  // The object a child is written inside: its parent control when the root
-  // owns that, otherwise the root.
+  // The object a child is written inside: its parent component (a parent
+  // control, a menu) when the root owns that, otherwise the root.
   const TComponent* StreamParent(const TComponent& c) const {
-    if (const auto* control = dynamic_cast<const TControl*>(&c))
-      if (const TWinControl* parent = control->Parent())
-        if (parent == &root_ || parent->Owner() == &root_) return parent;
+    if (const TComponent* parent = c.ParentComponent())
+      if (parent == &root_ || parent->Owner() == &root_) return parent;
     return &root_;
   }
 

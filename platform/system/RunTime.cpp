@@ -8,10 +8,6 @@
 namespace dv {
 namespace {
 
-// The bits that keep an entry out unless the caller's mask holds them too;
-// read-only and archive never keep an entry out.
-constexpr int kMaskedBits = faHidden | faSysFile | faVolumeID | faDirectory;
-
 void Fill(TSearchRec& f, const FindData& data) {
   f.Time = static_cast<std::int32_t>(data.Time);
   f.Size = static_cast<std::int64_t>(data.Size);
@@ -34,7 +30,7 @@ int Deliver(TSearchRec& f, FindData& data) {
 
 int FindFirst(const std::string& path, int attr, TSearchRec& f) {
   FindClose(f);
-  f.ExcludeAttr = ~attr & kMaskedBits;
+  f.ExcludeAttr = ExcludeAttrOf(attr);
   FindData data;
   std::uint32_t error = ERROR_SUCCESS;
   f.FindHandle = FileSys().FindFirstFile(path, data, error);

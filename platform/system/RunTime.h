@@ -19,6 +19,12 @@ inline constexpr int faDirectory = 0x10;
 inline constexpr int faArchive = 0x20;
 inline constexpr int faAnyFile = 0x3F;
 
+// The bits that keep an entry out of a search unless the search's attribute
+// holds them too; read-only and archive never keep an entry out.
+inline constexpr int kMaskedAttr = faHidden | faSysFile | faVolumeID | faDirectory;
+// The bits that keep an entry out of a search for attr.
+constexpr int ExcludeAttrOf(int attr) { return ~attr & kMaskedAttr; }
+
 // The record that FindFirst and FindNext fill for each entry.
 struct TSearchRec {
   std::int32_t Time = 0;  // packed DOS date/time, local
@@ -72,7 +78,6 @@ class CurrentDirGuard {
   ~CurrentDirGuard() { SetCurrentDir(saved_); }
   CurrentDirGuard(const CurrentDirGuard&) = delete;
   CurrentDirGuard& operator=(const CurrentDirGuard&) = delete;
-  const std::string& Saved() const { return saved_; }
 
  private:
   std::string saved_;

@@ -1,5 +1,7 @@
 #include "platform/system/Shell.h"
 
+#include "platform/system/FileSystem.h"
+
 namespace dv {
 namespace {
 
@@ -18,6 +20,21 @@ NullShell null_shell;
 Shell* current_shell = &null_shell;
 
 }  // namespace
+
+std::string_view DriveTypeName(unsigned type) {
+  switch (type) {
+    case DRIVE_REMOVABLE:
+      return "Removable Disk";
+    case DRIVE_REMOTE:
+      return "Network Drive";
+    case DRIVE_CDROM:
+      return "CD Drive";
+    case DRIVE_RAMDISK:
+      return "RAM Disk";
+    default:
+      return "Local Disk";
+  }
+}
 
 Shell& ShellService() { return *current_shell; }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dv {
 
@@ -37,6 +38,9 @@ class Shell {
   // (a desktop icon-theme name such as "folder" or "text-plain"); empty when unknown.
   virtual std::string IconName(int index) const = 0;
 };
+
+// The type name the shells give a drive of a type (GetDriveType's answer).
+std::string_view DriveTypeName(unsigned type);
 
 // The shell in use (with none installed: no icons, no type names), and its
 // installation, which returns the one it replaces.

@@ -30,8 +30,8 @@ std::uint64_t NewYearTicks(WORD year) {
 
 }  // namespace
 
-std::uint32_t DosTimeFromFileTime(std::uint64_t utcTicks) {
-  const FILETIME utc = ToFileTime(utcTicks);
+std::uint32_t DosTimeFromFileTime(std::uint64_t utc_ticks) {
+  const FILETIME utc = ToFileTime(utc_ticks);
   FILETIME local{};
   if (!FileTimeToLocalFileTime(&utc, &local)) local = utc;
   // Outside 1980..2107: the nearest end of the range. Checked here, since not

@@ -9,6 +9,6 @@ namespace dv {
 // Converts through the system's local time; a time the layout cannot hold
 // becomes the nearest valid stamp (the first of 1980 before, the last of 2107
 // after), as the search record expects.
-std::uint32_t DosTimeFromFileTime(std::uint64_t utcTicks);
+std::uint32_t DosTimeFromFileTime(std::uint64_t utc_ticks);
 
 }  // namespace dv

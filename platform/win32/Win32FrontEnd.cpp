@@ -142,11 +142,11 @@ void Win32FrontEnd::CursorChanged(TCursor cursor) {
   ::SetCursor(::LoadCursorA(nullptr, hourglass_ ? IDC_WAIT : IDC_ARROW));
 }
 
-void Win32FrontEnd::Run(TForm& mainForm) {
-  Guarded([&] { mainForm.Show(); });
-  HWND form = static_cast<HWND>(NativeWindowOf(mainForm));
+void Win32FrontEnd::Run(TForm& main_form) {
+  Guarded([&] { main_form.Show(); });
+  HWND form = static_cast<HWND>(NativeWindowOf(main_form));
   MSG msg;
-  while (!Application().Terminated() && mainForm.Visible() &&
+  while (!Application().Terminated() && main_form.Visible() &&
          ::GetMessageA(&msg, nullptr, 0, 0) > 0) {
     // Tab moves between the form's controls.
     if (form != nullptr && ::IsDialogMessageA(form, &msg)) continue;

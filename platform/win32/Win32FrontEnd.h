@@ -33,10 +33,10 @@ class Win32FrontEnd final : public FrontEnd {
 
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
-                 int helpContext) override;
+                 int help_context) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
-  void Run(TForm& mainForm) override;
+  void Run(TForm& main_form) override;
 
   // Answers the message boxes instead of showing them (tests): the hook gets
   // each request and returns the modal result. Empty shows them again.

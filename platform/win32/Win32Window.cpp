@@ -40,11 +40,11 @@ HWND Win32Window::ParentHwndFor(Win32FrontEnd& front, const TWinControl& control
   return static_cast<HWND>(front.AppWindow());
 }
 
-void Win32Window::Create(const char* windowClass, DWORD style, DWORD exStyle,
+void Win32Window::Create(const char* window_class, DWORD style, DWORD ex_style,
                          const std::string& text) {
   const TRect b = control_.BoundsRect();
   const bool child = (style & WS_CHILD) != 0;
-  hwnd_ = ::CreateWindowExA(exStyle, windowClass, text.c_str(), style, b.Left, b.Top, b.Width(),
+  hwnd_ = ::CreateWindowExA(ex_style, window_class, text.c_str(), style, b.Left, b.Top, b.Width(),
                             b.Height(), child ? ParentHwndFor(front_, control_) : nullptr, nullptr,
                             ::GetModuleHandleA(nullptr), nullptr);
   if (hwnd_ != nullptr) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));

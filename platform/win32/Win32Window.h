@@ -46,7 +46,7 @@ class Win32Window : public ControlWindow {
 
  protected:
   // Makes the native window; derived constructors call it.
-  void Create(const char* windowClass, DWORD style, DWORD exStyle, const std::string& text = {});
+  void Create(const char* window_class, DWORD style, DWORD ex_style, const std::string& text = {});
   // The notices that are not common to every window.
   virtual void Handle(const WindowNotice& notice) = 0;
   // Follows the control's bounds and visibility.

@@ -34,10 +34,10 @@ void Register(const char* name, WNDPROC proc, HBRUSH background) {
 
 }  // namespace
 
-void RegisterWindowClasses(WNDPROC appProc) {
-  static const bool registered = [appProc] {
+void RegisterWindowClasses(WNDPROC app_proc) {
+  static const bool registered = [app_proc] {
     const auto face = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    Register(kAppWindowClass, appProc, nullptr);
+    Register(kAppWindowClass, app_proc, nullptr);
     Register(kFormWindowClass, &ControlWindowProc, face);
     Register(kContainerWindowClass, &ControlWindowProc, face);
     return true;

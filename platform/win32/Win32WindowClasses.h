@@ -10,7 +10,7 @@ inline constexpr const char* kAppWindowClass = "dvApplication";
 inline constexpr const char* kFormWindowClass = "dvForm";
 inline constexpr const char* kContainerWindowClass = "dvContainer";
 
-// Registers the classes once per process; appProc serves the application window.
-void RegisterWindowClasses(WNDPROC appProc);
+// Registers the classes once per process; app_proc serves the application window.
+void RegisterWindowClasses(WNDPROC app_proc);
 
 }  // namespace dv

@@ -18,6 +18,19 @@ TEST_F(DirTreeTest, ConstructionSetsDefaultsAndReadsNoFolder) {
   EXPECT_EQ(fs.FindFirstCalls(), 0u);
 }
 
+TEST(AttributeSetTest, MembersComeAndGoOneByOneAndGiveTheSearchMask) {
+  TAttributeSet set{daHidden, daSystem};
+  EXPECT_EQ(SearchAttrFor(set), 0x16);
+  set.Exclude(daHidden);
+  EXPECT_FALSE(set.Contains(daHidden));
+  EXPECT_TRUE(set.Contains(daSystem));
+  EXPECT_EQ(SearchAttrFor(set), 0x14);
+  set.Exclude(daHidden).Exclude(daSystem);
+  EXPECT_TRUE(set.Empty());
+  EXPECT_EQ(set.Include(daHidden).Bits(), 1);
+  EXPECT_EQ(TAttributeSet::FromByte(0xFF), (TAttributeSet{daHidden, daSystem}));
+}
+
 TEST_F(DirTreeTest, RunTimeLoadShowsOneMarkedNodePerDriveWithoutSearchingAny) {
   TDirTree& tree = LoadTree();
   ASSERT_EQ(tree.Items().TopLevelCount(), 3);
@@ -84,26 +97,26 @@ TEST_F(DirTreeTest, LoadingAgainRebuildsTheDriveLevel) {
 struct StartRow {
   const char* name;
   const char* preset;  // Directory as stored in the form, or null
-  bool openDrive;
-  bool openDirectory;
-  const char* currentDir;  // at the start of loading
+  bool open_drive;
+  bool open_directory;
+  const char* current_dir;  // at the start of loading
   std::size_t notifications;
   const char* selected;  // null: nothing selected
-  const char* currentDirAfter;
-  const char* directoryAfter;
-  bool openDriveAfter;
+  const char* current_dir_after;
+  const char* directory_after;
+  bool open_drive_after;
 };
 
 class StartPositionTest : public DirTreeTest, public ::testing::WithParamInterface<StartRow> {};
 
 TEST_P(StartPositionTest, SelectsExpandsAndReports) {
   const StartRow& row = GetParam();
-  fs.SetCurrentDirectory(row.currentDir);
+  fs.SetCurrentDirectory(row.current_dir);
   TDirTree& tree = LoadTree([&row](TDirTree& t) {
     // Stored order: Directory, OpenDrive, OpenDirectory.
     if (row.preset != nullptr) t.SetDirectory(row.preset);
-    if (row.openDrive) t.SetOpenDrive(true);
-    if (row.openDirectory) t.SetOpenDirectory(true);
+    if (row.open_drive) t.SetOpenDrive(true);
+    if (row.open_directory) t.SetOpenDirectory(true);
   });
 
   // Each report goes to both slots, OnDirChange first, with the selected path.
@@ -120,9 +133,9 @@ TEST_P(StartPositionTest, SelectsExpandsAndReports) {
     EXPECT_EQ(SelectedPath(), row.selected);
     EXPECT_TRUE(tree.Selected()->Expanded());
   }
-  EXPECT_EQ(fs.GetCurrentDirectory(), row.currentDirAfter);
-  EXPECT_EQ(tree.Directory(), row.directoryAfter);
-  EXPECT_EQ(tree.OpenDrive(), row.openDriveAfter);
+  EXPECT_EQ(fs.GetCurrentDirectory(), row.current_dir_after);
+  EXPECT_EQ(tree.Directory(), row.directory_after);
+  EXPECT_EQ(tree.OpenDrive(), row.open_drive_after);
   EXPECT_TRUE(tree.NotifyChanges());
 }
 

@@ -143,9 +143,9 @@ struct AttributesRow {
   const char* name;
   bool hidden;
   bool system;
-  std::int32_t searchAttr;
+  std::int32_t search_attr;
   std::vector<std::string> children;
-  bool onlyHiddenMarked;  // the mark of a folder whose one sub-folder is hidden
+  bool only_hidden_marked;  // the mark of a folder whose one sub-folder is hidden
 };
 
 class AttributesTest : public DirTreeTest, public ::testing::WithParamInterface<AttributesRow> {
@@ -165,7 +165,7 @@ TEST_P(AttributesTest, AdmitsHiddenAndSystemFoldersAsChosen) {
   const TAttributeSet attributes = MakeAttributes(row.hidden, row.system);
   LoadTree([&](TDirTree& t) { t.SetAttributes(attributes); });
   EXPECT_EQ(Tree().Attributes(), attributes);
-  EXPECT_EQ(Tree().SearchAttr(), row.searchAttr);
+  EXPECT_EQ(Tree().SearchAttr(), row.search_attr);
   Tree().SetSort(false);
   Node("C:\\")->Expand();
   TTreeNode* attr = Node("C:\\ATTR\\");
@@ -173,7 +173,7 @@ TEST_P(AttributesTest, AdmitsHiddenAndSystemFoldersAsChosen) {
   std::vector<std::string> expected = row.children;
   expected.push_back("ONLYHIDDEN");
   EXPECT_EQ(ChildTexts(attr), expected);
-  EXPECT_EQ(Node("C:\\ATTR\\ONLYHIDDEN\\")->HasChildren(), row.onlyHiddenMarked);
+  EXPECT_EQ(Node("C:\\ATTR\\ONLYHIDDEN\\")->HasChildren(), row.only_hidden_marked);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -41,12 +41,19 @@ TEST_F(DirTreeTest, PublishedPropertiesInStreamingOrder) {
   EXPECT_EQ(info->Name(), "TDirTree");
   Strings names;
   for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
-  const auto at = std::find(names.begin(), names.end(), "Directory");
-  ASSERT_NE(at, names.end());
-  EXPECT_EQ(Strings(at, at + 5),
-            (Strings{"Directory", "OpenDrive", "OpenDirectory", "Attributes", "Sort"}));
-  for (const char* shown : {"Align", "ParentColor", "Visible", "OnDirChange", "OnChange"})
-    EXPECT_NE(info->FindProperty(shown), nullptr) << shown;
+  // Position and size come first (every control's); then exactly these.
+  EXPECT_EQ(Strings(names.begin(), names.begin() + 4), (Strings{"Left", "Top", "Width", "Height"}));
+  EXPECT_EQ(Strings(names.begin() + 4, names.end()),
+            (Strings{"Directory",   "OpenDrive",  "OpenDirectory", "Attributes",     "Sort",
+                     "BorderStyle", "DragCursor", "ShowLines",     "ShowRoot",       "DragMode",
+                     "Align",       "Enabled",    "Font",          "Color",          "ParentColor",
+                     "ParentCtl3D", "PopUpMenu",  "ParentFont",    "ParentShowHint", "ShowHint",
+                     "Ctl3D",       "Visible",    "OnDirChange",   "OnExpanded",     "OnCollapsed",
+                     "OnChanging",  "OnChange",   "OnDeletion",    "OnClick",        "OnEnter",
+                     "OnExit",      "OnDragDrop", "OnDragOver",    "OnStartDrag",    "OnEndDrag",
+                     "OnMouseDown", "OnMouseUp",  "OnMouseMove",   "OnDblClick",     "OnKeyDown",
+                     "OnKeyUp",     "OnKeyPress"}));
+  EXPECT_NE(info->FindProperty("PopupMenu"), nullptr) << "names compare without case";
   for (const char* own : {"OnExpanding", "OnCollapsing", "ReadOnly", "Images", "OnDirChangeLink"})
     EXPECT_EQ(info->FindProperty(own), nullptr) << own;
 }

@@ -86,9 +86,9 @@ TEST_F(DirTreeTest, AHandlerThatRemovesTheReportedNodeDoesNotSpoilTheLinksPath) 
 struct FlagsRow {
   const char* name;
   bool drive, directory;  // before
-  bool assignDrive;       // which one is assigned
+  bool assign_drive;      // which one is assigned
   bool value;
-  bool driveAfter, directoryAfter;
+  bool drive_after, directory_after;
 };
 
 class OpenFlagsTest : public DirTreeTest, public ::testing::WithParamInterface<FlagsRow> {};
@@ -98,12 +98,12 @@ TEST_P(OpenFlagsTest, AtMostOneIsSet) {
   TDirTree& tree = NewTree();
   tree.SetOpenDrive(row.drive);
   tree.SetOpenDirectory(row.directory);
-  if (row.assignDrive)
+  if (row.assign_drive)
     tree.SetOpenDrive(row.value);
   else
     tree.SetOpenDirectory(row.value);
-  EXPECT_EQ(tree.OpenDrive(), row.driveAfter);
-  EXPECT_EQ(tree.OpenDirectory(), row.directoryAfter);
+  EXPECT_EQ(tree.OpenDrive(), row.drive_after);
+  EXPECT_EQ(tree.OpenDirectory(), row.directory_after);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -15,6 +15,10 @@ struct Column {
   int Width;
   TAlignment Alignment;
   bool operator==(const Column&) const = default;
+  friend void PrintTo(const Column& c, std::ostream* os) {
+    *os << '"' << c.Caption << "\" " << c.Width << " px, alignment "
+        << static_cast<int>(c.Alignment);
+  }
 };
 
 std::vector<Column> ColumnsOf(const TCustomListView& list) {
@@ -241,8 +245,8 @@ TEST_F(FileListTest, LabelDestroyedWhileLinkedIsNotUsed) {
   fs.AddFile("C:\\DATA\\a.txt", 3);
   auto list = ListedList();
   {
-    TLabel shortLived(nullptr);
-    list->SetCaptFileSize(&shortLived);
+    TLabel short_lived(nullptr);
+    list->SetCaptFileSize(&short_lived);
   }
   EXPECT_EQ(list->CaptFileSize(), nullptr);
   list->SetMask("*.txt");  // would write to the destroyed label
@@ -288,6 +292,16 @@ TEST_F(FileListTest, DestructionFreesTheImageListsButNotTheShellsImages) {
   EXPECT_EQ(gone, (std::vector<std::string>{"small", "large"}));
   EXPECT_EQ(DestroyedImageLists(SYSTEM_SMALL_IMAGES), destroyed_small);
   EXPECT_EQ(DestroyedImageLists(SYSTEM_LARGE_IMAGES), destroyed_large);
+}
+
+TEST(HeaderTypeTest, MembersComeAndGoOneByOne) {
+  THeaderType header{hdrSize, hdrDateTime, hdrAttr};
+  header.Exclude(hdrDateTime).Include(hdrType);
+  EXPECT_EQ(header, (THeaderType{hdrSize, hdrType, hdrAttr}));
+  EXPECT_EQ(header.Bits(), 11);
+  header.Exclude(hdrType).Exclude(hdrType);
+  EXPECT_EQ(header.Bits(), 9);
+  EXPECT_TRUE(header.Exclude(hdrSize).Exclude(hdrAttr).Empty());
 }
 
 }  // namespace

@@ -23,19 +23,25 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
   const ClassInfo* info = ClassOf(*list);
   ASSERT_NE(info, nullptr);
   EXPECT_EQ(info->Name(), "TFileListView");
-  std::vector<std::string> own;
-  for (const PropInfo* p : info->Properties())
-    if (p->Name.rfind("Capt", 0) == 0 || p->Name == "DirectoryTree" ||
-        p->Name == "DisplaySizeasKB" || p->Name == "FileEdit" || p->Name == "FileType" ||
-        p->Name == "Header" || p->Name == "Mask" || p->Name == "ShowAtDesign")
-      own.push_back(p->Name);
-  EXPECT_EQ(own, (std::vector<std::string>{"CaptDirNum", "CaptFileNum", "CaptFileSize",
-                                           "DirectoryTree", "DisplaySizeasKB", "FileEdit",
-                                           "FileType", "Header", "Mask", "ShowAtDesign"}));
-  for (const char* shown :
-       {"Align", "ReadOnly", "ViewStyle", "MultiSelect", "ColumnClick", "ShowColumnHeaders",
-        "HideSelection", "TabOrder", "Left", "Width", "OnChange", "OnColumnClick", "OnDblClick"})
-    EXPECT_NE(info->FindProperty(shown), nullptr) << shown;
+  std::vector<std::string> names;
+  for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
+  // Position and size come first (every control's); then exactly these.
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
+            (std::vector<std::string>{"Left", "Top", "Width", "Height"}));
+  EXPECT_EQ(
+      std::vector<std::string>(names.begin() + 4, names.end()),
+      (std::vector<std::string>{
+          "CaptDirNum",  "CaptFileNum", "CaptFileSize",   "DirectoryTree", "DisplaySizeasKB",
+          "FileEdit",    "FileType",    "Header",         "Mask",          "ShowAtDesign",
+          "Align",       "BorderStyle", "Color",          "ColumnClick",   "Ctl3D",
+          "DragCursor",  "DragMode",    "ReadOnly",       "Font",          "HideSelection",
+          "IconOptions", "MultiSelect", "ParentShowHint", "PopupMenu",     "ShowColumnHeaders",
+          "ShowHint",    "TabOrder",    "TabStop",        "ViewStyle",     "Visible",
+          "OnClick",     "OnDblClick",  "OnChange",       "OnChanging",    "OnColumnClick",
+          "OnCompare",   "OnDeletion",  "OnEdited",       "OnEditing",     "OnEnter",
+          "OnExit",      "OnInsert",    "OnDragDrop",     "OnDragOver",    "OnStartDrag",
+          "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",     "OnKeyDown",
+          "OnKeyPress",  "OnKeyUp"}));
   EXPECT_EQ(info->FindProperty("CurrentDir"), nullptr);
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "file_list_fixture.h"
 #include "platform/model/Exceptions.h"
 #include "platform/system/RunTime.h"
@@ -234,6 +236,37 @@ INSTANTIATE_TEST_SUITE_P(
                       HeaderCase{THeaderType{hdrType}, {"a.txt", "Text Document"}},
                       HeaderCase{THeaderType{hdrAttr, hdrDateTime},
                                  {"a.txt", "1997/03/05  14:07:08", "R----A"}}));
+
+// A text of a file row and the caption of the column it stands under.
+struct TextUnder {
+  std::string Caption;
+  std::string Text;
+  bool operator==(const TextUnder&) const = default;
+  friend void PrintTo(const TextUnder& t, std::ostream* os) {
+    *os << '"' << t.Text << "\" under \"" << t.Caption << '"';
+  }
+};
+
+TEST_F(FileListTest, EachTextOfAFileRowStandsUnderItsCaption) {
+  fs.AddFile("C:\\DATA\\a.txt", 1234, kTime1997, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
+  const std::map<std::string, std::string> text_of = {
+      {"File Name", "a.txt"},    {"Size        ", "        2KB"},
+      {"Type", "Text Document"}, {"Date/Time", "1997/03/05  14:07:08"},
+      {"Attr", "R----A"},
+  };
+  auto list = ListedList(TFileType{ftNormal});
+  for (unsigned bits = 0; bits < 16; ++bits) {
+    SCOPED_TRACE("Header " + std::to_string(bits));
+    list->SetHeader(THeaderType::FromBits(static_cast<std::uint8_t>(bits)));
+    const std::vector<std::string> texts = RowTexts(*RowOf(*list, "a.txt"));
+    ASSERT_EQ(texts.size(), static_cast<std::size_t>(list->Columns().Count()));
+    for (std::size_t c = 0; c < texts.size(); ++c) {
+      const std::string caption = list->Column(static_cast<int>(c))->Caption();
+      ASSERT_EQ(text_of.count(caption), 1u) << caption;
+      EXPECT_EQ((TextUnder{caption, texts[c]}), (TextUnder{caption, text_of.at(caption)}));
+    }
+  }
+}
 
 TEST_F(FileListTest, SizesInBytesWhileTheTotalIsAlwaysInBytes) {
   fs.AddFile("C:\\DATA\\a.txt", 1234);

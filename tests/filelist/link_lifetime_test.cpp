@@ -129,15 +129,15 @@ TEST_F(NavigationTest, DestructionInEveryOrderIsSafe) {
 // The application's way: one owner destroys the list and the tree with
 // itself, the one made last first; both orders of making them.
 TEST_F(NavigationTest, AnOwnerDestroysTreeAndListInEitherOrder) {
-  for (bool listFirst : {true, false}) {
-    SCOPED_TRACE(listFirst ? "list made first" : "tree made first");
+  for (bool list_first : {true, false}) {
+    SCOPED_TRACE(list_first ? "list made first" : "tree made first");
     fs.SetCurrentDirectory("C:\\DATA");
     auto form = std::make_unique<TWinControl>(nullptr);
     TFileListView* l = nullptr;
     TDirTree* t = nullptr;
-    if (listFirst) l = &MakeComponent<TFileListView>(*form);
+    if (list_first) l = &MakeComponent<TFileListView>(*form);
     t = &MakeComponent<TDirTree>(*form);
-    if (!listFirst) l = &MakeComponent<TFileListView>(*form);
+    if (!list_first) l = &MakeComponent<TFileListView>(*form);
     t->Loaded();
     l->SetDirectoryTree(t);
     t->LocatePath("C:\\DATA\\SUB", true);

@@ -93,7 +93,7 @@ class NavigationTest : public ::testing::Test {
     std::vector<MessageBox> out;
     for (const FrontEvent& e : front.Records())
       if (e.kind == FrontEvent::Kind::Message)
-        out.push_back({e.text, e.type, e.buttons, e.helpContext});
+        out.push_back({e.text, e.type, e.buttons, e.help_context});
     return out;
   }
   // Listings since the last Reset: each shows the hourglass once.

@@ -18,9 +18,9 @@ class ApplyPath : public NavigationTest, public testing::WithParamInterface<bool
   }
   bool WithTree() const { return GetParam(); }
   // The tree, when there is one, shows the list's folder.
-  void ExpectTreeOn(const std::string& nodePath) {
+  void ExpectTreeOn(const std::string& node_path) {
     if (WithTree()) {
-      EXPECT_EQ(TreeSelection(), nodePath);
+      EXPECT_EQ(TreeSelection(), node_path);
     }
   }
 };

@@ -103,7 +103,7 @@ TEST(Ownership, FindComponentIgnoresLetterCase) {
 
 TEST(Ownership, DestroyingMarksEverythingOwnedBeforeAnyDestructorRuns) {
   struct Child : TComponent {
-    Child(TComponent* owner, bool* sawFlag) : TComponent(owner), saw(sawFlag) {}
+    Child(TComponent* owner, bool* saw_flag) : TComponent(owner), saw(saw_flag) {}
     ~Child() override { *saw = Owner() == nullptr && HasState(csDestroying); }
     bool* saw;
   };
@@ -198,12 +198,12 @@ TEST(BoundEvent, GoesQuietWhenItsObjectDies) {
 TEST(BoundEvent, GoesQuietAsSoonAsTheDestructionOfItsObjectBegins) {
   // A child that fires an event at its owner while it is destroyed with it:
   // the owner's own part is already gone by then, so nothing may run.
-  bool calledAfterGone = false;
+  bool called_after_gone = false;
   struct Owner : TComponent {
-    Owner(bool* flag) : TComponent(nullptr), calledAfterGone(flag) {}
+    Owner(bool* flag) : TComponent(nullptr), called_after_gone(flag) {}
     ~Owner() override { gone = true; }
-    void Handler(TObject*) { *calledAfterGone = *calledAfterGone || gone; }
-    bool* calledAfterGone;
+    void Handler(TObject*) { *called_after_gone = *called_after_gone || gone; }
+    bool* called_after_gone;
     bool gone = false;
   };
   struct Child : TComponent {
@@ -214,10 +214,10 @@ TEST(BoundEvent, GoesQuietAsSoonAsTheDestructionOfItsObjectBegins) {
     TNotifyEvent OnGone;
   };
   {
-    Owner owner(&calledAfterGone);
+    Owner owner(&called_after_gone);
     MakeComponent<Child>(owner).OnGone = TNotifyEvent::Bind(&owner, &Owner::Handler);
   }
-  EXPECT_FALSE(calledAfterGone);
+  EXPECT_FALSE(called_after_gone);
 }
 
 TEST(BoundEvent, UnassignedAndFreeHandlers) {

@@ -21,8 +21,8 @@ class Counting : public TWinControl {
     SetName(std::move(name));
   }
   ~Counting() override {
-    const bool parentWindow = Parent() != nullptr && Parent()->HandleAllocated();
-    log_->push_back(Name() + " goes" + (parentWindow ? " inside its parent's window" : ""));
+    const bool parent_window = Parent() != nullptr && Parent()->HandleAllocated();
+    log_->push_back(Name() + " goes" + (parent_window ? " inside its parent's window" : ""));
   }
   int created = 0;
   int destroyed = 0;
@@ -116,6 +116,17 @@ TEST_F(WindowTest, ControlPutIntoAShowingFormShowsAtOnce) {
   EXPECT_EQ(early.created, 0);
   hidden.Show();
   EXPECT_EQ(early.created, 1);
+}
+
+TEST_F(WindowTest, HiddenFormNoLongerShowsItsControls) {
+  TForm& form = MakeComponent<TForm>(owner);
+  Counting& child = MakeComponent<Counting>(owner, "Child", &log);
+  child.SetParent(&form);
+  form.Show();
+  ASSERT_TRUE(child.Showing());
+  form.Hide();
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(child.Showing());
 }
 
 TEST_F(WindowTest, ParentDestroysItsChildControlsAndTheirWindowsFirst) {

@@ -204,7 +204,7 @@ struct BadInput {
   const char* what;
   std::string text;
   std::string message;
-  bool changesNothing = true;  // found before anything is set
+  bool changes_nothing = true;  // found before anything is set
 };
 
 std::string Wrap(const std::string& body) {
@@ -224,7 +224,7 @@ TEST_P(ReaderErrorTest, GivesAClearErrorWithTheLine) {
   }
   EXPECT_EQ(form.ComponentCount(), 0) << bad.what;
   EXPECT_EQ(form.ComponentState() & (csLoading | csReading), 0) << bad.what;
-  if (bad.changesNothing) {
+  if (bad.changes_nothing) {
     EXPECT_EQ(form.Caption(), "") << bad.what;
   }
 }
@@ -355,7 +355,7 @@ const ClassRegistration<TSampleMain, TDemoForm> kSampleMain("TSampleMain");
 
 class StartUpTest : public FormReaderTest {
  protected:
-  ~StartUpTest() override { test::TDemoTree::failLoaded = false; }
+  ~StartUpTest() override { test::TDemoTree::fail_loaded = false; }
 };
 
 TEST_F(StartUpTest, MainFormFromItsDescriptionRunsAndShows) {
@@ -369,14 +369,14 @@ TEST_F(StartUpTest, MainFormFromItsDescriptionRunsAndShows) {
 }
 
 TEST_F(StartUpTest, ErrorInLoadedEndsTheStartWithExitCodeOneAndItsMessage) {
-  test::TDemoTree::failLoaded = true;
+  test::TDemoTree::fail_loaded = true;
   EXPECT_EQ(RunApplication<TSampleMain>(), 1);
   EXPECT_EQ(front.Events(), (Lines{"Error Directory not valid !!!"}));
   EXPECT_EQ(Application().ComponentCount(), 0);
 }
 
 TEST_F(StartUpTest, LoadedErrorLeavesNoComponentLoading) {
-  test::TDemoTree::failLoaded = true;
+  test::TDemoTree::fail_loaded = true;
   TDemoForm form(nullptr);
   EXPECT_THROW(ReadComponentText(form, kSampleForm), Exception);
   ASSERT_EQ(form.ComponentCount(), 3);

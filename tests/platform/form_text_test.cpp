@@ -37,12 +37,12 @@ TEST(FormText, StructureAndLines) {
       "OBJECT Form1: TForm1\n  Font.Color = clWindowText\n  object TLabel\n  END\n"
       "  object B: TEdit\n    Text = 'x'\n  end\nend");
   EXPECT_EQ(root.name, "Form1");
-  EXPECT_EQ(root.className, "TForm1");
+  EXPECT_EQ(root.class_name, "TForm1");
   EXPECT_EQ(root.properties.at(0).name, "Font.Color");
   EXPECT_EQ(root.properties.at(0).line, 2);
   ASSERT_EQ(root.children.size(), 2u);
   EXPECT_EQ(root.children[0].name, "");
-  EXPECT_EQ(root.children[0].className, "TLabel");
+  EXPECT_EQ(root.children[0].class_name, "TLabel");
   EXPECT_EQ(root.children[1].line, 5);
   EXPECT_EQ(root.children[1].properties.at(0).line, 6);
 }

@@ -148,9 +148,9 @@ TEST_F(FormWriterTest, ReferencesEventsAndCollectionsRoundTrip) {
   ASSERT_NE(copy.StatusBar, nullptr);
   ASSERT_EQ(copy.StatusBar->Panels().Count(), 2);
   EXPECT_EQ(copy.StatusBar->Panels().Items(1).Width(), 80);
-  auto* copiedList = dynamic_cast<TDemoList*>(copy.FindComponent("L"));
-  ASSERT_NE(copiedList, nullptr);
-  EXPECT_EQ(copiedList->FileEdit(), copy.FindComponent("E"));
+  auto* copied_list = dynamic_cast<TDemoList*>(copy.FindComponent("L"));
+  ASSERT_NE(copied_list, nullptr);
+  EXPECT_EQ(copied_list->FileEdit(), copy.FindComponent("E"));
   EXPECT_TRUE(copy.OnShow);
   EXPECT_EQ(WriteComponentText(copy), text);
 }

@@ -59,7 +59,7 @@ TEST_F(FrontEndTest, LogShowsWhatAPersonSawInOrder) {
   EXPECT_EQ(first.kind, FrontEvent::Kind::Message);
   EXPECT_EQ(first.type, mtError);
   EXPECT_EQ(first.buttons, static_cast<TMsgDlgButtons>(mbYes));
-  EXPECT_EQ(first.helpContext, 0);
+  EXPECT_EQ(first.help_context, 0);
   EXPECT_EQ(first.answer, mrYes);
   front.ClearEvents();
   EXPECT_TRUE(front.Events().empty());
@@ -143,21 +143,21 @@ TEST_F(FrontEndTest, ScreenCenterPlacesTheFormWhenFirstShown) {
 
 // A form whose creation or handlers fail on demand.
 struct Failing {
-  static inline bool inConstructor = false;
+  static inline bool in_constructor = false;
 };
 
 class TTestMain : public TForm {
  public:
   explicit TTestMain(TComponent* AOwner) : TForm(AOwner) {
     SetName("Form1");
-    if (Failing::inConstructor) throw Exception("Directory not valid !!!");
+    if (Failing::in_constructor) throw Exception("Directory not valid !!!");
   }
   void Click() { throw EInOutError(3); }
 };
 
 class ApplicationTest : public FrontEndTest {
  protected:
-  ~ApplicationTest() override { Failing::inConstructor = false; }
+  ~ApplicationTest() override { Failing::in_constructor = false; }
 };
 
 TEST_F(ApplicationTest, NormalRunEndsWithExitCodeZero) {
@@ -171,27 +171,27 @@ TEST_F(ApplicationTest, NormalRunEndsWithExitCodeZero) {
 }
 
 TEST_F(ApplicationTest, ErrorCreatingTheMainFormIsShownAndGivesExitCodeOne) {
-  Failing::inConstructor = true;
+  Failing::in_constructor = true;
   EXPECT_EQ(RunApplication<TTestMain>(), 1);
   EXPECT_EQ(front.Events(), (Lines{"Error Directory not valid !!!"}));
   EXPECT_EQ(Application().ComponentCount(), 0);
 }
 
 TEST_F(ApplicationTest, ErrorInAHandlerIsReportedAndTheProgramGoesOn) {
-  bool wentOn = false;
+  bool went_on = false;
   front.AddStep([](TForm& f) { static_cast<TTestMain&>(f).Click(); });
-  front.AddStep([&wentOn](TForm&) { wentOn = true; });
+  front.AddStep([&went_on](TForm&) { went_on = true; });
   EXPECT_EQ(RunApplication<TTestMain>(), 0);
-  EXPECT_TRUE(wentOn);
+  EXPECT_TRUE(went_on);
   EXPECT_EQ(front.Events(), (Lines{"Show Form1", "Error Invalid filename"}));
 }
 
 TEST_F(ApplicationTest, ClosingTheMainFormEndsTheLoop) {
-  bool ranAfterClose = false;
+  bool ran_after_close = false;
   front.AddStep([](TForm& f) { f.Close(); });
-  front.AddStep([&ranAfterClose](TForm&) { ranAfterClose = true; });
+  front.AddStep([&ran_after_close](TForm&) { ran_after_close = true; });
   EXPECT_EQ(RunApplication<TTestMain>(), 0);
-  EXPECT_FALSE(ranAfterClose);
+  EXPECT_FALSE(ran_after_close);
 }
 
 TEST_F(ApplicationTest, FirstFormCreatedIsTheMainFormAndGetsItsWindow) {

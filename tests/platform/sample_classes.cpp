@@ -56,7 +56,7 @@ void TDemoTree::Loaded() {
                   LoadState(owner ? owner->FindComponent("StatusBar") : nullptr) +
                   ", FileListView1 " +
                   LoadState(owner ? owner->FindComponent("FileListView1") : nullptr));
-  if (failLoaded) throw Exception("Directory not valid !!!");
+  if (fail_loaded) throw Exception("Directory not valid !!!");
   if (open_drive_ && OnDirChange) OnDirChange(this, "C:\\");
 }
 

@@ -30,7 +30,7 @@ class TDemoTree : public TWinControl {
 
   TDirChangeEvent OnDirChange;
   // Makes Loaded fail as a tree does whose start folder is rejected.
-  static inline bool failLoaded = false;
+  static inline bool fail_loaded = false;
 
  private:
   bool open_drive_ = false;

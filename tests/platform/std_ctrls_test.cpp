@@ -76,9 +76,9 @@ TEST_F(SimpleControlsTest, EditTextReportsChanges) {
 }
 
 TEST(ImageList, SharedListIsNeverDestroyedOwnOneIs) {
-  const int systemBefore = DestroyedImageLists(SYSTEM_SMALL_IMAGES);
+  const int system_before = DestroyedImageLists(SYSTEM_SMALL_IMAGES);
   constexpr ImageListHandle kOwn = 0x5151;
-  const int ownBefore = DestroyedImageLists(kOwn);
+  const int own_before = DestroyedImageLists(kOwn);
   {
     TComponent owner(nullptr);
     TImageList& shared = MakeComponent<TImageList>(owner);
@@ -89,14 +89,14 @@ TEST(ImageList, SharedListIsNeverDestroyedOwnOneIs) {
     EXPECT_EQ(own.Handle(), kOwn);
     EXPECT_EQ(own.Width(), 16);
   }
-  EXPECT_EQ(DestroyedImageLists(SYSTEM_SMALL_IMAGES), systemBefore);
-  EXPECT_EQ(DestroyedImageLists(kOwn), ownBefore + 1);
+  EXPECT_EQ(DestroyedImageLists(SYSTEM_SMALL_IMAGES), system_before);
+  EXPECT_EQ(DestroyedImageLists(kOwn), own_before + 1);
 }
 
 TEST(ImageList, AdoptingAnotherHandleDestroysTheOwnListOnce) {
   constexpr ImageListHandle kOld = 0x6161, kNew = 0x6262;
-  const int oldBefore = DestroyedImageLists(kOld);
-  const int newBefore = DestroyedImageLists(kNew);
+  const int old_before = DestroyedImageLists(kOld);
+  const int new_before = DestroyedImageLists(kNew);
   {
     TImageList list(nullptr);
     list.SetHandle(kOld);
@@ -104,8 +104,8 @@ TEST(ImageList, AdoptingAnotherHandleDestroysTheOwnListOnce) {
     list.SetHandle(kNew);
     list.SetShareImages(true);  // from here on it only borrows kNew
   }
-  EXPECT_EQ(DestroyedImageLists(kOld), oldBefore + 1);
-  EXPECT_EQ(DestroyedImageLists(kNew), newBefore);
+  EXPECT_EQ(DestroyedImageLists(kOld), old_before + 1);
+  EXPECT_EQ(DestroyedImageLists(kNew), new_before);
 }
 
 TEST(ImageList, EmptyListDestroysNothing) {

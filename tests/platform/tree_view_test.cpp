@@ -132,6 +132,19 @@ TEST_F(TreeViewTest, BeforeCollapseRunsThenTheSubtreeIsGone) {
   EXPECT_EQ(tree.Items().Count(), 1);
 }
 
+TEST_F(TreeViewTest, ExpandedSetExpandsAndCollapsesOneLevel) {
+  TTreeNode* c = tree.AddRoot("C:");
+  c->SetExpanded(true);
+  EXPECT_EQ(tree.log, (Log{"expanding C: children 0", "expanded C: children 2"}));
+  EXPECT_TRUE(c->Expanded());
+  EXPECT_FALSE(c->Item(0)->Expanded());
+  tree.log.clear();
+  c->SetExpanded(false);
+  EXPECT_FALSE(c->Expanded());
+  ASSERT_FALSE(tree.log.empty());
+  EXPECT_EQ(tree.log.front(), "collapsing C: children 2");
+}
+
 TEST_F(TreeViewTest, ResetNodeFiresTheBeforeExpandHandlerAgain) {
   TTreeNode* c = tree.AddRoot("C:");
   c->Expand();

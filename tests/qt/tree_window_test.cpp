@@ -185,6 +185,7 @@ TEST_F(TreeWindowTest, ProgramChangesReachTheView) {
 // The expand button as drawn: a look-ahead scan sets a node's mark only
 // after its row exists, inside a hold or outside one.
 TEST_F(TreeWindowTest, MarkSetAfterTheRowIsShownDrawsAnExpandButton) {
+  tree_.SetShowLines(false);  // the buttons alone: lines differ by the rows below
   TTreeNode* plain = Add(nullptr, "plain");
   TTreeNode* early = Add(nullptr, "early");
   early->SetHasChildren(true);

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
 
 namespace dv {
@@ -43,12 +44,6 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-std::string_view TextOf(const TListItem& row, int column) {
-  if (column == 0) return row.Caption();
-  const TSubItems& texts = row.SubItems();
-  return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
-}
-
 void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
   const std::size_t w = DisplayWidth(text);
   const std::size_t pad = width > w ? width - w : 0;
@@ -82,7 +77,8 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     aligns[c] = columns[c]->Alignment();
   }
   for (int r = 0; r < rows.Count(); ++r)
-    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c)));
+    for (int c = 0; c < n; ++c)
+      widths[c] = std::max(widths[c], DisplayWidth(ColumnText(*rows[r], c)));
 
   Chunks chunks(out);
   std::string& line = chunks.Line();
@@ -98,7 +94,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    put_line([&](int c) { return TextOf(row, c); });
+    put_line([&](int c) { return ColumnText(row, c); });
   }
   line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
               " bytes");

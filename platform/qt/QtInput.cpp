@@ -1,0 +1,163 @@
+#include "platform/qt/QtInput.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QToolTip>
+#include <cmath>
+
+#include "platform/controls/Drag.h"
+#include "platform/qt/QtDispatch.h"
+#include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtKeys.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/QtWindow.h"
+
+namespace dv {
+namespace {
+
+bool drag_cursor_shown = false;
+
+// The pointer's shape follows the drag: over a target that accepts, the
+// source's drag cursor; elsewhere the no-drop sign; none after the drag.
+void ShowDragCursor() {
+  const bool dragging = DragActive();
+  if (dragging) {
+    const QCursor cursor(ToQtCursor(DragCursorNow()));
+    if (drag_cursor_shown)
+      QGuiApplication::changeOverrideCursor(cursor);
+    else
+      QGuiApplication::setOverrideCursor(cursor);
+  } else if (drag_cursor_shown) {
+    QGuiApplication::restoreOverrideCursor();
+  }
+  drag_cursor_shown = dragging;
+}
+
+// Runs call now unless another call into the controls is still running;
+// false (and not run at all: it refers to the event) when it would have to wait.
+template <class F>
+bool RunNow(QObject* context, F call) {
+  if (CallRunning()) return false;
+  bool ran = false;
+  RunPosted(context, [&ran, &call] {
+    ran = true;
+    call();
+  });
+  return ran;
+}
+
+// A drag's pointer: the control under it, in that control's coordinates.
+template <class F>
+void ToDrag(QPoint global, F report) {
+  TPoint at;
+  TControl* target = QtWindow::ControlAt(global, at);
+  report(target, at);
+  ShowDragCursor();
+}
+
+}  // namespace
+
+QtInput::QtInput(QtWindow& window) : QObject(window.Widget()), window_(window) {}
+
+bool QtInput::eventFilter(QObject* watched, QEvent* event) {
+  TWinControl& control = window_.Control();
+  QWidget* client = window_.ClientWidget();
+  const double scale = window_.Front().Scale();
+  const auto unscale = [scale](QPointF p) {
+    return TPoint{static_cast<int>(std::floor(p.x() / scale)),
+                  static_cast<int>(std::floor(p.y() / scale))};
+  };
+  switch (event->type()) {
+    case QEvent::KeyPress: {
+      auto& key_event = static_cast<QKeyEvent&>(*event);
+      const std::uint16_t vk = VirtualKeyOf(key_event);
+      const char ch = CharOf(key_event);
+      const TShiftState shift = ShiftOf(key_event.modifiers());
+      bool swallowed = false;
+      RunNow(watched, [&] {
+        const auto alive = control.LifetimeToken();
+        if (vk != 0) {
+          std::uint16_t key = vk;
+          control.UserKeyDown(key, shift);
+          swallowed = key == 0;
+        }
+        if (ch != 0 && !alive.expired()) {
+          char typed = ch;
+          control.UserKeyPress(typed);
+          swallowed = swallowed || typed == 0;
+        }
+      });
+      ShowDragCursor();
+      return swallowed;
+    }
+    case QEvent::KeyRelease: {
+      auto& key_event = static_cast<QKeyEvent&>(*event);
+      std::uint16_t key = VirtualKeyOf(key_event);
+      if (key == 0 || key_event.isAutoRepeat()) return false;
+      const TShiftState shift = ShiftOf(key_event.modifiers());
+      RunNow(watched, [&] { control.UserKeyUp(key, shift); });
+      return key == 0;
+    }
+    case QEvent::FocusIn:
+      Post(watched, [&control] { control.UserFocus(); });
+      return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+      if (watched != client) return false;
+      auto& mouse = static_cast<QMouseEvent&>(*event);
+      const TPoint at = unscale(mouse.position());
+      const TShiftState shift = ShiftOf(mouse.modifiers(), mouse.buttons());
+      const QPoint global = mouse.globalPosition().toPoint();
+      if (DragActive()) {
+        // The drag has the pointer: the widget does not see it move or let go.
+        if (event->type() == QEvent::MouseMove)
+          Post(watched, [global] {
+            ToDrag(global, [](TControl* target, TPoint p) { DragPointerMoved(target, p.X, p.Y); });
+          });
+        else if (event->type() == QEvent::MouseButtonRelease)
+          Post(watched, [global] {
+            ToDrag(global,
+                   [](TControl* target, TPoint p) { DragPointerReleased(target, p.X, p.Y); });
+          });
+        return true;
+      }
+      const TMouseButton button = MouseButtonOf(mouse.button());
+      if (event->type() == QEvent::MouseButtonPress)
+        Post(watched,
+             [&control, button, shift, at] { control.UserMouseDown(button, shift, at.X, at.Y); });
+      else if (event->type() == QEvent::MouseButtonRelease)
+        Post(watched, [&control, button, shift, at] {
+          control.UserMouseUp(button, shift, at.X, at.Y);
+          ShowDragCursor();
+        });
+      else
+        Post(watched, [&control, shift, at] {
+          control.UserMouseMove(shift, at.X, at.Y);
+          ShowDragCursor();
+        });
+      return false;
+    }
+    case QEvent::ContextMenu:
+      // A right-button release or the menu key opens the control's menu;
+      // the widget's own menu shows only where no control has one.
+      for (const TControl* c = &control; c != nullptr; c = c->Parent())
+        if (c->PopupMenu() != nullptr) return true;
+      return false;
+    case QEvent::ToolTip: {
+      auto& help = static_cast<QHelpEvent&>(*event);
+      if (control.ShowHint() && !control.Hint().empty())
+        QToolTip::showText(help.globalPos(), ToQString(GetShortHint(control.Hint())), client);
+      else
+        QToolTip::hideText();
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace dv

@@ -1,0 +1,274 @@
+// A person's keys, mouse, focus and pointer on the Qt windows reach the
+// controls' events with the platform's arguments: virtual keys and shift
+// states, positions at 96 dpi on a screen scaled twice, a right-click that
+// opens the popup menu and chooses an item, a drag from a list row that
+// drops on a tree node, tool tips and the looks.
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFocusEvent>
+#include <QHelpEvent>
+#include <QMenu>
+#include <QTimer>
+#include <QToolTip>
+#include <memory>
+
+#include "platform/controls/Drag.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/VirtualKeys.h"
+#include "platform/qt/QtListWindow.h"
+#include "platform/qt/QtTreeWindow.h"
+#include "qt_test_support.h"
+
+namespace dv::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string NameOf(const TObject* o) {
+  const auto* c = dynamic_cast<const TComponent*>(o);
+  return c == nullptr ? std::string("nil") : c->Name();
+}
+
+std::string At(int x, int y) { return std::to_string(x) + "," + std::to_string(y); }
+
+void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+             const QString& text = {}) {
+  QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
+  QApplication::sendEvent(target, &press);
+  QKeyEvent release(QEvent::KeyRelease, key, modifiers, text);
+  QApplication::sendEvent(target, &release);
+  Settle();
+}
+
+// The mouse over `over` (a point of its own), as the widget that holds the
+// button (from) receives it.
+void SendHeld(QWidget* from, QWidget* over, QEvent::Type type, QPoint at,
+              Qt::MouseButton button = Qt::LeftButton) {
+  const QPoint global = over->mapToGlobal(at);
+  const Qt::MouseButtons held =
+      type == QEvent::MouseButtonRelease ? Qt::MouseButtons() : Qt::MouseButtons(button);
+  QMouseEvent event(type, QPointF(from->mapFromGlobal(global)), QPointF(global), button, held,
+                    Qt::NoModifier);
+  QApplication::sendEvent(from, &event);
+}
+
+class InputWindowTest : public FrontEndFixture {
+ protected:
+  InputWindowTest() {
+    front_.SetScale(2.0);
+    form_.SetName("Form1");
+    form_.SetBounds(0, 0, 400, 300);
+    tree_.SetName("Tree1");
+    tree_.SetParent(&form_);
+    tree_.SetBounds(0, 0, 150, 250);
+    list_.SetName("List1");
+    list_.SetParent(&form_);
+    list_.SetBounds(150, 0, 240, 250);
+    list_.SetViewStyle(vsReport);
+    list_.SetSortType(stText);
+    list_.Columns().Add()->SetCaption("File Name");
+    for (const char* caption : {"a.txt", "b.txt", "c.txt"})
+      list_.Items().Add()->SetCaption(caption);
+    TTreeNode* c = tree_.Items().AddChild(nullptr, "C:");
+    tree_.Items().AddChild(c, "DATA");
+    tree_.Items().AddChild(nullptr, "D:");
+    form_.Show();
+    Settle();
+    for (TWinControl* control :
+         {static_cast<TWinControl*>(&tree_), static_cast<TWinControl*>(&list_)}) {
+      control->OnEnter = [this](TObject* s) { log_.push_back("enter " + NameOf(s)); };
+      control->OnExit = [this](TObject* s) { log_.push_back("exit " + NameOf(s)); };
+      control->OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) {
+        log_.push_back("down " + NameOf(s) + " " + std::to_string(key) + " " +
+                       std::to_string(shift));
+        if (key == swallow_) key = 0;
+      };
+      control->OnKeyPress = [this](TObject* s, char& ch) {
+        log_.push_back("press " + NameOf(s) + " " + std::string(1, ch));
+      };
+      control->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState, int x, int y) {
+        log_.push_back("mousedown " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
+      };
+      control->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState, int x, int y) {
+        log_.push_back("mouseup " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
+      };
+    }
+  }
+
+  QTreeView* ListView() const { return WindowOf<QtListWindow>(list_)->View(); }
+  QTreeView* TreeView() const { return WindowOf<QtTreeWindow>(tree_)->View(); }
+  // The centre of a row, in the view's viewport.
+  QPoint RowCentre(QTreeView* view, int row, const QModelIndex& parent = {}) const {
+    return view->visualRect(view->model()->index(row, 0, parent)).center();
+  }
+
+  TForm form_{nullptr};
+  TCustomTreeView tree_{nullptr};
+  TCustomListView list_{nullptr};
+  Lines log_;
+  std::uint16_t swallow_ = 0;
+};
+
+TEST_F(InputWindowTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheView) {
+  list_.SetItemFocused(list_.Items().Item(0));
+  list_.Items().Item(0)->SetSelected(true);
+  Settle();
+  SendKey(ListView(), Qt::Key_F5, Qt::ShiftModifier);
+  SendKey(ListView(), Qt::Key_A, Qt::NoModifier, "a");
+  SendKey(ListView(), Qt::Key_Backspace, Qt::NoModifier, "\b");
+  EXPECT_EQ(log_, (Lines{"down List1 116 1", "down List1 65 0", "press List1 a", "down List1 8 0",
+                         "press List1 \b"}));
+
+  // Down moves the view's row unless a handler swallows it.
+  log_.clear();
+  swallow_ = VK_DOWN;
+  SendKey(ListView(), Qt::Key_Down);
+  EXPECT_EQ(ListView()->currentIndex().row(), 0);
+  swallow_ = 0;
+  SendKey(ListView(), Qt::Key_Down);
+  EXPECT_EQ(ListView()->currentIndex().row(), 1);
+  EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(1));
+  EXPECT_EQ(log_, (Lines{"down List1 40 0", "down List1 40 0"}));
+}
+
+TEST_F(InputWindowTest, FocusMovesLoseFirstAndProgramFocusReachesTheWidget) {
+  QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+  QApplication::sendEvent(ListView(), &in);
+  Settle();
+  log_.clear();
+  QApplication::sendEvent(TreeView(), &in);
+  Settle();
+  QApplication::sendEvent(ListView(), &in);
+  Settle();
+  EXPECT_EQ(log_, (Lines{"exit List1", "enter Tree1", "exit Tree1", "enter List1"}));
+  tree_.SetFocus();
+  Settle();
+  EXPECT_TRUE(tree_.Focused());
+  EXPECT_EQ(QApplication::focusWidget(), TreeView());
+}
+
+TEST_F(InputWindowTest, ARightClickOpensTheMenuAndItsItemRunsWithPositionsAt96Dpi) {
+  TPopupMenu& menu = MakeComponent<TPopupMenu>(form_);
+  menu.SetName("PopupMenu1");
+  Lines shown;
+  for (const char* caption : {"&Open", "-", "&Refresh"}) {
+    TMenuItem& item = MakeComponent<TMenuItem>(form_);
+    item.SetName(StripHotkey(caption) == "-" ? "N1" : StripHotkey(caption) + "1");
+    item.SetCaption(caption);
+    item.OnClick = [this](TObject* s) { log_.push_back("click " + NameOf(s)); };
+    menu.Items().Add(&item);
+  }
+  menu.Items().Items(2)->SetShortCut(ShortCut(VK_F5, 0));
+  list_.SetPopupMenu(&menu);
+  // When the menu shows, a person reads it and types R.
+  QTimer reader;
+  QObject::connect(&reader, &QTimer::timeout, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (popup == nullptr) return;
+    reader.stop();
+    for (QAction* a : popup->actions()) shown.push_back(a->text().toStdString());
+    QKeyEvent r(QEvent::KeyPress, Qt::Key_R, Qt::NoModifier, "r");
+    QApplication::sendEvent(popup, &r);
+  });
+  reader.start(5);
+  const QPoint at(60, 30);  // 30,15 at 96 dpi
+  SendMouse(ListView()->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
+  SendMouse(ListView()->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+  Settle();
+  EXPECT_EQ(shown, (Lines{"&Open", "", "&Refresh\tF5"}));
+  EXPECT_EQ(log_, (Lines{"mousedown List1 1 30,15", "mouseup List1 1 30,15", "click Refresh1"}));
+  EXPECT_EQ(menu.PopupComponent(), &list_);
+
+  // The short-cut works while the list has the focus.
+  log_.clear();
+  SendKey(ListView(), Qt::Key_F5);
+  EXPECT_EQ(log_, (Lines{"click Refresh1"}));
+}
+
+TEST_F(InputWindowTest, APersonDragsARowOntoANode) {
+  list_.SetDragMode(dmAutomatic);
+  list_.SetDragCursor(crHandPoint);
+  tree_.OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState state,
+                            bool& accept) {
+    log_.push_back("over " + NameOf(s) + " " + NameOf(source) + " " + std::to_string(state) + " " +
+                   At(x, y));
+    accept = true;
+  };
+  tree_.OnDragDrop = [this](TObject* s, TObject* source, int x, int y) {
+    log_.push_back("drop " + NameOf(s) + " " + NameOf(source) + " " + At(x, y));
+  };
+  list_.OnEndDrag = [this](TObject* s, TObject* target, int x, int y) {
+    log_.push_back("end " + NameOf(s) + " " + NameOf(target) + " " + At(x, y));
+  };
+  list_.OnStartDrag = [this](TObject* s, TDragObject*&) { log_.push_back("start " + NameOf(s)); };
+  QWidget* from = ListView()->viewport();
+  QWidget* onto = TreeView()->viewport();
+  const QPoint row = RowCentre(ListView(), 1);
+  const QPoint node = RowCentre(TreeView(), 1);
+  SendHeld(from, from, QEvent::MouseButtonPress, row);
+  Settle();
+  SendHeld(from, from, QEvent::MouseMove, row + QPoint(20, 0));
+  Settle();
+  EXPECT_TRUE(list_.Dragging());
+  SendHeld(from, onto, QEvent::MouseMove, node);
+  Settle();
+  EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
+  SendHeld(from, onto, QEvent::MouseButtonRelease, node);
+  Settle();
+  EXPECT_FALSE(list_.Dragging());
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  const std::string on_node = At(node.x() / 2, node.y() / 2);
+  ASSERT_GE(log_.size(), 4u);
+  EXPECT_EQ(log_.front(), "mousedown List1 0 " + At(row.x() / 2, row.y() / 2));
+  EXPECT_NE(std::find(log_.begin(), log_.end(), "start List1"), log_.end());
+  EXPECT_EQ(Lines(log_.end() - 3, log_.end()),
+            (Lines{"over Tree1 List1 0 " + on_node, "drop Tree1 List1 " + on_node,
+                   "end List1 Tree1 " + on_node}));
+  // The view kept its row: the drag did not move the selection.
+  EXPECT_EQ(list_.Selected(), list_.Items().Item(1));
+}
+
+TEST_F(InputWindowTest, AHintShowsAsAToolTipOnlyWhileShowHintIsOn) {
+  list_.SetHint("The files|Lists the folder's files");
+  QWidget* viewport = ListView()->viewport();
+  auto ask = [viewport] {
+    // A tip fades out: wait until the last one has gone.
+    QToolTip::hideText();
+    QElapsedTimer waited;
+    waited.start();
+    while (QToolTip::isVisible() && waited.elapsed() < 2000) QApplication::processEvents();
+    QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), viewport->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(viewport, &help);
+    return QToolTip::isVisible() ? QToolTip::text().toStdString() : std::string();
+  };
+  EXPECT_EQ(ask(), "");
+  form_.SetShowHint(true);  // the list follows its parent
+  EXPECT_TRUE(list_.ShowHint());
+  EXPECT_EQ(ask(), "The files");
+  list_.SetShowHint(false);
+  EXPECT_EQ(ask(), "");
+}
+
+TEST_F(InputWindowTest, LinesRootBorderAndThreeDLookReachTheWidgets) {
+  EXPECT_TRUE(TreeView()->rootIsDecorated());
+  EXPECT_EQ(TreeView()->frameShape(), QFrame::StyledPanel);
+  EXPECT_EQ(TreeView()->frameShadow(), QFrame::Sunken);
+  const QImage with_lines = TreeView()->viewport()->grab().toImage();
+  tree_.SetShowLines(false);
+  Settle();
+  EXPECT_NE(TreeView()->viewport()->grab().toImage(), with_lines);
+  tree_.SetShowRoot(false);
+  tree_.SetBorderStyle(bsNone);
+  list_.SetCtl3D(false);
+  Settle();
+  EXPECT_FALSE(TreeView()->rootIsDecorated());
+  EXPECT_EQ(TreeView()->frameShape(), QFrame::NoFrame);
+  EXPECT_EQ(ListView()->frameShadow(), QFrame::Plain);
+}
+
+}  // namespace
+}  // namespace dv::test
