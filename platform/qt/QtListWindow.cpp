@@ -325,6 +325,9 @@ void QtListWindow::ShowNote() {
     note_->setForegroundRole(QPalette::ToolTipText);
   }
   note_->setText(text);
+  // Held rows are not read, but the view paints again (empty) while the
+  // note tells how far the listing has got.
+  if (held_ > 0) View()->setUpdatesEnabled(true);
   PlaceNote();
   note_->show();
   note_->raise();

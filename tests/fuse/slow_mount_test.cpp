@@ -85,7 +85,12 @@ TEST(SlowMountTest, ASlowFolderComesInItsOrderWithTheSerialValues) {
   const auto searched = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\*.*", error);
   EXPECT_EQ(error, ERROR_NO_MORE_FILES);
   ASSERT_EQ(searched.size(), 304u);  // the dots, the files, sub and dead
-  EXPECT_EQ(searched, SerialEntries(mount.Path()));
+  std::vector<Entry> serial = SerialEntries(mount.Path());
+  // ".." is the mount's parent, a busy temporary folder whose time may move
+  // between the two readings.
+  ASSERT_EQ(serial.size(), searched.size());
+  serial[1].Time = searched[1].Time;
+  EXPECT_EQ(searched, serial);
   EXPECT_EQ(searched[2].Name, "f0000.txt");
   EXPECT_EQ(searched[99].Name, "f0097.txt");
   EXPECT_EQ(searched[99].Size, 0u);
