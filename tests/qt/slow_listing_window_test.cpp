@@ -129,5 +129,28 @@ TEST_F(SlowListingWindowTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
   EXPECT_FALSE(MainWindow()->isVisible());
 }
 
+TEST_F(SlowListingWindowTest, TheWindowRepaintsDuringASlowExpansion) {
+  for (int i = 0; i < 12; ++i) fs_.AddFolder("C:\\MANY\\S" + std::to_string(i) + "\\SUB");
+  Start();
+  fs_.SetLatency(15ms);
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(30);
+  int paints_during = -1;
+  After(400ms, [&] { paints_during = counter.paints; });
+  TreeWindow().View()->expand(TreeIndexOf("C:\\MANY\\"));
+  Settle();
+  repaint.stop();
+  EXPECT_GT(paints_during, 0);
+  TTreeNode* many = NodeOf("C:\\MANY\\");
+  ASSERT_NE(many, nullptr);
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_EQ(many->Count(), 12);
+  EXPECT_EQ(TreeWindow().Model().rowCount(TreeIndexOf("C:\\MANY\\")), 12);
+  EXPECT_TRUE(NodeOf("C:\\MANY\\S7\\")->HasChildren());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 }  // namespace
 }  // namespace dv::test
