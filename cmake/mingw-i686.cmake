@@ -3,6 +3,11 @@
 # The programs are linked statically, so they run under Wine without extra DLLs;
 # the tests run through Wine as the cross-compiling emulator.
 set(CMAKE_SYSTEM_NAME Windows)
+# Unless asked otherwise, programs without debug information: it makes the
+# cross build several times slower and the programs several times larger.
+if(NOT DEFINED CMAKE_BUILD_TYPE)
+  set(CMAKE_BUILD_TYPE Release CACHE STRING "Build type")
+endif()
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
 set(DIRVIEW_MINGW_PREFIX i686-w64-mingw32)

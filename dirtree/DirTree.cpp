@@ -2,6 +2,10 @@
 // and collapse, the change notifications and the simple setters.
 #include "dirtree/DirTree.h"
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
@@ -46,7 +50,7 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
-  t.Publish("Color");
+  t.Publish("Color").Default(clWindow);
   t.Publish("ParentColor");
   t.Publish("ParentCtl3D");
   t.Publish("PopUpMenu");
@@ -173,6 +177,34 @@ void TDirTree::CheckSubDirs(TTreeNode* node) {
     return false;
   });
   if (any) node->SetHasChildren(true);
+}
+
+void TDirTree::RefreshSubDirs(TTreeNode* node) {
+  const TTreeUpdateGuard hold(*this);
+  std::vector<std::string> found;
+  ScanSubDirs(DirPathOf(node), search_attr_, [&found](const std::string& path) {
+    found.push_back(path);
+    return true;
+  });
+  // Exact paths: on a volume that tells case apart, "d" and "D" are two folders.
+  const std::unordered_set<std::string> now(found.begin(), found.end());
+  std::unordered_set<std::string> kept;
+  for (int i = node->Count(); i-- > 0;) {
+    TTreeNode* const child = node->Item(i);
+    std::string path = DirPathOf(child);
+    if (now.contains(path))
+      kept.insert(std::move(path));
+    else
+      child->Delete();
+  }
+  bool added = false;
+  for (const std::string& path : found) {
+    if (kept.contains(path)) continue;
+    CheckSubDirs(AddDirNode(node, true, false, path));
+    added = true;
+  }
+  if (added && sort_) SortChildren(node);
+  node->SetHasChildren(node->Count() > 0);
 }
 
 void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*AllowCollapse*/) {

@@ -77,6 +77,11 @@ class TDirTree : public TCustomTreeView {
   void ReadSubDirs(TTreeNode* node);
   // Sets node's expand mark when its folder has a qualifying sub-folder.
   void CheckSubDirs(TTreeNode* node);
+  // Reads node's sub-folders again in place, for a folder that changed after
+  // it was read: a sub-folder that is gone loses its node, a new one gets a
+  // node in its sorted place, and the nodes that stay keep their own children
+  // and expansion. The expand mark follows what was found.
+  void RefreshSubDirs(TTreeNode* node);
   // Takes the selected node's path as Directory and fires the notifications.
   void DirChanged();
 

@@ -57,7 +57,7 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
           .Default(false);
       t.Publish("Align");
       t.Publish("BorderStyle");
-      t.Publish("Color");
+      t.Publish("Color").Default(clWindow);
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
           .Default(true);
       t.Publish("Ctl3D");

@@ -10,6 +10,7 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 
@@ -36,18 +37,24 @@ std::string FolderOf(char drive, const std::string& dir_part) {
   return std::string(1, drive) + ":" + dir_part;
 }
 
-// A folder row's caption without the blank (or other control characters) before the name.
+// A folder row's caption without the one blank the listing puts before the
+// name: a name may itself begin with a blank or another control character.
 std::string BareName(const std::string& caption) {
-  std::string::size_type start = 0;
-  while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
-  return caption.substr(start);
+  return caption.starts_with(' ') ? caption.substr(1) : caption;
+}
+
+// Two paths (or names) of one entry: equal ignoring case under the user's
+// locale, and where the volume tells case apart, leading to the same stored
+// entry ("d" beside "D" is another folder; "d" alone is also reached as "D").
+bool SameEntryText(const std::string& a, const std::string& b) {
+  return CompareText(a, b) == 0 && SameEntryInOtherCase(a, b);
 }
 
 }  // namespace
 
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
-  // The listed folder already, in any letter case: nothing to do.
-  if (CompareText(NewDir, current_dir_) == 0) return;
+  // The listed folder already, in any letter case that names it: nothing to do.
+  if (SameEntryText(NewDir, current_dir_)) return;
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails.
@@ -123,7 +130,7 @@ std::string TFileListView::GetSelectedPath() {
 
 void TFileListView::ApplyPath(const std::string& Path) {
   // The selected entry already, or nothing typed: nothing to do.
-  if (CompareText(Path, GetSelectedPath()) == 0) return;
+  if (SameEntryText(Path, GetSelectedPath())) return;
   if (Path.empty()) return;
   char drive = '\0';
   std::string dir_part;
@@ -138,7 +145,7 @@ void TFileListView::ApplyPath(const std::string& Path) {
     // The tree reports only folders it has a node for (no network folder);
     // the list then follows the folder the tree entered by itself.
     const std::string reached = GetCurrentDir();
-    if (CompareText(reached, current_dir_) != 0) ChangeDirectory(reached);
+    if (!SameEntryText(reached, current_dir_)) ChangeDirectory(reached);
   } else {
     ChangeDirectory(folder);
   }
@@ -160,8 +167,16 @@ void TFileListView::ApplyPath(const std::string& Path) {
 }
 
 void TFileListView::RevealFile(const std::string& Name) {
-  if (CompareText(Name, SelectedName()) == 0) return;
-  TListItem* const found = FindCaption(0, Name, true, true, false);
+  if (SameEntryText(Name, SelectedName())) return;
+  TListItem* found = FindCaption(0, Name, true, true, false);
+  // Where the volume tells case apart, the entry of that very spelling wins.
+  if (found != nullptr && found->Caption() != Name && !FileSys().StoredSpelling(Name).empty()) {
+    for (int i = 0; i < Items().Count(); ++i)
+      if (TListItem* const row = Items().Item(i); row->Caption() == Name) {
+        found = row;
+        break;
+      }
+  }
   if (found != nullptr) found->MakeVisible(false);
   // The change code 0 names no kind of change: it only points at the entry.
   Change(found, 0);

@@ -10,7 +10,10 @@
 namespace dv {
 
 TCustomListView::TCustomListView(TComponent* AOwner)
-    : TWinControl(AOwner), items_(*this), columns_(*this) {}
+    : TWinControl(AOwner), items_(*this), columns_(*this) {
+  // Its own background, the window colour, not its parent's (ParentColor off).
+  SetColor(clWindow);
+}
 
 TCustomListView::~TCustomListView() {
   destroying_ = true;

@@ -10,7 +10,10 @@
 
 namespace dv {
 
-TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), items_(*this) {}
+TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), items_(*this) {
+  // Its own background, the window colour, not its parent's (ParentColor off).
+  SetColor(clWindow);
+}
 
 // The nodes die with items_, silently: no handler runs on a control that is
 // going away.

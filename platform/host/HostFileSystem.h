@@ -42,6 +42,8 @@ class HostFileSystem final : public FileSystem {
   // The folders are probed on a few threads at once.
   std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
                                    std::uint32_t exclude) override;
+  // Linux keeps names apart that differ only in letter case.
+  std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 

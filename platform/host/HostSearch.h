@@ -65,6 +65,9 @@ class HostSearch final : public FindSearch {
   bool match_all_;
   int dots_left_;  // "." and ".." still to deliver
   bool exact_;
+  // A plain name without its final dots and blanks, as the attribute query
+  // reads it when no entry has the name as written; empty for a pattern.
+  std::string plain_trimmed_;
   bool kinds_only_;
   bool read_ahead_;  // statuses from threads reading ahead
   bool ended_ = false;

@@ -47,6 +47,13 @@ class MemoryFileSystem final : public FileSystem {
                std::uint32_t attributes = FILE_ATTRIBUTE_ARCHIVE);
   void SetAttributes(std::string_view path, std::uint32_t attributes);
 
+  // Whether names that differ only in letter case are different entries, as
+  // on the Linux host: then "d" and "D" can stand side by side, and a name
+  // is looked up in its exact case first, ignoring case only when there is no
+  // exact match. Off by default: every volume ignores case.
+  void SetCaseSensitive(bool value) { case_sensitive_ = value; }
+  bool CaseSensitive() const { return case_sensitive_; }
+
   // Changing the volumes between calls (also from a test's event handler).
   // False when there is no such entry.
   bool RemoveFolder(std::string_view path);
@@ -102,10 +109,12 @@ class MemoryFileSystem final : public FileSystem {
   std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
+  std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override { return current_; }
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 
  private:
+  enum class Lookup;
   struct Node;
   struct Volume;
   struct Found;
@@ -116,6 +125,7 @@ class MemoryFileSystem final : public FileSystem {
   };
 
   PathContext Context() const;
+  PathContext ServiceContext() const;
   Volume* FindVolume(std::string_view root);
   Found Walk(const std::string& full, bool need_medium = true);
   Node& Build(std::string_view path, bool folder);
@@ -126,6 +136,7 @@ class MemoryFileSystem final : public FileSystem {
   std::array<std::unique_ptr<Volume>, 26> drives_;
   std::vector<std::unique_ptr<Volume>> shares_;
   std::string current_ = "C:\\";
+  bool case_sensitive_ = false;
 
   std::shared_ptr<std::size_t> open_searches_;
   std::size_t find_first_calls_ = 0;

@@ -95,6 +95,13 @@ class FileSystem {
   // may ask them all at once. A folder that gives no answer has none.
   virtual std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
                                            std::uint32_t exclude);
+  // The full path that path (full or relative to the current folder) names,
+  // each component that exists spelled as the volume stores it: the name in
+  // its exact letter case when there is one, else the stored name equal to it
+  // ignoring case; missing components as given. Empty on a volume that
+  // ignores letter case, where every spelling names the same entry (the
+  // default), and when the path cannot be formed.
+  virtual std::string StoredSpelling(const std::string& /*path*/) { return {}; }
   // The process's current folder, full path; a trailing "\" only at a drive root.
   virtual std::string GetCurrentDirectory() = 0;
   // Sets the current folder from a full path, a bare drive ("C:"), a rooted

@@ -82,4 +82,12 @@ bool FileExists(const std::string& name) {
   return search != nullptr && (data.Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool SameEntryInOtherCase(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::string stored_a = FileSys().StoredSpelling(a);
+  if (stored_a.empty()) return true;
+  const std::string stored_b = FileSys().StoredSpelling(b);
+  return stored_b.empty() || stored_a == stored_b;
+}
+
 }  // namespace dv

@@ -71,6 +71,12 @@ bool DirectoryExists(const std::string& path);
 // A file (not a folder) of this name exists, relative to the current folder.
 bool FileExists(const std::string& name);
 
+// Whether two paths that differ only in letter case name the same entry:
+// always on a volume that ignores case; on one that tells case apart, when
+// both lead to the same stored entry (an exact name wins over one that is
+// equal only ignoring case).
+bool SameEntryInOtherCase(const std::string& a, const std::string& b);
+
 // Puts the current folder back on every way out of a scope (non-raising).
 class CurrentDirGuard {
  public:

@@ -355,9 +355,28 @@ std::string MakeKey(std::string_view s, bool with_case) {
 
 }  // namespace
 
-int CompareStr(std::string_view a, std::string_view b) { return Compare(a, b, true); }
-int CompareText(std::string_view a, std::string_view b) { return Compare(a, b, false); }
-std::string SortKey(std::string_view s) { return MakeKey(s, true); }
-std::string SortKeyNoCase(std::string_view s) { return MakeKey(s, false); }
+int LocaleSource::Collate(std::string_view a, std::string_view b, bool ignore_case) const {
+  return Compare(a, b, !ignore_case);
+}
+std::string LocaleSource::CollationKey(std::string_view s, bool ignore_case) const {
+  return MakeKey(s, !ignore_case);
+}
+
+int CompareStr(std::string_view a, std::string_view b) {
+  const LocaleSource& locale = LocaleSettings();
+  return locale.HasCollation() ? locale.Collate(a, b, false) : Compare(a, b, true);
+}
+int CompareText(std::string_view a, std::string_view b) {
+  const LocaleSource& locale = LocaleSettings();
+  return locale.HasCollation() ? locale.Collate(a, b, true) : Compare(a, b, false);
+}
+std::string SortKey(std::string_view s) {
+  const LocaleSource& locale = LocaleSettings();
+  return locale.HasCollation() ? locale.CollationKey(s, false) : MakeKey(s, true);
+}
+std::string SortKeyNoCase(std::string_view s) {
+  const LocaleSource& locale = LocaleSettings();
+  return locale.HasCollation() ? locale.CollationKey(s, true) : MakeKey(s, false);
+}
 
 }  // namespace dv

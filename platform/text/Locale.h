@@ -14,6 +14,14 @@ class LocaleSource {
   // The thousands separator of the number format; 0 when it cannot be read
   // or the locale has none.
   virtual char ThousandSeparator() const = 0;
+  // A locale with a comparison of its own (the system's) answers CompareStr,
+  // CompareText and their sort keys; the others leave them to the built-in
+  // collation.
+  virtual bool HasCollation() const { return false; }
+  // <0, 0 or >0 (ignore_case: as CompareText).
+  virtual int Collate(std::string_view a, std::string_view b, bool ignore_case) const;
+  // A key whose byte order is the order of Collate; no NUL byte inside.
+  virtual std::string CollationKey(std::string_view s, bool ignore_case) const;
 };
 
 // The separator in use: read from the installed LocaleSource at start and on
@@ -23,7 +31,9 @@ char ThousandSeparator();
 void LocaleSettingsChanged();
 
 // The case-sensitive locale comparison (the role of lstrcmpA): <0, 0 or >0.
-// Texts are 8-bit; valid UTF-8 is read as Unicode, any other byte as code page 1252.
+// The installed locale's own when it has one; otherwise the built-in one, where
+// texts are 8-bit, valid UTF-8 is read as Unicode and any other byte as code
+// page 1252.
 int CompareStr(std::string_view a, std::string_view b);
 // Its case-insensitive twin (CompareStringA with NORM_IGNORECASE): <0, 0 or >0.
 int CompareText(std::string_view a, std::string_view b);

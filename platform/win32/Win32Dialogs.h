@@ -1,8 +1,11 @@
 #pragma once
-// Message boxes: the caption and icon of each dialog type, the system's
-// button sets for a set of buttons, and the result of the button pressed.
+// Message boxes: a native dialog with the type's caption, icon and sound,
+// the text, and exactly the buttons asked, in the platform's order (Yes, No,
+// OK, Cancel, Abort, Retry, Ignore, All, Help). The system's own message box
+// offers only fixed sets, so the dialog is built here.
 
 #include <string>
+#include <vector>
 
 #include "platform/controls/FrontEnd.h"
 
@@ -11,12 +14,19 @@ namespace dv {
 // "Warning", "Error", "Information", "Confirm"; empty for mtCustom (the
 // application's title is used).
 std::string DialogCaption(TMsgDlgType type);
-// The MessageBoxA style (icon and button set) that offers the buttons asked:
-// the smallest of the system's sets that holds them all, or the one that
-// holds most of them. One button alone is shown as the box's single OK button.
-unsigned MessageBoxStyle(TMsgDlgType type, TMsgDlgButtons buttons);
-// The TModalResult of a MessageBoxA result (IDOK, IDYES ...) for a box asked
-// with these buttons: the single button of a one-button box gives its own.
-int ModalResultOfBoxResult(int id, TMsgDlgButtons buttons);
+
+// The buttons a box shows, in order: each asked one once; OK alone when none
+// is asked, so that the box can still be answered.
+std::vector<TMsgDlgBtn> DialogButtons(TMsgDlgButtons buttons);
+// The caption of a button ("&Yes", "OK", ...).
+std::string ButtonCaption(TMsgDlgBtn button);
+// The result of Escape and of the close box: Cancel, else No, else OK, else
+// the single button of a one-button box; mrCancel otherwise.
+int CancelResult(TMsgDlgButtons buttons);
+
+// Shows the box, owned by owner (an HWND, may be null), and returns the
+// TModalResult of the button pressed.
+int ShowMessageDialog(void* owner, const std::string& text, const std::string& caption,
+                      TMsgDlgType type, TMsgDlgButtons buttons);
 
 }  // namespace dv

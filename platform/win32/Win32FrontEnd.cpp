@@ -111,29 +111,26 @@ std::unique_ptr<ControlWindow> Win32FrontEnd::CreateWindow(TWinControl& control)
   return std::make_unique<Win32ContainerWindow>(*this, control);
 }
 
-int Win32FrontEnd::Show(const Win32DialogRequest& request, unsigned style) {
+int Win32FrontEnd::Show(const Win32DialogRequest& request) {
   if (answer_) return answer_(request);
   // The hourglass must not stand over a question.
   const bool hourglass = hourglass_;
   if (hourglass) CursorChanged(crDefault);
-  HWND owner = ::GetActiveWindow();
-  const int id = ::MessageBoxA(owner, request.Text.c_str(), request.Caption.c_str(),
-                               style | (owner == nullptr ? MB_TASKMODAL : 0));
+  const int result = ShowMessageDialog(::GetActiveWindow(), request.Text, request.Caption,
+                                       request.Type, request.Buttons);
   if (hourglass) CursorChanged(crHourGlass);
-  return id;
+  return result;
 }
 
 int Win32FrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                               int) {
   std::string caption = DialogCaption(type);
   if (caption.empty()) caption = title_;
-  const Win32DialogRequest request{text, caption, type, buttons, false};
-  const int answer = Show(request, MessageBoxStyle(type, buttons));
-  return answer_ ? answer : ModalResultOfBoxResult(answer, buttons);
+  return Show({text, caption, type, buttons, false});
 }
 
 void Win32FrontEnd::ShowException(const std::string& message) {
-  Show({message, title_, mtError, mbOK, true}, MB_OK | MB_ICONERROR);
+  Show({message, title_, mtError, mbOK, true});
 }
 
 void Win32FrontEnd::CursorChanged(TCursor cursor) {

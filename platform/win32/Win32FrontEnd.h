@@ -63,7 +63,7 @@ class Win32FrontEnd final : public FrontEnd {
   static Win32FrontEnd* Current();
 
  private:
-  int Show(const Win32DialogRequest& request, unsigned style);
+  int Show(const Win32DialogRequest& request);
 
   void* app_window_ = nullptr;
   std::deque<std::function<void()>> posted_;

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/controls/Forms.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32ImageLists.h"
 #include "platform/win32/Win32Text.h"
@@ -73,7 +74,9 @@ void Win32ListWindow::SyncColumns() {
     LVCOLUMNA lv{};
     lv.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
     lv.fmt = Format(column->Alignment());
-    lv.cx = column->Width();
+    // Column widths are kept at 96 dots per inch, as the stored forms give them.
+    lv.cx = column->Width() > 0 ? ::MulDiv(column->Width(), Screen().PixelsPerInch(), 96)
+                                : column->Width();
     lv.pszText = const_cast<char*>(column->Caption().c_str());
     lv.iSubItem = i;
     const UINT message = i < shown ? LVM_SETCOLUMNA : LVM_INSERTCOLUMNA;
@@ -102,6 +105,9 @@ void Win32ListWindow::SyncSelection() {
 void Win32ListWindow::SyncSettings() {
   ListView_SetImageList(Hwnd(), NativeImageList(list_.SmallImages()), LVSIL_SMALL);
   ListView_SetImageList(Hwnd(), NativeImageList(list_.LargeImages()), LVSIL_NORMAL);
+  const COLORREF color = NativeColor(list_.Color());
+  ListView_SetBkColor(Hwnd(), color);
+  ListView_SetTextBkColor(Hwnd(), color);
 }
 
 void Win32ListWindow::Handle(const WindowNotice& notice) {

@@ -1,17 +1,123 @@
 #include "platform/win32/Win32Shell.h"
 
+#include <array>
+#include <string_view>
+
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
+namespace {
 
-ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t attributes,
-                                        dv::SHFILEINFO& info, unsigned flags) {
+// Only the icon and the type name are shared by a kind.
+constexpr unsigned kShareable = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME;
+constexpr DWORD kKeepFor = 2000;  // milliseconds between calls
+
+// Types whose files carry their own icon whatever the registry says.
+constexpr std::array<std::string_view, 10> kOwnIconTypes = {"exe", "ico", "lnk", "cur", "ani",
+                                                            "scr", "pif", "url", "cpl", "msc"};
+
+std::string LowerAscii(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+// The default value of a key under HKEY_CLASSES_ROOT, or empty.
+std::string ClassValue(const std::string& key) {
+  std::array<char, 1024> value{};
+  LONG size = static_cast<LONG>(value.size());
+  if (::RegQueryValueA(HKEY_CLASSES_ROOT, key.c_str(), value.data(), &size) != ERROR_SUCCESS)
+    return {};
+  return std::string(value.data());
+}
+
+bool ClassKeyExists(const std::string& key) {
+  HKEY handle = nullptr;
+  if (::RegOpenKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, KEY_READ, &handle) != ERROR_SUCCESS)
+    return false;
+  ::RegCloseKey(handle);
+  return true;
+}
+
+}  // namespace
+
+ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv::SHFILEINFO& info,
+                           unsigned flags) {
   SHFILEINFOA found{};
   const DWORD_PTR result = ::SHGetFileInfoA(path.c_str(), attributes, &found, sizeof found, flags);
   info.iIcon = found.iIcon;
   info.szDisplayName = found.szDisplayName;
   info.szTypeName = found.szTypeName;
   return static_cast<ImageListHandle>(result);
+}
+
+bool Win32Shell::OwnIcons(const std::string& extension) {
+  if (const auto known = own_icons_.find(extension); known != own_icons_.end())
+    return known->second;
+  bool own = false;
+  for (std::string_view type : kOwnIconTypes) own = own || extension == type;
+  const std::string dotted = "." + extension;
+  const std::string program = ClassValue(dotted);
+  for (const std::string& key : {dotted, program}) {
+    if (own || key.empty()) continue;
+    own = ClassValue(key + "\\DefaultIcon").find("%1") != std::string::npos ||
+          ClassKeyExists(key + "\\shellex\\IconHandler");
+  }
+  own_icons_.emplace(extension, own);
+  return own;
+}
+
+std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attributes,
+                                  unsigned flags) {
+  if (attributes != 0 || (flags & ~kShareable) != 0 || (flags & SHGFI_SYSICONINDEX) == 0) return {};
+  const std::size_t slash = path.find_last_of("\\/");
+  // Drive roots and bare names have faces of their own.
+  if (slash == std::string::npos || slash + 1 >= path.size() || path.find(':') > slash) return {};
+  const DWORD kind = ::GetFileAttributesA(path.c_str());
+  if (kind == INVALID_FILE_ATTRIBUTES) return {};
+  const std::string flag_text = std::to_string(flags);
+  if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    // Read-only or system folders may show an icon of their own (desktop.ini).
+    constexpr DWORD kCustom =
+        FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT;
+    return (kind & kCustom) != 0 ? std::string() : "\\" + flag_text;
+  }
+  const std::string_view name = std::string_view(path).substr(slash + 1);
+  const std::size_t dot = name.rfind('.');
+  const std::string extension =
+      dot == std::string_view::npos ? "" : LowerAscii(name.substr(dot + 1));
+  if (OwnIcons(extension)) return {};
+  return "." + extension + "|" + flag_text;
+}
+
+ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t attributes,
+                                        dv::SHFILEINFO& info, unsigned flags) {
+  const DWORD now = ::GetTickCount();
+  if (now - last_call_ > kKeepFor) {
+    answers_.clear();
+    own_icons_.clear();
+  }
+  last_call_ = now;
+  const std::string key = SharedKey(path, attributes, flags);
+  if (key.empty()) return QueryShell(path, attributes, info, flags);
+  if (const auto kept = answers_.find(key); kept != answers_.end()) {
+    info = kept->second.Info;
+    return kept->second.List;
+  }
+  // Asked by kind, without the entry: the shell's query of a real entry reads
+  // its whole folder, which is slow in a large one. The shell names a type
+  // that is not registered after the entry's own extension, so such a type is
+  // asked with the entry.
+  const bool folder = key.front() == '\\';
+  const bool registered = !folder && ClassKeyExists(key.substr(0, key.find('|')));
+  const ImageListHandle list =
+      folder || registered
+          ? QueryShell(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
+                       flags | SHGFI_USEFILEATTRIBUTES)
+          : QueryShell(path, attributes, info, flags);
+  answers_.emplace(key, Answer{list, info});
+  return list;
 }
 
 }  // namespace dv

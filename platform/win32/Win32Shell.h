@@ -2,7 +2,18 @@
 // The shell's names and icons from SHGetFileInfoA: display names, type names
 // and the system image lists, whose handles are the image-list handles the
 // components share (and never destroy).
+//
+// The shell's query of a real file is slow (milliseconds, more in a large
+// folder), and a listing asks once per entry. The icon and type name of a
+// file are those of its extension unless the type draws each file's own icon
+// (programs, icons, shortcuts, or an icon handler or "%1" icon in the file
+// type's registration); a plain folder's are those of every plain folder. So
+// those answers are asked once and kept while a run of queries goes on
+// (calls less than two seconds apart): a change of the file types is seen
+// by the next listing. Display names and open icons are always asked.
 
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/system/Shell.h"
@@ -15,6 +26,25 @@ class Win32Shell final : public Shell {
                               unsigned flags) override;
   // The system lists hold pictures, not theme names.
   std::string IconName(int) const override { return {}; }
+
+ private:
+  struct Answer {
+    ImageListHandle List = 0;
+    SHFILEINFO Info;
+  };
+  // What every entry of path's kind shares, or empty when path has its own.
+  std::string SharedKey(const std::string& path, std::uint32_t attributes, unsigned flags);
+  // True when files of this extension (lower case, without the dot) each
+  // have an icon of their own.
+  bool OwnIcons(const std::string& extension);
+
+  std::map<std::string, Answer> answers_;
+  std::map<std::string, bool> own_icons_;
+  std::uint32_t last_call_ = 0;
 };
+
+// The shell's own answer, asked every time.
+ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, SHFILEINFO& info,
+                           unsigned flags);
 
 }  // namespace dv

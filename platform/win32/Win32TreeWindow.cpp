@@ -150,6 +150,8 @@ void Win32TreeWindow::SyncSelection() {
 void Win32TreeWindow::SyncSettings() {
   ::SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(NativeImageList(tree_.Images())));
+  // The control's own colour (the window colour unless ParentColor follows the parent's).
+  ::SendMessageA(Hwnd(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(NativeColor(tree_.Color())));
   const LONG_PTR style = ::GetWindowLongPtrA(Hwnd(), GWL_STYLE);
   const LONG_PTR want = tree_.ReadOnly() ? style & ~TVS_EDITLABELS : style | TVS_EDITLABELS;
   if (want != style) ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);

@@ -1,5 +1,7 @@
 #include "platform/win32/Win32Window.h"
 
+#include <cstdint>
+
 #include "platform/controls/Forms.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FrontEnd.h"
@@ -79,9 +81,22 @@ void Win32Window::Notify(const WindowNotice& notice) {
 void Win32Window::Place() {
   SyncScope sync(*this);
   const TRect b = control_.BoundsRect();
+  RECT before{};
+  ::GetWindowRect(hwnd_, &before);
   ::SetWindowPos(hwnd_, nullptr, b.Left, b.Top, b.Width(), b.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
+  // The common controls repaint only what a resize uncovers, so a size grip
+  // or a header divider would stay at the old edge: all of it is drawn anew.
+  if (before.right - before.left != b.Width() || before.bottom - before.top != b.Height())
+    ::RedrawWindow(hwnd_, nullptr, nullptr,
+                   RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   ::ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+COLORREF NativeColor(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  if ((value & 0x80000000u) != 0) return ::GetSysColor(static_cast<int>(value & 0xFFu));
+  return static_cast<COLORREF>(value & 0x00FFFFFFu);
 }
 
 HFONT CreateNativeFont(const TFont& f) {

@@ -79,6 +79,9 @@ class Win32Window : public ControlWindow {
 
 // A native font for a control's font; the caller deletes it.
 HFONT CreateNativeFont(const TFont& font);
+// A control's colour as the system draws it: a system colour from the
+// desktop's settings, any other as it is.
+COLORREF NativeColor(TColor color);
 
 // Answers WM_NOTIFY and WM_COMMAND of the native controls inside a window of
 // this front end by handing them to the controls' windows.

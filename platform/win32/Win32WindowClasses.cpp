@@ -20,7 +20,15 @@ LRESULT CALLBACK ControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
   return ::DefWindowProcA(hwnd, message, wParam, lParam);
 }
 
-void Register(const char* name, WNDPROC proc, HBRUSH background) {
+// The program's own icon (resource 1) in the caption and the task bar, when
+// the program has one.
+HICON ProgramIcon(int metric_x, int metric_y) {
+  return static_cast<HICON>(::LoadImageA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(1),
+                                         IMAGE_ICON, ::GetSystemMetrics(metric_x),
+                                         ::GetSystemMetrics(metric_y), LR_DEFAULTCOLOR));
+}
+
+void Register(const char* name, WNDPROC proc, HBRUSH background, bool with_icon = false) {
   WNDCLASSEXA wc{};
   wc.cbSize = sizeof wc;
   wc.style = CS_DBLCLKS;
@@ -29,6 +37,10 @@ void Register(const char* name, WNDPROC proc, HBRUSH background) {
   wc.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   wc.hbrBackground = background;
   wc.lpszClassName = name;
+  if (with_icon) {
+    wc.hIcon = ProgramIcon(SM_CXICON, SM_CYICON);
+    wc.hIconSm = ProgramIcon(SM_CXSMICON, SM_CYSMICON);
+  }
   ::RegisterClassExA(&wc);
 }
 
@@ -38,7 +50,7 @@ void RegisterWindowClasses(WNDPROC app_proc) {
   static const bool registered = [app_proc] {
     const auto face = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
     Register(kAppWindowClass, app_proc, nullptr);
-    Register(kFormWindowClass, &ControlWindowProc, face);
+    Register(kFormWindowClass, &ControlWindowProc, face, true);
     Register(kContainerWindowClass, &ControlWindowProc, face);
     return true;
   }();

@@ -87,7 +87,10 @@ TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
   EXPECT_EQ(tree.Parent(), &form);
   EXPECT_EQ(tree.Attributes(), (TAttributeSet{daHidden, daSystem}));
   EXPECT_EQ(tree.Align(), alLeft);
+  // Its own colour, not the form's.
   EXPECT_FALSE(tree.ParentColor());
+  EXPECT_EQ(form.Color(), clBtnFace);
+  EXPECT_EQ(tree.Color(), clWindow);
   EXPECT_EQ(tree.Width(), 151);
   EXPECT_EQ(tree.Height(), 254);
 
@@ -100,6 +103,7 @@ TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
   EXPECT_EQ(list.Header(), (THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr}));
   EXPECT_EQ(list.TabOrder(), 2);
   EXPECT_EQ(list.ViewStyle(), vsReport);
+  EXPECT_EQ(list.Color(), clWindow);
   EXPECT_EQ(list.BoundsRect().Left, 151);
   EXPECT_EQ(list.Width(), 480);
   EXPECT_EQ(list.Height(), 254);

@@ -2,7 +2,9 @@
 // message boxes and hourglass, and the system's setting changes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "front_end_fixture.h"
@@ -135,34 +137,118 @@ TEST_F(FrontEndTest, MessageBoxesCarryTheTypesCaptionAndTheButtonsResult) {
   EXPECT_EQ(dialogs_[2].Text, "File not found");
 }
 
-TEST(Win32Dialogs, StylesOfferTheButtonsAskedAndResultsNameTheButtonPressed) {
+// What a shown box offered, read from its window by a timer that runs in the
+// box's own message loop, which then presses one of its buttons.
+struct ShownBox {
+  std::string Caption;
+  std::vector<std::string> Buttons;  // left to right
+  std::string Press;                 // the caption of the button to press
+  std::string Default;               // the default button's caption
+  bool DefaultHasFocus = false;
+  HWND Pressed = nullptr;
+};
+ShownBox* shown_box = nullptr;
+
+BOOL CALLBACK TakeDialog(HWND hwnd, LPARAM out) {
+  char name[32] = {};
+  ::GetClassNameA(hwnd, name, sizeof name);
+  if (std::string(name) != "#32770" || !::IsWindowVisible(hwnd)) return TRUE;
+  *reinterpret_cast<HWND*>(out) = hwnd;
+  return FALSE;
+}
+
+HWND FindBox() {
+  HWND found = nullptr;
+  ::EnumThreadWindows(::GetCurrentThreadId(), &TakeDialog, reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void CALLBACK ReadAndPress(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = FindBox();
+  if (box == nullptr || shown_box == nullptr) return;
+  ::KillTimer(nullptr, timer);
+  ShownBox& seen = *shown_box;
+  seen.Caption = NativeText(box);
+  const LRESULT id = ::SendMessageA(box, DM_GETDEFID, 0, 0);
+  if (HIWORD(id) == DC_HASDEFID) {
+    HWND default_button = ::GetDlgItem(box, LOWORD(id));
+    seen.Default = NativeText(default_button);
+    seen.DefaultHasFocus = ::GetFocus() == default_button;
+  }
+  std::vector<std::pair<int, HWND>> buttons;
+  for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+       child = ::GetWindow(child, GW_HWNDNEXT)) {
+    char name[32] = {};
+    ::GetClassNameA(child, name, sizeof name);
+    if (std::string(name) != "Button" || !::IsWindowVisible(child)) continue;
+    RECT r{};
+    ::GetWindowRect(child, &r);
+    buttons.emplace_back(r.left, child);
+  }
+  std::sort(buttons.begin(), buttons.end());
+  for (const auto& [left, button] : buttons) {
+    seen.Buttons.push_back(NativeText(button));
+    if (seen.Buttons.back() == seen.Press) seen.Pressed = button;
+  }
+  if (seen.Pressed != nullptr)
+    ::SendMessageA(seen.Pressed, BM_CLICK, 0, 0);
+  else
+    ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
+}
+
+TEST_F(FrontEndTest, AMessageBoxShowsExactlyTheButtonsAskedAndAnswersWithThePressedOne) {
+  front_.SetDialogAnswer(nullptr);
+  form_.Show();
   struct Case {
     TMsgDlgType Type;
     TMsgDlgButtons Buttons;
-    UINT Style;
+    std::string Caption;
+    std::vector<std::string> Shown;
+    std::string Press;
+    int Result;
   };
   const Case cases[] = {
-      {mtError, mbYes, MB_ICONERROR | MB_OK},  // one button: the box's single one
-      {mtWarning, mbOK, MB_ICONWARNING | MB_OK},
-      {mtConfirmation, mbYes | mbNo, MB_ICONQUESTION | MB_YESNO},
-      {mtConfirmation, mbYesNoCancel, MB_ICONQUESTION | MB_YESNOCANCEL},
-      {mtInformation, mbOKCancel, MB_ICONINFORMATION | MB_OKCANCEL},
-      {mtCustom, mbRetry | mbCancel, MB_RETRYCANCEL},
-      {mtCustom, mbAbortRetryIgnore, MB_ABORTRETRYIGNORE},
-      {mtCustom, mbYes | mbCancel, MB_YESNOCANCEL},
-      {mtCustom, mbOK | mbHelp, MB_OK | MB_HELP},
-      {mtCustom, 0, MB_OK},
+      {mtError, mbYes, "Error", {"&Yes"}, "&Yes", mrYes},
+      {mtWarning, mbOK, "Warning", {"OK"}, "OK", mrOk},
+      {mtConfirmation, mbYesNoCancel, "Confirm", {"&Yes", "&No", "Cancel"}, "&No", mrNo},
+      {mtInformation, mbNo | mbAll, "Information", {"&No", "&All"}, "&All", mrAll},
+      {mtCustom,
+       mbOK | mbCancel | mbRetry | mbIgnore | mbHelp,
+       front_.Title(),
+       {"OK", "Cancel", "&Retry", "&Ignore", "&Help"},
+       "&Ignore",
+       mrIgnore},
+      {mtCustom, mbAbortRetryIgnore, front_.Title(), {"&Abort", "&Retry", "&Ignore"}, "", mrCancel},
   };
-  for (const Case& c : cases)
-    EXPECT_EQ(MessageBoxStyle(c.Type, c.Buttons), c.Style) << c.Type << " " << c.Buttons;
+  for (const Case& c : cases) {
+    ShownBox seen;
+    seen.Press = c.Press;
+    shown_box = &seen;
+    const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ReadAndPress);
+    const int result =
+        MessageDlg("Drive not available, switching to current drive", c.Type, c.Buttons, 0);
+    ::KillTimer(nullptr, timer);
+    shown_box = nullptr;
+    EXPECT_EQ(seen.Caption, c.Caption);
+    EXPECT_EQ(seen.Buttons, c.Shown) << c.Buttons;
+    EXPECT_EQ(result, c.Result) << c.Buttons;
+    EXPECT_EQ(seen.Default, c.Shown.front());  // the first is the default
+    EXPECT_TRUE(seen.DefaultHasFocus);
+  }
+  EXPECT_TRUE(errors_.empty());
+}
+
+TEST(Win32Dialogs, EscapeAnswersCancelNoOrOkAndABoxAlwaysHasAButton) {
+  EXPECT_EQ(DialogButtons(0), std::vector<TMsgDlgBtn>{mbOK});
+  EXPECT_EQ(DialogButtons(mbHelp), (std::vector<TMsgDlgBtn>{mbOK, mbHelp}));
+  EXPECT_EQ(DialogButtons(mbAll | mbYes), (std::vector<TMsgDlgBtn>{mbYes, mbAll}));
+  EXPECT_EQ(CancelResult(mbYesNoCancel), mrCancel);
+  EXPECT_EQ(CancelResult(mbYes | mbNo), mrNo);
+  EXPECT_EQ(CancelResult(mbOK | mbRetry), mrOk);
+  EXPECT_EQ(CancelResult(mbYes | mbHelp), mrYes);
+  EXPECT_EQ(CancelResult(mbAbortRetryIgnore), mrCancel);
   EXPECT_EQ(DialogCaption(mtWarning), "Warning");
-  EXPECT_EQ(DialogCaption(mtInformation), "Information");
-  EXPECT_EQ(DialogCaption(mtConfirmation), "Confirm");
-  EXPECT_EQ(ModalResultOfBoxResult(IDOK, mbYes), mrYes);
-  EXPECT_EQ(ModalResultOfBoxResult(IDOK, mbOKCancel), mrOk);
-  EXPECT_EQ(ModalResultOfBoxResult(IDNO, mbYesNoCancel), mrNo);
-  EXPECT_EQ(ModalResultOfBoxResult(IDCANCEL, mbYesNoCancel), mrCancel);
-  EXPECT_EQ(ModalResultOfBoxResult(IDIGNORE, mbAbortRetryIgnore), mrIgnore);
+  EXPECT_EQ(DialogCaption(mtCustom), "");
 }
 
 TEST_F(FrontEndTest, TheHourglassStandsWhileTheScreenAsksForIt) {

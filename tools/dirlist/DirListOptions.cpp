@@ -2,6 +2,8 @@
 
 #include "tools/dirlist/DirListOptions.h"
 
+#include "tools/dirlist/DirListServices.h"
+
 #include <array>
 #include <charconv>
 #include <string_view>
@@ -131,16 +133,16 @@ DirListOptions ParseDirListArgs(const std::vector<std::string>& args) {
   return options;
 }
 
-const char* DirListUsage() {
-  return "usage: dirlist [options] [FOLDER]\n"
-         "       dirlist --drives\n"
-         "       dirlist --tree [--hidden] [--system] [--unsorted] FOLDER\n"
-         "\n"
-         "Lists the entries of FOLDER (the current folder when it is left out) the way\n"
-         "the file list shows them: name, size, type, date/time and attributes, then\n"
-         "the number of folders, of files and the total size in bytes. FOLDER is\n"
-         "written in drive form (C:\\usr\\share, where C: is /) or as a Linux path\n"
-         "(/usr/share, or relative to the current directory).\n"
+std::string DirListUsage() {
+  return std::string(
+             "usage: dirlist [options] [FOLDER]\n"
+             "       dirlist --drives\n"
+             "       dirlist --tree [--hidden] [--system] [--unsorted] FOLDER\n"
+             "\n"
+             "Lists the entries of FOLDER (the current folder when it is left out) the way\n"
+             "the file list shows them: name, size, type, date/time and attributes, then\n"
+             "the number of folders, of files and the total size in bytes. ") +
+         DirListServices::FolderHelp() +
          "\n"
          "Options:\n"
          "  --mask PATTERNS  search patterns separated by \";\" (default *.*)\n"

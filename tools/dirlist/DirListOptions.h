@@ -35,7 +35,7 @@ struct DirListOptions {
 // Reads the arguments (without the program's name); EDirListUsage for a bad one.
 DirListOptions ParseDirListArgs(const std::vector<std::string>& args);
 
-// The text of --help.
-const char* DirListUsage();
+// The text of --help, with the system's way of naming a folder.
+std::string DirListUsage();
 
 }  // namespace dv

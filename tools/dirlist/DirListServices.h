@@ -17,6 +17,8 @@ class DirListServices {
   // A path as the system's own tools write it (a Linux path on the host), in
   // the platform's form; empty when it cannot be named so.
   std::string FromSystemPath(const std::string& path) const;
+  // How the help names a folder: the sentence that ends its first paragraph.
+  static const char* FolderHelp();
 
  private:
   struct Backends;

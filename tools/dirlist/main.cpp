@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "tools/dirlist/DirListCommand.h"
+#include "tools/dirlist/StandardStreams.h"
 
 int main(int argc, char** argv) {
   // The output is written in large pieces; nothing else shares the stream.
   std::ios::sync_with_stdio(false);
-  return dv::RunDirList(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return dv::RunDirList(std::vector<std::string>(argv + 1, argv + argc), dv::StandardOutput(),
+                        dv::StandardError());
 }

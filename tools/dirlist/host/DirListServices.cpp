@@ -43,4 +43,10 @@ std::string DirListServices::FromSystemPath(const std::string& path) const {
   return backends_->fs.ToWindowsPath(path);
 }
 
+const char* DirListServices::FolderHelp() {
+  return "FOLDER is\n"
+         "written in drive form (C:\\usr\\share, where C: is /) or as a Linux path\n"
+         "(/usr/share, or relative to the current directory).\n";
+}
+
 }  // namespace dv

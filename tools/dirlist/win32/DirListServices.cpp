@@ -20,4 +20,11 @@ DirListServices::~DirListServices() = default;
 
 std::string DirListServices::FromSystemPath(const std::string& path) const { return path; }
 
+const char* DirListServices::FolderHelp() {
+  return "FOLDER is\n"
+         "a Windows path: a drive (D:), a folder on a drive (C:\\Users\\Public), a\n"
+         "folder of the current drive (\\Windows) or one relative to the current\n"
+         "folder (Documents, ..\\Music).\n";
+}
+
 }  // namespace dv

@@ -1,0 +1,71 @@
+// dirlist as a Windows program: its help names folders the Windows way, a
+// console gets the names as Unicode converted from the ANSI code page, and
+// redirected output keeps the ANSI bytes.
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "temp_folder.h"
+#include "tools/dirlist/DirListCommand.h"
+#include "tools/dirlist/StandardStreams.h"
+#include "tools/dirlist/win32/ConsoleBuffer.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+TEST(DirListWin32, TheHelpSpeaksOfWindowsDrivesAndPaths) {
+  std::ostringstream out;
+  std::ostringstream err;
+  EXPECT_EQ(RunDirList({"--help"}, out, err), 0);
+  const std::string help = out.str();
+  EXPECT_NE(help.find("a Windows path: a drive (D:), a folder on a drive (C:\\Users\\Public)"),
+            std::string::npos);
+  EXPECT_EQ(help.find("Linux"), std::string::npos);
+  EXPECT_EQ(help.find("C: is /"), std::string::npos);
+  EXPECT_EQ(help.find("/usr"), std::string::npos);
+}
+
+TEST(DirListWin32, RedirectedOutputIsTheAnsiBytes) {
+  // The tests' output goes to a pipe, not a console.
+  EXPECT_EQ(&StandardOutput(), &std::cout);
+  EXPECT_EQ(&StandardError(), &std::cerr);
+  test::TempFolder t;
+  const std::string name = "\xe5r.txt";  // in code page 1252
+  t.File(name, 5);
+  std::ostringstream out;
+  std::ostringstream err;
+  ASSERT_EQ(RunDirList({"--tsv", "--header", "type", t.Root()}, out, err), 0) << err.str();
+  EXPECT_NE(out.str().find("\n" + name + "\t"), std::string::npos) << out.str();
+}
+
+// What a console is given, by code page: the names' own letters.
+TEST(ConsoleText, AConsoleGetsTheNamesAsUnicode) {
+  std::wstring shown;
+  {
+    ConsoleBuffer buffer([&](std::wstring_view text) { shown += text; });
+    std::ostream console(&buffer);
+    switch (::GetACP()) {
+      case 1252:
+        console << "\xe5r.txt\t\x80 5\n"
+                << "last";
+        break;
+      case 1250:
+        console << "\x9a"
+                   "ed.txt\t\x80 5\n"
+                << "last";
+        break;
+      default:
+        GTEST_SKIP() << "code page " << ::GetACP();
+    }
+    EXPECT_EQ(shown.find(L"last"), std::wstring::npos);  // a line is written when it ends
+  }
+  const std::wstring first = ::GetACP() == 1252 ? L"\u00e5r.txt" : L"\u0161ed.txt";
+  EXPECT_EQ(shown, first + L"\t\u20ac 5\nlast");
+}
+
+}  // namespace
+}  // namespace dv

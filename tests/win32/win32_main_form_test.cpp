@@ -1,0 +1,100 @@
+// The program's main form on the native front end: once shown, the tree has
+// the keyboard focus and Tab goes from the tree to the list and back, as the
+// stored tab order says (the status bar takes none).
+#include <gtest/gtest.h>
+
+#include "app/Unit1.h"
+#include "dirtree/DirTree.h"
+#include "filelist/FileListView.h"
+#include "platform/controls/Forms.h"
+#include "platform/controls/ListView.h"
+#include "platform/controls/StdCtrls.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryLocale.h"
+#include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
+#include "platform/win32/Win32FrontEnd.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+class MainFormTest : public ::testing::Test {
+ protected:
+  MainFormTest() {
+    fs_.AddDrive('C', DRIVE_FIXED);
+    fs_.AddFile("C:\\README.TXT", 3);
+    fs_.AddFile("C:\\TOOLS\\X.TXT", 1);
+    fs_.SetCurrentDirectory("C:\\");
+  }
+  ~MainFormTest() override { Application().DestroyForms(); }
+
+  static HWND Hwnd(const TWinControl& control) {
+    return static_cast<HWND>(NativeWindowOf(control));
+  }
+  // Tab pressed in the focused control, as the message loop hands it over.
+  static void PressTab(HWND form, bool shift = false) {
+    MSG msg{::GetFocus(), WM_KEYDOWN, VK_TAB, 0, 0, {}};
+    if (shift) {
+      BYTE keys[256] = {};
+      ::GetKeyboardState(keys);
+      keys[VK_SHIFT] = 0x80;
+      ::SetKeyboardState(keys);
+    }
+    ::IsDialogMessageA(form, &msg);
+    if (shift) {
+      BYTE keys[256] = {};
+      ::GetKeyboardState(keys);
+      keys[VK_SHIFT] = 0;
+      ::SetKeyboardState(keys);
+    }
+  }
+
+  MemoryFileSystem fs_;
+  MemoryShell shell_;
+  MemoryLocale locale_;
+  Win32FrontEnd front_;
+  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+};
+
+TEST_F(MainFormTest, TheTreeHasTheFocusAtStartAndTabGoesToTheListAndBack) {
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  HWND tree = Hwnd(*form.DirTree1);
+  HWND list = Hwnd(*form.FileListView1);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(::GetFocus(), tree);
+  HWND window = Hwnd(form);
+  EXPECT_EQ(::GetNextDlgTabItem(window, tree, FALSE), list);
+  PressTab(window);
+  EXPECT_EQ(::GetFocus(), list);
+  PressTab(window);
+  EXPECT_EQ(::GetFocus(), tree);
+  PressTab(window, true);
+  EXPECT_EQ(::GetFocus(), list);
+  EXPECT_EQ(::GetNextDlgTabItem(window, list, FALSE), tree);  // the status bar is passed over
+}
+
+// On a screen of 144 dots per inch the form made at 96 grows by half, and
+// so do the list's columns in its native window.
+TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
+  const int saved = Screen().PixelsPerInch();
+  Screen().SetPixelsPerInch(144);
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  Screen().SetPixelsPerInch(saved);
+  EXPECT_NEAR(form.ClientWidth(), 631 * 1.5, 1);
+  EXPECT_NEAR(form.DirTree1->Width(), 151 * 1.5, 1);
+  HWND list = Hwnd(*form.FileListView1);
+  const TListColumns& columns = form.FileListView1->Columns();
+  ASSERT_EQ(Header_GetItemCount(ListView_GetHeader(list)), columns.Count());
+  for (int i = 0; i < columns.Count(); ++i)
+    EXPECT_NEAR(ListView_GetColumnWidth(list, i), columns.Item(i)->Width() * 1.5, 1) << i;
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,14 @@
+#pragma once
+// The streams dirlist writes its output and its errors to. On Linux the
+// standard streams; on Windows a stream written to a console shows the ANSI
+// texts as Unicode through the console's own call, whatever the console's
+// code page, while a redirected one gets the ANSI bytes as they are.
+
+#include <ostream>
+
+namespace dv {
+
+std::ostream& StandardOutput();
+std::ostream& StandardError();
+
+}  // namespace dv

@@ -1,0 +1,57 @@
+#include "tools/dirlist/win32/ConsoleBuffer.h"
+
+#include <utility>
+
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+constexpr std::size_t kFlushAt = 16 * 1024;
+}  // namespace
+
+std::wstring WideFromAnsi(std::string_view text) {
+  if (text.empty()) return {};
+  const int size = static_cast<int>(text.size());
+  const int needed = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  if (needed <= 0) return {};
+  std::wstring wide(static_cast<std::size_t>(needed), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), needed);
+  return wide;
+}
+
+ConsoleBuffer::ConsoleBuffer(Writer write) : write_(std::move(write)) {}
+
+ConsoleBuffer::~ConsoleBuffer() {
+  Flush();
+  // A lead byte left at the very end is shown as what it is.
+  if (!pending_.empty()) write_(WideFromAnsi(pending_));
+}
+
+ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  pending_.push_back(traits_type::to_char_type(c));
+  if (pending_.size() >= kFlushAt || c == '\n') Flush();
+  return c;
+}
+
+int ConsoleBuffer::sync() {
+  Flush();
+  return 0;
+}
+
+void ConsoleBuffer::Flush() {
+  // Keep a lead byte whose second byte has not come yet.
+  std::size_t whole = 0;
+  for (std::size_t i = 0; i < pending_.size();) {
+    const bool lead = ::IsDBCSLeadByte(static_cast<BYTE>(pending_[i])) != FALSE;
+    const std::size_t length = lead ? 2 : 1;
+    if (i + length > pending_.size()) break;
+    i += length;
+    whole = i;
+  }
+  if (whole == 0) return;
+  write_(WideFromAnsi(std::string_view(pending_).substr(0, whole)));
+  pending_.erase(0, whole);
+}
+
+}  // namespace dv

@@ -1,0 +1,36 @@
+#pragma once
+// A stream buffer that writes ANSI texts to a console as UTF-16, converted
+// from the ANSI code page, in whole characters (a double-byte character cut
+// by the buffer's end waits for its second byte).
+
+#include <functional>
+#include <streambuf>
+#include <string>
+#include <string_view>
+
+namespace dv {
+
+class ConsoleBuffer final : public std::streambuf {
+ public:
+  // write gets each converted piece (WriteConsoleW for a console).
+  using Writer = std::function<void(std::wstring_view)>;
+  explicit ConsoleBuffer(Writer write);
+  ~ConsoleBuffer() override;
+  ConsoleBuffer(const ConsoleBuffer&) = delete;
+  ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
+
+ protected:
+  int_type overflow(int_type c) override;
+  int sync() override;
+
+ private:
+  void Flush();
+
+  Writer write_;
+  std::string pending_;
+};
+
+// The UTF-16 text of ANSI bytes, converted from the ANSI code page.
+std::wstring WideFromAnsi(std::string_view text);
+
+}  // namespace dv
