@@ -34,6 +34,8 @@ class Win32FrontEnd final : public FrontEnd {
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                  int help_context) override;
+  // A native popup menu at the point, tracked modally (Win32Menus.cpp).
+  TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
   void Run(TForm& main_form) override;

@@ -153,8 +153,14 @@ void Win32TreeWindow::SyncSettings() {
   // The control's own colour (the window colour unless ParentColor follows the parent's).
   ::SendMessageA(Hwnd(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(NativeColor(tree_.Color())));
   const LONG_PTR style = ::GetWindowLongPtrA(Hwnd(), GWL_STYLE);
-  const LONG_PTR want = tree_.ReadOnly() ? style & ~TVS_EDITLABELS : style | TVS_EDITLABELS;
-  if (want != style) ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+  LONG_PTR want = style & ~static_cast<LONG_PTR>(TVS_EDITLABELS | TVS_HASLINES | TVS_LINESATROOT);
+  if (!tree_.ReadOnly()) want |= TVS_EDITLABELS;
+  if (tree_.ShowLines()) want |= TVS_HASLINES;
+  if (tree_.ShowRoot()) want |= TVS_LINESATROOT;
+  if (want != style) {
+    ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  }
 }
 
 void Win32TreeWindow::Handle(const WindowNotice& notice) {

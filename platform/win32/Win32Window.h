@@ -34,6 +34,7 @@ class Win32Window : public ControlWindow {
   Win32FrontEnd& Front() const { return front_; }
 
   void Notify(const WindowNotice& notice) final;
+  bool FocusedItemPoint(TPoint& point) const override;
 
   // A notification (WM_NOTIFY) the native control sent to its parent; true
   // when it was taken, with the answer in result.
@@ -68,12 +69,16 @@ class Win32Window : public ControlWindow {
 
  private:
   void ApplyFont();
+  // The frame (BorderStyle, Ctl3D) of a framed window and the tool tip.
+  void ApplyLook();
   void DestroyNative();
 
   Win32FrontEnd& front_;
   TWinControl& control_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
+  HWND tip_ = nullptr;  // the tool tip showing the control's hint
+  bool framed_ = false;
   int syncing_ = 0;
 };
 
