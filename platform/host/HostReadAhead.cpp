@@ -197,7 +197,8 @@ HostReadAhead::~HostReadAhead() {
   state_->Changed.notify_all();
   // Threads between two queries end at once and give the folder back; one
   // that the kernel holds is not waited for.
-  state_->Changed.wait_for(lock, kLeaveBehindAfter, [&] { return state_->Running == 0; });
+  if (state_->Changed.wait_for(lock, kLeaveBehindAfter, [&] { return state_->Running == 0; }))
+    state_->Reader = HostDirReader();  // the folder is given back now, not by the last thread
 }
 
 const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {

@@ -94,8 +94,9 @@ WaitEnd AskWithin(std::function<T()> query, T& answer, std::chrono::milliseconds
     T result{};
   };
   auto shared = std::make_shared<Shared>();
-  detail::RunDetached([shared, query = std::move(query)] {
+  detail::RunDetached([shared, query = std::move(query)]() mutable {
     T result = query();
+    query = nullptr;  // what it holds goes before the waiter goes on
     const std::lock_guard lock(shared->mutex);
     shared->result = std::move(result);
     shared->done = true;
