@@ -1,6 +1,9 @@
 // From a click on a folder of 100,000 files in the tree to the list painted in
 // the Qt window (offscreen), against the same listing with no window system
-// (the engine under the headless front end), in the same run.
+// (the engine under the headless front end), in the same run. With
+// BENCH_HUGE_FOLDER naming a folder (of 1,000,000 files, say), also the
+// longest the window goes without a turn to paint while listing it, and what
+// leaving it for a small folder costs over listing the small folder alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <stdlib.h>
@@ -9,6 +12,7 @@
 
 #include <QApplication>
 #include <QTreeView>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -24,6 +28,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtListWindow.h"
 #include "platform/services/Services.h"
+#include "platform/system/Waiting.h"
 
 namespace {
 
@@ -127,6 +132,69 @@ void BM_ClickToPaintedList(benchmark::State& state) {
   state.counters["ratio"] = qt_total / engine_total;
 }
 BENCHMARK(BM_ClickToPaintedList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// Records the turns the window gets while long work runs.
+class TurnGaps {
+ public:
+  TurnGaps() {
+    saved_ = dv::SetBusyHooks({});
+    dv::SetBusyHooks({[this] {
+                        Mark();
+                        if (saved_.Turn) saved_.Turn();
+                      },
+                      saved_.Ended});
+  }
+  ~TurnGaps() { dv::SetBusyHooks(saved_); }
+  void Start() { last_ = std::chrono::steady_clock::now(); }
+  void Mark() {
+    const auto now = std::chrono::steady_clock::now();
+    longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
+  }
+  double Longest() const { return longest_; }
+
+ private:
+  dv::BusyHooks saved_;
+  std::chrono::steady_clock::time_point last_;
+  double longest_ = 0;
+};
+
+void BM_HugeFolder(benchmark::State& state) {
+  const char* huge = std::getenv("BENCH_HUGE_FOLDER");
+  if (huge == nullptr) {
+    state.SkipWithError("BENCH_HUGE_FOLDER names no folder");
+    for (auto _ : state) {
+    }
+    return;
+  }
+  static Folders folders;
+  dv::HostFileSystem fs;
+  dv::HostShell shell(fs);
+  dv::HostLocale locale;
+  dv::ScopedServices backends(&fs, &shell, &locale);
+  dv::QtFrontEnd qt;
+  Program window(fs, qt, folders, true);
+  dv::TDirTree& tree = *window.form->DirTree1;
+  tree.SetDirectory(fs.ToWindowsPath(huge));
+  dv::TTreeNode* huge_node = tree.Selected();
+  window.Click(window.small);
+  double gap = 0, listed = 0, leave = 0, small_alone = 0;
+  for (auto _ : state) {
+    TurnGaps gaps;
+    gaps.Start();
+    listed = window.Click(huge_node);
+    gaps.Mark();
+    gap = gaps.Longest();
+    leave = window.Click(window.small);
+    small_alone = window.Click(window.small);
+    state.SetIterationTime(listed);
+  }
+  state.counters["rows_listed_ms"] = 1000 * listed;
+  state.counters["longest_gap_ms"] = 1000 * gap;
+  state.counters["leave_ms"] = 1000 * leave;
+  state.counters["small_ms"] = 1000 * small_alone;
+}
+BENCHMARK(BM_HugeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

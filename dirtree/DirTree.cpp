@@ -12,6 +12,7 @@
 #include "platform/registry/ClassRegistry.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 
@@ -155,14 +156,22 @@ void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allow
 }
 
 void TDirTree::ReadSubDirs(TTreeNode* node) {
+  // Slow folders keep the window alive meanwhile.
+  const BusyScope busy;
   const TTreeUpdateGuard hold(*this);
   // Only this folder is read in full; each sub-folder only up to its first
-  // sub-folder, for its expand mark.
-  ScanSubDirs(DirPathOf(node), search_attr_, [this, node](const std::string& path) {
-    TTreeNode* const child = AddDirNode(node, true, false, path);
-    CheckSubDirs(child);
+  // sub-folder, for its expand mark: all of them at once, where the file
+  // system can, once the folder is read.
+  std::vector<TTreeNode*> children;
+  std::vector<std::string> paths;
+  ScanSubDirs(DirPathOf(node), search_attr_, [&](const std::string& path) {
+    children.push_back(AddDirNode(node, true, false, path));
+    paths.push_back(path);
     return true;
   });
+  const std::vector<bool> marks = ProbeSubDirs(paths, search_attr_);
+  for (std::size_t i = 0; i < children.size(); ++i)
+    if (marks[i]) children[i]->SetHasChildren(true);
   if (sort_) SortChildren(node);
 }
 

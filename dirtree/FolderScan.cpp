@@ -45,4 +45,11 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
   return delivered;
 }
 
+std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr) {
+  const std::uint32_t exclude = ~static_cast<std::uint32_t>(search_attr) & 0x1E;
+  std::vector<bool> found = FileSys().HaveSubFolders(folders, exclude);
+  found.resize(folders.size());
+  return found;
+}
+
 }  // namespace dv

@@ -27,4 +27,8 @@ using SubDirConsumer = std::function<bool(const std::string& path)>;
 std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
                         const SubDirConsumer& consumer);
 
+// For each folder (a path ending in "\"), whether ScanSubDirs would deliver
+// a sub-folder of it; the file system may probe them all at once.
+std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr);
+
 }  // namespace dv

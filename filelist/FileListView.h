@@ -23,6 +23,7 @@ class TDirTree;
 class TEdit;
 class TImageList;
 class TLabel;
+class ListingProgress;
 struct SHFILEINFO;
 
 class TFileListView : public TCustomListView {
@@ -115,7 +116,7 @@ class TFileListView : public TCustomListView {
   void AddColumn(TAlignment alignment, const std::string& caption, int width);
   void FillList();
   // Appends the rows of every pattern of Mask; returns the last row added.
-  TListItem* AddRows(std::uint16_t attr_mask);
+  TListItem* AddRows(std::uint16_t attr_mask, ListingProgress& progress);
   TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
   TListItem* AddFileRow(const TSearchRec& entry, SHFILEINFO& info,
                         const std::vector<const FileListColumn*>& columns);

@@ -10,6 +10,7 @@
 #include "filelist/EntryText.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListView.h"
+#include "filelist/ListingProgress.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
@@ -102,7 +103,8 @@ void TFileListView::FillList() {
     Items().Clear();
     CursorGuard hourglass(crHourGlass);
     search_error_ = denied;
-    if (denied == ERROR_SUCCESS) last = AddRows(attr_mask);
+    ListingProgress progress(*this);
+    if (denied == ERROR_SUCCESS) last = AddRows(attr_mask, progress);
     // A listing stands in caption order.
     last_sort_column_ = 0;
     last_sort_ascending_ = true;
@@ -114,15 +116,17 @@ void TFileListView::FillList() {
   if (last != nullptr) Change(last, 0);
 }
 
-TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
+TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& progress) {
   const std::vector<const FileListColumn*> columns = ShownColumns(header_);
   TListItem* last = nullptr;
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    if (const int error = FindFirst(pattern, attr_mask, entry); error != 0) {
-      if (ExplainsEmptyList(static_cast<std::uint32_t>(error)))
-        search_error_ = static_cast<std::uint32_t>(error);
+    int result = FindFirst(pattern, attr_mask, entry);
+    if (result != 0) {
+      if (!progress.Goes(result)) break;
+      if (ExplainsEmptyList(static_cast<std::uint32_t>(result)))
+        search_error_ = static_cast<std::uint32_t>(result);
       continue;
     }
     SearchGuard search(entry);
@@ -131,7 +135,9 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
       if (!listed) continue;
       last = (entry.Attr & faDirectory) != 0 ? AddFolderRow(entry, info)
                                              : AddFileRow(entry, info, columns);
-    } while (FindNext(entry) == 0);
+      if (!progress.Read()) return last;
+    } while ((result = FindNext(entry)) == 0);
+    if (!progress.Goes(result)) break;
   }
   return last;
 }

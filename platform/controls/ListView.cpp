@@ -93,6 +93,13 @@ void TCustomListView::SetSortIndicator(int column, bool descending) {
   Notify(WindowChange::PropertyChanged);
 }
 
+void TCustomListView::SetNote(std::string value) {
+  if (value == note_) return;
+  note_ = std::move(value);
+  Notify(WindowChange::TextChanged);
+  Notify(WindowChange::Repaint);
+}
+
 void TCustomListView::SetColumnClick(bool value) {
   if (value == column_click_) return;
   column_click_ = value;

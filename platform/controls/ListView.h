@@ -377,6 +377,11 @@ class TCustomListView : public TWinControl {
   const std::string& EmptyText() const { return empty_text_; }
   void SetEmptyText(std::string value);
 
+  // A line the window shows over the rows' area (how far a long listing has
+  // got, that it was cut short); empty for none. Shown at once.
+  const std::string& Note() const { return note_; }
+  void SetNote(std::string value);
+
   TIconOptions& IconOptions() { return icon_options_; }
   const TIconOptions& IconOptions() const { return icon_options_; }
 
@@ -510,6 +515,7 @@ class TCustomListView : public TWinControl {
   int sort_indicator_column_ = -1;
   int top_index_ = 0;
   bool sort_indicator_descending_ = false;
+  std::string note_;
   bool read_only_ = false;
   bool multi_select_ = false;
   bool show_column_headers_ = true;

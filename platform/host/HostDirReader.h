@@ -40,7 +40,16 @@ class HostDirReader {
   int Open(const std::string& host_path);
   // Opens the folder name holds in the open folder dir; 0 or the errno.
   int OpenAt(int dir, const char* name);
+  // Reads the folder of an open descriptor from now on.
+  void Adopt(UniqueFd fd) {
+    fd_ = std::move(fd);
+    at_ = filled_ = 0;
+  }
   int Fd() const { return fd_.Get(); }
+  // Gives the descriptor away, unread.
+  UniqueFd Release() { return std::move(fd_); }
+  // The entries of the last block read have all been given.
+  bool BlockDone() const { return at_ >= filled_; }
 
   // The next entry ("." and ".." as the folder holds them), or null at the
   // end (error 0) or on a failure (error the errno).

@@ -11,13 +11,61 @@
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostMounts.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostProbe.h"
 #include "platform/host/HostSearch.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
 
-// op's own code for "exists, but is not a folder", kept apart from the errnos.
+// op's own codes, kept apart from the errnos: "exists, but is not a
+// folder", and a query that got no answer in time or was stopped.
 constexpr int kNotAFolder = -1;
+constexpr int kNoAnswer = -2;
+constexpr int kStopped = -3;
+
+// Opens a host folder (host relative to the folder at, when given) on a
+// thread of its own, so that a dead mount holds that thread and not the
+// caller: 0 with fd set, an errno or an op code. With must_be_folder, a path
+// that is not a folder gives kNotAFolder.
+int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
+                     std::chrono::milliseconds limit, UniqueFd& fd, int at = AT_FDCWD) {
+  // The thread may outlive the caller's descriptor: it gets one of its own.
+  auto base = std::make_shared<UniqueFd>(at == AT_FDCWD ? -1 : fcntl(at, F_DUPFD_CLOEXEC, 0));
+  if (at != AT_FDCWD && !*base) return errno;
+  struct Opened {
+    UniqueFd Fd;
+    int Error = 0;
+  };
+  Opened opened;
+  const WaitEnd end = AskWithin<Opened>(
+      [host, flags, must_be_folder, base] {
+        Opened o;
+        struct stat st;
+        const int dir = *base ? base->Get() : AT_FDCWD;
+        if (must_be_folder) {
+          if (fstatat(dir, host.c_str(), &st, 0) != 0) {
+            o.Error = errno;
+            return o;
+          }
+          if (!S_ISDIR(st.st_mode)) {
+            o.Error = kNotAFolder;
+            return o;
+          }
+        }
+        const int f = openat(dir, host.c_str(), flags | O_CLOEXEC);
+        if (f < 0)
+          o.Error = errno;
+        else
+          o.Fd = UniqueFd(f);
+        return o;
+      },
+      opened, limit);
+  if (end != WaitEnd::Ready) return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
+  if (opened.Error != 0) return opened.Error;
+  fd = std::move(opened.Fd);
+  return 0;
+}
 
 bool HasWildcards(std::string_view name) {
   return name.find_first_of("*?") != std::string_view::npos;
@@ -206,6 +254,8 @@ std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& 
     if (error == ENOENT) return missing_last;  // removed meanwhile
   }
   if (error == kNotAFolder) return ERROR_DIRECTORY;
+  if (error == kNoAnswer) return ERROR_SEM_TIMEOUT;
+  if (error == kStopped) return ERROR_OPERATION_ABORTED;
   return ErrorFromErrno(error);
 }
 
@@ -258,7 +308,8 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
     return nullptr;
   }
   const bool exact = !HasWildcards(name) && name != "." && name != "..";
-  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact, kinds_only);
+  std::unique_ptr<HostSearch> search = SearchDelivered(folder, name, exact, kinds_only, error);
+  if (error != 0) return nullptr;  // the folder did not answer
   if (search == nullptr) {
     const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
     if (t.Error != 0) {
@@ -268,7 +319,14 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
     HostDirReader reader;
     std::string host;
     error = OnHostPath(
-        t, [&reader](const std::string& h) { return reader.Open(h); }, host, ERROR_PATH_NOT_FOUND);
+        t,
+        [&reader, limit = TimeLimit()](const std::string& h) {
+          UniqueFd fd;
+          const int e = OpenFolderWithin(h, O_RDONLY | O_DIRECTORY, false, limit, fd);
+          if (e == 0) reader.Adopt(std::move(fd));
+          return e;
+        },
+        host, ERROR_PATH_NOT_FOUND);
     if (error != 0) return nullptr;
     SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
     search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
@@ -282,14 +340,60 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
   return search;
 }
 
+std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
+                                                 std::uint32_t exclude) {
+  // Resolved here and probed on threads; what cannot be opened as written
+  // (found only ignoring letter case, say) is probed the serial way, and so
+  // is a path near the longest a search pattern may be.
+  std::vector<std::string> hosts;
+  std::vector<std::size_t> probed;
+  std::vector<bool> found(folders.size(), false);
+  std::vector<std::size_t> serial;
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (folders[i].size() + 3 >= MAX_PATH - 5) {
+      serial.push_back(i);
+      continue;
+    }
+    const Target t = Locate(folders[i]);
+    if (t.Error != 0) {
+      serial.push_back(i);
+      continue;
+    }
+    hosts.push_back(JoinHostPath(
+        t.Base, t.IsRoot() ? std::string_view() : std::string_view(t.Full).substr(t.RestAt)));
+    probed.push_back(i);
+  }
+  const std::vector<ProbeAnswer> answers = ProbeHostFolders(hosts, exclude, TimeLimit());
+  for (std::size_t k = 0; k < probed.size(); ++k) {
+    if (answers[k] == ProbeAnswer::NotOpened)
+      serial.push_back(probed[k]);
+    else
+      found[probed[k]] = answers[k] == ProbeAnswer::SubFolder;
+  }
+  std::sort(serial.begin(), serial.end());
+  for (const std::size_t i : serial)
+    found[i] = FileSystem::HaveSubFolders({folders[i]}, exclude)[0];
+  return found;
+}
+
 std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder, std::string& name,
-                                                            bool exact, bool kinds_only) {
+                                                            bool exact, bool kinds_only,
+                                                            std::uint32_t& error) {
+  error = 0;
   const DeliveredEntry& d = searches_->Delivered;
   if (folder.empty() || !d.IsPathOf(folder) || !d.IsFolder) return nullptr;
   HostDirReader reader;
-  // Below the open folder, where it was just listed. Whatever keeps it from
-  // opening now is told by the way through the path.
-  if (reader.OpenAt(d.Owner->FolderFd(), d.Name.c_str()) != 0) return nullptr;
+  // Below the open folder, where it was just listed. Whatever else keeps it
+  // from opening now is told by the way through the path.
+  UniqueFd fd;
+  const int opened =
+      OpenFolderWithin(d.Name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd, d.Owner->FolderFd());
+  if (opened == kNoAnswer || opened == kStopped) {
+    error = opened == kNoAnswer ? ERROR_SEM_TIMEOUT : ERROR_OPERATION_ABORTED;
+    return nullptr;
+  }
+  if (opened != 0) return nullptr;
+  reader.Adopt(std::move(fd));
   if (folder.back() == '\\') folder.pop_back();
   SearchFolder searched{std::move(folder), d.Folder->BaseLength, d.Folder->RestAt};
   auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
@@ -335,11 +439,13 @@ std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
   std::string host;
   const std::uint32_t error = OnHostPath(
       t,
-      [](const std::string& h) {
-        struct stat st;
-        if (stat(h.c_str(), &st) != 0) return errno;
-        if (!S_ISDIR(st.st_mode)) return kNotAFolder;
-        return chdir(h.c_str()) == 0 ? 0 : errno;
+      [limit = TimeLimit()](const std::string& h) {
+        // Entered through the folder opened for it: the path is walked on
+        // a thread that a dead mount may keep.
+        UniqueFd fd;
+        if (const int e = OpenFolderWithin(h, O_PATH | O_DIRECTORY, true, limit, fd); e != 0)
+          return e;
+        return fchdir(fd.Get()) == 0 ? 0 : errno;
       },
       host);
   if (error != 0) return error;

@@ -8,10 +8,12 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDrives.h"
@@ -37,6 +39,9 @@ class HostFileSystem final : public FileSystem {
   // Without a status query for entries whose type the folder lists.
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
+  // The folders are probed on a few threads at once.
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
+                                   std::uint32_t exclude) override;
   // Linux keeps names apart that differ only in letter case.
   std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override;
@@ -66,6 +71,11 @@ class HostFileSystem final : public FileSystem {
     return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
   }
 
+  // How long a folder read or a status query may go unanswered before the
+  // search gives up with ERROR_SEM_TIMEOUT (10 s to begin with).
+  std::chrono::milliseconds TimeLimit() const { return searches_->TimeLimit; }
+  void SetTimeLimit(std::chrono::milliseconds limit) { searches_->TimeLimit = limit; }
+
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();
 
@@ -88,9 +98,9 @@ class HostFileSystem final : public FileSystem {
 
   // A search of the folder an open search has just delivered, opened without
   // resolving its path again; null (folder and name untouched) when folder is
-  // not that entry.
+  // not that entry, or (error set) when the folder did not answer in time.
   std::unique_ptr<HostSearch> SearchDelivered(std::string& folder, std::string& name, bool exact,
-                                              bool kinds_only);
+                                              bool kinds_only, std::uint32_t& error);
   std::unique_ptr<FindSearch> FindFirst(const std::string& pattern, FindData& first,
                                         std::uint32_t& error, bool kinds_only);
 

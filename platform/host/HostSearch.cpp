@@ -37,7 +37,8 @@ HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
       match_all_(pattern_ == "*" || pattern_ == "*.*"),
       dots_left_(with_dots && !exact ? 2 : 0),
       exact_(exact),
-      kinds_only_(kinds_only) {
+      kinds_only_(kinds_only),
+      read_ahead_(!kinds_only && !exact) {
   if (exact_) plain_trimmed_ = NameWithoutEnd(pattern_);
   ++shared_->OpenSearches;
 }
@@ -60,17 +61,18 @@ void HostSearch::KnowDots(const struct stat* self, const struct stat* parent) {
 
 const struct stat* HostSearch::FolderStatus() {
   if (self_known_ == Known::NotYet)
-    self_known_ = fstat(reader_.Fd(), &self_) == 0 ? Known::Yes : Known::Never;
+    self_known_ = fstat(FolderFd(), &self_) == 0 ? Known::Yes : Known::Never;
   return self_known_ == Known::Yes ? &self_ : nullptr;
 }
 
 const struct stat* HostSearch::ParentStatus() {
   if (parent_known_ == Known::NotYet)
-    parent_known_ = StatusAt(reader_.Fd(), "..", parent_) >= 0 ? Known::Yes : Known::Never;
+    parent_known_ = StatusAt(FolderFd(), "..", parent_) >= 0 ? Known::Yes : Known::Never;
   return parent_known_ == Known::Yes ? &parent_ : nullptr;
 }
 
 bool HostSearch::Next(FindData& data, std::uint32_t& error) {
+  if (read_ahead_ && !ended_) return NextAhead(data, error);
   // "." and ".." come first whatever order the folder keeps, and also from
   // file systems that do not list them.
   while (dots_left_ > 0) {
@@ -119,6 +121,48 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
   }
   error = ERROR_NO_MORE_FILES;
   return false;
+}
+
+bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
+  if (ahead_ == nullptr) {
+    // Statuses the caller knew already are not asked again: then the dots
+    // come from here, the rest from the threads.
+    const bool dots_ahead =
+        dots_left_ == 2 && self_known_ == Known::NotYet && parent_known_ == Known::NotYet;
+    if (dots_ahead) dots_left_ = 0;
+    ahead_ = std::make_unique<HostReadAhead>(
+        reader_.Release(), match_all_ ? std::string() : pattern_, dots_ahead, shared_->TimeLimit);
+  }
+  while (dots_left_ > 0) {
+    const bool self = dots_left_-- == 2;
+    const std::string_view name = self ? "." : "..";
+    if (!match_all_ && !MatchesPattern(name, pattern_)) continue;
+    const struct stat* st = self ? FolderStatus() : ParentStatus();
+    if (st == nullptr) continue;
+    Fill(name, *st, data);
+    if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+    return true;
+  }
+  for (;;) {
+    const AheadEntry* e = ahead_->Next(error);
+    if (e == nullptr) {
+      ended_ = true;
+      Forget();
+      return false;
+    }
+    if (e->FollowError < 0) continue;  // removed since the folder was read
+    if (IsDots(e->Name.c_str())) {
+      if (e->Name.size() == 1) KnowDots(&e->Status, nullptr);
+      Fill(e->Name, e->Status, data);
+      if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+      return true;
+    }
+    Fill(e->Name, e->Status, data);
+    const bool as_queried = e->FollowError == 0 || e->FollowError == ENOENT;
+    Remember(e->Name, S_ISDIR(e->Status.st_mode), &e->Status, as_queried,
+             e->Type == DT_DIR && S_ISDIR(e->Status.st_mode));
+    return true;
+  }
 }
 
 bool HostSearch::Describe(const char* name, std::size_t length, unsigned char type,

@@ -1,6 +1,8 @@
 #pragma once
 // What the searches of one host file system share.
 
+#include <chrono>
+
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostDelivered.h"
 
@@ -13,6 +15,8 @@ struct SearchShared {
   // so that a change of the time zone shows in the next search.
   DosTimeCache Times;
   int OpenSearches = 0;
+  // How long a query may go unanswered before the search gives up.
+  std::chrono::milliseconds TimeLimit{10'000};
 };
 
 }  // namespace dv

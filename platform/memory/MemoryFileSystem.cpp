@@ -1,8 +1,12 @@
 #include "platform/memory/MemoryFileSystem.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
+
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -30,15 +34,35 @@ std::vector<std::string> NamesAfterRoot(std::string_view full, std::size_t root_
   return names;
 }
 
+// How a query of a slow or dead volume is answered.
+struct Pace {
+  std::chrono::microseconds latency{0};
+  std::chrono::milliseconds limit{0};
+
+  // 0 once the latency has passed, or the error of a query that gave up.
+  std::uint32_t Answer(bool answers = true) const {
+    if (answers && latency.count() <= 0) return ERROR_SUCCESS;
+    std::mutex mutex;
+    std::condition_variable never;
+    std::unique_lock lock(mutex);
+    const auto wait = answers ? std::chrono::ceil<std::chrono::milliseconds>(latency) : limit;
+    const WaitEnd end = WaitFor(
+        lock, never, [] { return false; }, wait);
+    return end == WaitEnd::TimedOut && answers ? ERROR_SUCCESS : ErrorOf(end);
+  }
+};
+
 // A search delivers the folder's entries as they were when it started.
 class MemorySearch final : public FindSearch {
  public:
   MemorySearch(std::vector<FindData> entries, std::size_t limit, std::uint32_t fail_error,
-               std::shared_ptr<std::size_t> open)
+               std::shared_ptr<std::size_t> open, Pace pace, std::size_t hang_at)
       : entries_(std::move(entries)),
         limit_(limit),
         fail_error_(fail_error),
-        open_(std::move(open)) {
+        open_(std::move(open)),
+        pace_(pace),
+        hang_at_(hang_at) {
     ++*open_;
   }
   ~MemorySearch() override { --*open_; }
@@ -46,6 +70,12 @@ class MemorySearch final : public FindSearch {
   MemorySearch& operator=(const MemorySearch&) = delete;
 
   bool Next(FindData& data, std::uint32_t& error) override {
+    if (next_ < entries_.size() || next_ >= hang_at_) {
+      if (const std::uint32_t gave_up = pace_.Answer(next_ < hang_at_); gave_up != 0) {
+        error = gave_up;
+        return false;
+      }
+    }
     if (next_ >= limit_) {
       error = fail_error_;
       return false;
@@ -65,6 +95,8 @@ class MemorySearch final : public FindSearch {
   std::size_t limit_;
   std::uint32_t fail_error_;
   std::shared_ptr<std::size_t> open_;
+  Pace pace_;
+  std::size_t hang_at_;
 };
 
 }  // namespace
@@ -81,6 +113,7 @@ struct MemoryFileSystem::Node {
   bool deny_search = false;
   bool deny_entry = false;
   std::optional<std::size_t> fail_after;
+  std::optional<std::size_t> hang_after;
   std::uint32_t fail_error = ERROR_SUCCESS;
 
   bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -131,7 +164,8 @@ struct MemoryFileSystem::Found {
   std::uint32_t error = ERROR_SUCCESS;
 };
 
-MemoryFileSystem::MemoryFileSystem() : open_searches_(std::make_shared<std::size_t>(0)) {}
+MemoryFileSystem::MemoryFileSystem()
+    : open_searches_(std::make_shared<std::size_t>(0)), time_limit_(kDefaultTimeLimit) {}
 
 MemoryFileSystem::~MemoryFileSystem() = default;
 
@@ -266,6 +300,14 @@ void MemoryFileSystem::FailSearchAfter(std::string_view folder, std::size_t entr
   node.fail_error = error;
 }
 
+void MemoryFileSystem::NeverAnswer(std::string_view folder, std::size_t entries) {
+  Existing(folder, true).hang_after = entries;
+}
+
+void MemoryFileSystem::AnswerAgain(std::string_view folder) {
+  Existing(folder, true).hang_after.reset();
+}
+
 void MemoryFileSystem::RemoveFolderAfter(Call call, std::size_t k, std::string folder) {
   removals_.push_back(PendingRemoval{call, std::max<std::size_t>(k, 1), std::move(folder)});
 }
@@ -312,6 +354,7 @@ unsigned MemoryFileSystem::GetDriveType(const std::string& root) {
 }
 
 std::uint32_t MemoryFileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
+  if ((error = Pace{latency_, time_limit_}.Answer()) != 0) return INVALID_FILE_ATTRIBUTES;
   const ResolvedPath r = ResolvePath(path, ServiceContext());
   error = r.Error;
   if (error != ERROR_SUCCESS) return INVALID_FILE_ATTRIBUTES;
@@ -352,6 +395,9 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     if (f.error != ERROR_SUCCESS || !f.node->IsFolder()) return ERROR_PATH_NOT_FOUND;
     if (full.size() + 1 + name.size() > MAX_PATH) return ERROR_FILENAME_EXCED_RANGE;
     const Node& node = *f.node;
+    const Pace pace{latency_, time_limit_};
+    const std::size_t hang_at = node.hang_after.value_or(std::string::npos);
+    if (const std::uint32_t gave_up = pace.Answer(hang_at != 0); gave_up != 0) return gave_up;
     if (node.deny_search) return ERROR_ACCESS_DENIED;
     if (node.fail_after == std::size_t{0}) return node.fail_error;
     // A plain name is read as the attribute query reads it.
@@ -380,7 +426,7 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     first = entries.front();
     search = std::make_unique<MemorySearch>(std::move(entries),
                                             node.fail_after.value_or(std::string::npos),
-                                            node.fail_error, open_searches_);
+                                            node.fail_error, open_searches_, pace, hang_at);
     return ERROR_SUCCESS;
   }();
   AfterCall(Call::FindFirstFile, pattern);
@@ -408,6 +454,8 @@ std::string MemoryFileSystem::StoredSpelling(const std::string& path) {
 std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   ++set_current_calls_;
   const std::uint32_t result = [&]() -> std::uint32_t {
+    if (const std::uint32_t gave_up = Pace{latency_, time_limit_}.Answer(); gave_up != 0)
+      return gave_up;
     const ResolvedPath r = ResolvePath(path, ServiceContext());
     if (r.Error != ERROR_SUCCESS) return r.Error;
     const Found f = Walk(r.Full);

@@ -10,6 +10,7 @@
 //   fs.SetCurrentDirectory("C:\\DATA");
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,6 +76,19 @@ class MemoryFileSystem final : public FileSystem {
   void FailSearchAfter(std::string_view folder, std::size_t entries,
                        std::uint32_t error = ERROR_NOT_READY);
 
+  // Slow and dead volumes: every query (a search's start and each further
+  // entry, a change of folder, an attribute query) takes latency, waited for
+  // as for a real slow file system (the window kept alive, a stop taken).
+  void SetLatency(std::chrono::microseconds latency) { latency_ = latency; }
+  // A search of the folder delivers `entries` entries and then gets no
+  // answer (FindFirstFile itself when 0): it fails with ERROR_SEM_TIMEOUT
+  // once the time limit has passed, or ERROR_OPERATION_ABORTED on a stop.
+  void NeverAnswer(std::string_view folder, std::size_t entries = 0);
+  // The folder answers again (a mount that came back).
+  void AnswerAgain(std::string_view folder);
+  void SetTimeLimit(std::chrono::milliseconds limit) { time_limit_ = limit; }
+  std::chrono::milliseconds TimeLimit() const { return time_limit_; }
+
   enum class Call { FindFirstFile, SetCurrentDirectory };
   // Removes `folder` right after the k-th call of that kind from now (k >= 1).
   void RemoveFolderAfter(Call call, std::size_t k, std::string folder);
@@ -139,6 +153,8 @@ class MemoryFileSystem final : public FileSystem {
   void Changed(std::string_view path, bool folder) const {
     if (changed_) changed_(std::string(path), folder);
   }
+  std::chrono::microseconds latency_{0};
+  std::chrono::milliseconds time_limit_;
 };
 
 }  // namespace dv

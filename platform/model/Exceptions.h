@@ -40,6 +40,8 @@ class EInOutError : public Exception {
         return "Disk full";
       case 106:
         return "Invalid numeric input";
+      case 121:  // a query that got no answer within the time limit
+        return "Network path not responding";
       default:
         return "I/O error " + std::to_string(code);
     }

@@ -1,8 +1,10 @@
 #include "platform/qt/QtDispatch.h"
 
+#include <QCoreApplication>
 #include <deque>
 
 #include "platform/controls/Forms.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -25,9 +27,10 @@ void ReportCurrentError() noexcept {
   }
 }
 
-void RunPosted(QPointer<QObject> context, std::function<void()> call) {
+void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_long_work) {
   if (running) {
     waiting.push_back({std::move(context), std::move(call)});
+    if (ends_long_work) RequestStop();
     return;
   }
   running = true;
@@ -38,6 +41,22 @@ void RunPosted(QPointer<QObject> context, std::function<void()> call) {
     if (!next.Context.isNull()) Guarded(next.Call);
   }
   running = false;
+}
+
+bool CallRunning() { return running; }
+
+HoldPostedCalls::HoldPostedCalls() : was_running_(running) { running = true; }
+
+HoldPostedCalls::~HoldPostedCalls() { running = was_running_; }
+
+void RunHeldCallsLater() {
+  if (running || waiting.empty()) return;
+  QMetaObject::invokeMethod(
+      QCoreApplication::instance(),
+      [] {
+        if (!waiting.empty()) RunPosted(QCoreApplication::instance(), [] {});
+      },
+      Qt::QueuedConnection);
 }
 
 }  // namespace dv

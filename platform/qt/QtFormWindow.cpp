@@ -13,19 +13,23 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSplitter.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
 
 class FormWidget final : public QWidget {
  public:
-  std::function<void()> Closed;
+  // Returns whether the window may close now.
+  std::function<bool()> Closed;
   std::function<void(QSize)> Resized;
 
  protected:
   void closeEvent(QCloseEvent* event) override {
-    if (Closed) Closed();
-    event->accept();
+    if (!Closed || Closed())
+      event->accept();
+    else
+      event->ignore();
   }
   void resizeEvent(QResizeEvent* event) override {
     QWidget::resizeEvent(event);
@@ -39,7 +43,7 @@ QtFormWindow::QtFormWindow(QtFrontEnd& front, TForm& form)
     : QtWindow(front, form, new FormWidget), form_(form), labels_(*this) {
   auto* widget = static_cast<FormWidget*>(Widget());
   widget->setWindowTitle(ToQString(form.Caption()));
-  widget->Closed = [this] { UserClosed(); };
+  widget->Closed = [this] { return UserClosed(); };
   widget->Resized = [this](QSize size) { UserResized(size); };
 }
 
@@ -50,10 +54,18 @@ void QtFormWindow::Detach() {
   }
 }
 
-void QtFormWindow::UserClosed() {
-  if (Syncing() || !form_.Visible()) return;
+bool QtFormWindow::UserClosed() {
+  if (Syncing() || !form_.Visible()) return true;
+  if (Busy()) {
+    // Long work is under way inside a call: it stops, then the form closes.
+    PostChoice(Widget(), [this] {
+      if (form_.Visible()) Widget()->close();
+    });
+    return false;
+  }
   Guarded([this] { form_.Close(); });
   if (Application().Terminated()) QCoreApplication::quit();
+  return true;
 }
 
 void QtFormWindow::UserResized(QSize size) {

@@ -26,7 +26,7 @@ class QtFormWindow final : public QtWindow {
   void AddSplitters();
 
   // From the widget.
-  void UserClosed();
+  bool UserClosed();
   void UserResized(QSize size);
 
  protected:

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/controls/FrontEnd.h"
+#include "platform/qt/QtBusy.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/system/FolderWatch.h"
 
@@ -58,6 +59,7 @@ class QtFrontEnd final : public FrontEnd {
 
   double scale_ = 1.0;
   IconCache icons_;
+  QtBusy busy_;
   DialogAnswer answer_;
   bool hourglass_ = false;
   std::unique_ptr<QTimer> watch_pump_;

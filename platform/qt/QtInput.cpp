@@ -37,9 +37,10 @@ void ShowDragCursor() {
 }
 
 // Runs call now unless another call into the controls is still running;
-// false when it had to wait.
+// false (and not run at all: it refers to the event) when it would have to wait.
 template <class F>
 bool RunNow(QObject* context, F call) {
+  if (CallRunning()) return false;
   bool ran = false;
   RunPosted(context, [&ran, &call] {
     ran = true;

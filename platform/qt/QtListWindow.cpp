@@ -83,14 +83,14 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setModel(model_.get());
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
-    Post(View(), [this] { list_.DoubleClick(); });
+    PostChoice(View(), [this] { list_.DoubleClick(); });
   };
   static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
   };
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
-        Post(View(), [this, column] {
+        PostChoice(View(), [this, column] {
           list_.ClickColumn(column);
           // The header moves its indicator by itself on a click: put back the control's.
           if (View() != nullptr) SyncSettings();
@@ -118,6 +118,7 @@ QtListWindow::~QtListWindow() {
 QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget()); }
 
 void QtListWindow::Detach() {
+  delete note_.data();
   for (const auto& c : connections_) QObject::disconnect(c);
   connections_.clear();
   if (auto* view = static_cast<ListWidget*>(View())) {
@@ -350,12 +351,54 @@ void QtListWindow::Handle(const WindowNotice& notice) {
     case WindowChange::PropertyChanged:
       SyncSettings();
       break;
+    case WindowChange::TextChanged:
+      ShowNote();
+      break;
+    case WindowChange::BoundsChanged:
+      PlaceNote();
+      break;
     case WindowChange::Repaint:
+      if (note_ != nullptr && note_->isVisible()) note_->repaint();
       view->viewport()->repaint();
       break;
     default:
       break;
   }
+}
+
+void QtListWindow::ShowNote() {
+  const QString text = ToQString(list_.Note());
+  if (text.isEmpty()) {
+    if (note_ != nullptr) note_->hide();
+    return;
+  }
+  if (note_ == nullptr) {
+    QTreeView* view = View();
+    QWidget* parent = view->parentWidget() != nullptr ? view->parentWidget() : view;
+    note_ = new QLabel(parent);
+    note_->setObjectName(QStringLiteral("listNote"));
+    note_->setAutoFillBackground(true);
+    note_->setMargin(4);
+    note_->setBackgroundRole(QPalette::ToolTipBase);
+    note_->setForegroundRole(QPalette::ToolTipText);
+  }
+  note_->setText(text);
+  // Held rows are not read, but the view paints again (empty) while the
+  // note tells how far the listing has got.
+  if (held_ > 0) View()->setUpdatesEnabled(true);
+  PlaceNote();
+  note_->show();
+  note_->raise();
+}
+
+void QtListWindow::PlaceNote() {
+  QTreeView* view = View();
+  if (note_ == nullptr || view == nullptr) return;
+  const QSize size = note_->sizeHint();
+  QRect area = view->geometry();
+  if (note_->parentWidget() == view) area.moveTopLeft({0, 0});
+  note_->setGeometry(area.left() + 2, area.bottom() - size.height() - 2,
+                     std::min(size.width(), area.width() - 4), size.height());
 }
 
 void QtListWindow::ApplyColor(const QColor& color) {

@@ -4,7 +4,9 @@
 // header click goes to its ClickColumn, a double click to its DoubleClick,
 // and selection and focus are mapped both ways.
 
+#include <QLabel>
 #include <QMetaObject>
+#include <QPointer>
 #include <QTreeView>
 #include <memory>
 #include <vector>
@@ -41,6 +43,10 @@ class QtListWindow final : public QtWindow {
   void ScrollTo(int index, bool to_top);
   // Tells the control which row stands at the top of the view.
   void ReportTop();
+  // The control's note, over the bottom of the rows' area; a sibling of the
+  // view, so that it shows while the view holds its repaints.
+  void ShowNote();
+  void PlaceNote();
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -51,6 +57,7 @@ class QtListWindow final : public QtWindow {
   int scroll_owed_ = -1;
   bool scroll_owed_to_top_ = false;
   int held_ = 0;
+  QPointer<QLabel> note_;
 };
 
 }  // namespace dv

@@ -104,7 +104,7 @@ void QtTreeWindow::UserToggled(const QModelIndex& index, bool expand) {
   if (Syncing()) return;
   TTreeNode* node = QtTreeModel::NodeOf(index);
   if (node == nullptr) return;
-  Post(View(), [this, node, alive = node->LifetimeToken(), expand] {
+  PostChoice(View(), [this, node, alive = node->LifetimeToken(), expand] {
     if (alive.expired()) return;
     try {
       if (expand)
@@ -129,7 +129,7 @@ void QtTreeWindow::UserSelected() {
     Post(View(), [this] { SyncSelection(); });
     return;
   }
-  Post(View(), [this, node, alive = node->LifetimeToken()] {
+  PostChoice(View(), [this, node, alive = node->LifetimeToken()] {
     if (alive.expired()) return;
     try {
       Tree().UserSelect(node);

@@ -57,6 +57,27 @@ std::string FileSystem::ErrorMessage(std::uint32_t code) {
   }
 }
 
+std::vector<bool> FileSystem::HaveSubFolders(const std::vector<std::string>& folders,
+                                             std::uint32_t exclude) {
+  std::vector<bool> found;
+  found.reserve(folders.size());
+  for (const std::string& folder : folders) {
+    FindData entry;
+    std::uint32_t error = 0;
+    const std::unique_ptr<FindSearch> search = FindFirstFileKinds(folder + "*.*", entry, error);
+    bool any = false;
+    if (search != nullptr) {
+      do {
+        any = (entry.Attributes & exclude) == 0 &&
+              (entry.Attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 && entry.Name != "." &&
+              entry.Name != "..";
+      } while (!any && search->Next(entry, error));
+    }
+    found.push_back(any);
+  }
+  return found;
+}
+
 FileSystem& FileSys() { return *current_fs; }
 
 FileSystem* InstallFileSystem(FileSystem* fs) {

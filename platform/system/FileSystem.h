@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dv {
 
@@ -35,9 +36,11 @@ inline constexpr std::uint32_t ERROR_ACCESS_DENIED = 5;
 inline constexpr std::uint32_t ERROR_NO_MORE_FILES = 18;
 inline constexpr std::uint32_t ERROR_NOT_READY = 21;
 inline constexpr std::uint32_t ERROR_BAD_NETPATH = 53;
+inline constexpr std::uint32_t ERROR_SEM_TIMEOUT = 121;  // no answer within the time limit
 inline constexpr std::uint32_t ERROR_INVALID_NAME = 123;
 inline constexpr std::uint32_t ERROR_FILENAME_EXCED_RANGE = 206;
 inline constexpr std::uint32_t ERROR_DIRECTORY = 267;
+inline constexpr std::uint32_t ERROR_OPERATION_ABORTED = 995;  // a person's stop
 
 // Longest path the current-directory services accept (characters, without the NUL).
 inline constexpr std::size_t MAX_PATH = 260;
@@ -85,6 +88,13 @@ class FileSystem {
                                                          FindData& first, std::uint32_t& error) {
     return FindFirstFile(pattern, first, error);
   }
+  // The probe behind a tree's expand marks: for each folder (a full path
+  // ending in "\"), whether a search of folder + "*.*" finds a sub-folder,
+  // other than "." and "..", with none of the exclude bits. The answers are
+  // those of one such search after another, which is the default; a backend
+  // may ask them all at once. A folder that gives no answer has none.
+  virtual std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
+                                           std::uint32_t exclude);
   // The full path that path (full or relative to the current folder) names,
   // each component that exists spelled as the volume stores it: the name in
   // its exact letter case when there is one, else the stored name equal to it

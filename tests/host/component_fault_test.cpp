@@ -292,7 +292,9 @@ TEST_F(ComponentFaultTest, AFolderRemovedDuringTheListing) {
   EXPECT_GE(rows, 1);
   EXPECT_LE(rows, 2002);
   EXPECT_EQ(l.list.DirCount() + l.list.FileCount(), rows);
-  EXPECT_EQ(l.files.Caption(), std::to_string(l.list.FileCount()));
+  std::string counted = l.files.Caption();
+  std::erase_if(counted, [](char c) { return c < '0' || c > '9'; });  // the digit groups
+  EXPECT_EQ(counted, std::to_string(l.list.FileCount()));
 }
 
 // Links round in a circle are files of their own; a link to its own folder

@@ -362,17 +362,27 @@ TEST_F(HostSearchTest, SearchesHoldTheFolderOpenOnlyWhileTheyLast) {
   EXPECT_EQ(OpenDescriptors(), before);
 }
 
-TEST_F(HostSearchTest, EntriesComeAsTheFolderIsRead) {
-  tree_.File("first");
+TEST_F(HostSearchTest, EntriesRemovedWhileTheFolderIsReadComeWholeOrNotAtAll) {
+  for (int i = 0; i < 300; ++i) tree_.File("f" + std::to_string(i), std::string(7, 'x'));
   FindData d;
   std::uint32_t error = 0;
   auto search = fs_.FindFirstFile(Win("*"), d, error);
   ASSERT_NE(search, nullptr);
-  // An entry removed before it is reached is not delivered.
-  ASSERT_EQ(unlink(tree_.Path("first").c_str()), 0);
+  for (int i = 0; i < 300; i += 2)
+    ASSERT_EQ(unlink(tree_.Path("f" + std::to_string(i)).c_str()), 0);
   std::vector<std::string> names{d.Name};
-  while (search->Next(d, error)) names.push_back(d.Name);
-  EXPECT_EQ(names, (std::vector<std::string>{".", ".."}));
+  while (search->Next(d, error)) {
+    names.push_back(d.Name);
+    if (d.Name[0] == 'f') {
+      EXPECT_EQ(d.Size, 7u) << d.Name;
+    }
+  }
+  EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  EXPECT_EQ(names[0], ".");
+  EXPECT_EQ(names[1], "..");
+  // Those still there all come.
+  for (int i = 1; i < 300; i += 2)
+    EXPECT_NE(std::find(names.begin(), names.end(), "f" + std::to_string(i)), names.end()) << i;
 }
 
 // Nested folders of 60-character names to reach a total length.

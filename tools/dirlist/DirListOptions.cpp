@@ -164,6 +164,10 @@ std::string DirListUsage() {
          "                   (--hidden, --system: show hidden, system folders too;\n"
          "                   --unsorted: in the order the file system gives)\n"
          "\n"
+         "Environment: DIRLIST_TIME_LIMIT=SECONDS gives up on a folder read or a\n"
+         "status query that gets no answer in that time (default 10): the listing\n"
+         "fails with \"Network path not responding\".\n"
+         "\n"
          "Exit status: 0 on success, 1 when the folder cannot be listed, 2 for a bad\n"
          "command line.\n";
 }

@@ -1,0 +1,107 @@
+#include "platform/system/Waiting.h"
+
+#include <thread>
+#include <utility>
+
+namespace dv {
+namespace {
+
+// Long work and the turns run on the user's thread only.
+int busy_depth = 0;
+BusyClock::time_point busy_since;
+BusyClock::time_point last_turn;
+bool stop_requested = false;
+bool in_turn = false;
+BusyHooks hooks;
+
+// How often a wait looks at the clock and the stop request.
+constexpr std::chrono::milliseconds kWaitSlice{10};
+
+}  // namespace
+
+BusyScope::BusyScope() {
+  if (busy_depth++ == 0) {
+    busy_since = BusyClock::now();
+    last_turn = busy_since;
+    stop_requested = false;
+  }
+}
+
+BusyScope::~BusyScope() {
+  if (--busy_depth > 0) return;
+  stop_requested = false;
+  if (hooks.Ended) {
+    try {
+      hooks.Ended();
+    } catch (...) {
+      // Only schedules the held actions; nothing to undo here.
+    }
+  }
+}
+
+bool Busy() { return busy_depth > 0; }
+
+BusyClock::duration BusyFor() {
+  return Busy() ? BusyClock::now() - busy_since : BusyClock::duration::zero();
+}
+
+bool BusyLong() { return BusyFor() >= kBusyDelay; }
+
+BusyHooks SetBusyHooks(BusyHooks value) { return std::exchange(hooks, std::move(value)); }
+
+void KeepAlive() {
+  if (!Busy() || in_turn || !hooks.Turn) return;
+  const auto now = BusyClock::now();
+  if (now - busy_since < kBusyDelay || now - last_turn < kBusyTurn) return;
+  in_turn = true;
+  try {
+    hooks.Turn();
+  } catch (...) {
+    // A turn only paints; a failure there must not end the work.
+  }
+  in_turn = false;
+  last_turn = BusyClock::now();
+}
+
+void RequestStop() {
+  if (Busy()) stop_requested = true;
+}
+
+bool StopRequested() { return stop_requested; }
+
+WaitEnd WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                const std::function<bool()>& ready, std::chrono::milliseconds limit,
+                bool stoppable) {
+  const auto deadline = BusyClock::now() + limit;
+  for (;;) {
+    if (ready()) return WaitEnd::Ready;
+    if (stoppable && StopRequested()) return WaitEnd::Stopped;
+    const auto now = BusyClock::now();
+    if (now >= deadline) return WaitEnd::TimedOut;
+    changed.wait_until(lock, std::min(deadline, now + kWaitSlice));
+    if (ready()) return WaitEnd::Ready;
+    lock.unlock();
+    KeepAlive();
+    lock.lock();
+  }
+}
+
+std::uint32_t ErrorOf(WaitEnd end) {
+  switch (end) {
+    case WaitEnd::Ready:
+      break;
+    case WaitEnd::Stopped:
+      return ERROR_OPERATION_ABORTED;
+    case WaitEnd::TimedOut:
+      return ERROR_SEM_TIMEOUT;
+  }
+  return 0;
+}
+
+namespace detail {
+
+void RunDetached(std::function<void()> work) { std::thread(std::move(work)).detach(); }
+
+}  // namespace detail
+
+}  // namespace dv

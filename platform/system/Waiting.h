@@ -1,0 +1,112 @@
+#pragma once
+// Long work on the user's thread without a frozen window. A listing or an
+// expansion marks itself with a BusyScope; while one runs longer than a
+// moment, KeepAlive (called by its own steps and by every wait for a slow
+// file system) hands the front end a short turn to paint and to take a
+// person's request to stop. The work itself stays one synchronous call.
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+
+#include "platform/system/FileSystem.h"
+
+namespace dv {
+
+using BusyClock = std::chrono::steady_clock;
+
+// How long work runs before the window is kept alive, and how often then.
+inline constexpr std::chrono::milliseconds kBusyDelay{300};
+inline constexpr std::chrono::milliseconds kBusyTurn{40};
+
+// Marks long work; a scope inside another belongs to the outer one. The
+// outermost forgets any request to stop on entry and on exit.
+class BusyScope {
+ public:
+  BusyScope();
+  ~BusyScope();
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+};
+
+// Inside long work, and since when (the outermost scope's start).
+bool Busy();
+BusyClock::duration BusyFor();
+// Past the moment after which the window is kept alive.
+bool BusyLong();
+
+// What a front end does for long work (installed by it; empty: nothing):
+// Turn paints the windows and takes Esc, Ended runs when the outermost long
+// work is over (and takes the person's actions held back meanwhile).
+struct BusyHooks {
+  std::function<void()> Turn;
+  std::function<void()> Ended;
+};
+// Returns the hooks it replaces.
+BusyHooks SetBusyHooks(BusyHooks hooks);
+// Gives the front end its turn when the work is long and the last turn is
+// kBusyTurn ago; never nested in a turn.
+void KeepAlive();
+
+// A person asked the work under way to stop (Esc, another folder chosen);
+// ignored outside long work.
+void RequestStop();
+bool StopRequested();
+
+// How a wait for another thread ended.
+enum class WaitEnd { Ready, Stopped, TimedOut };
+
+// Waits with lock held until ready() is true, the time limit has passed or
+// (when stoppable) a stop was asked for, keeping the window alive meanwhile.
+// The lock is released while the front end has its turn.
+WaitEnd WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
+                const std::function<bool()>& ready, std::chrono::milliseconds limit,
+                bool stoppable = true);
+
+// Runs query on a thread of its own and waits for it as WaitFor does; a
+// query that does not answer in time is left to finish (or hang) alone, so
+// it must own everything it touches. Its result is in answer when Ready.
+template <class T>
+WaitEnd AskWithin(std::function<T()> query, T& answer, std::chrono::milliseconds limit,
+                  bool stoppable = true);
+
+// The error code of a query that gave up: ERROR_SEM_TIMEOUT or
+// ERROR_OPERATION_ABORTED (0 when it answered).
+std::uint32_t ErrorOf(WaitEnd end);
+
+// The time limit a backend starts with.
+inline constexpr std::chrono::milliseconds kDefaultTimeLimit{10'000};
+
+namespace detail {
+// Starts work on a detached thread.
+void RunDetached(std::function<void()> work);
+}  // namespace detail
+
+template <class T>
+WaitEnd AskWithin(std::function<T()> query, T& answer, std::chrono::milliseconds limit,
+                  bool stoppable) {
+  struct Shared {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool done = false;
+    T result{};
+  };
+  auto shared = std::make_shared<Shared>();
+  detail::RunDetached([shared, query = std::move(query)]() mutable {
+    T result = query();
+    query = nullptr;  // what it holds goes before the waiter goes on
+    const std::lock_guard lock(shared->mutex);
+    shared->result = std::move(result);
+    shared->done = true;
+    shared->changed.notify_all();
+  });
+  std::unique_lock lock(shared->mutex);
+  const WaitEnd end = WaitFor(
+      lock, shared->changed, [&] { return shared->done; }, limit, stoppable);
+  if (end == WaitEnd::Ready) answer = std::move(shared->result);
+  return end;
+}
+
+}  // namespace dv

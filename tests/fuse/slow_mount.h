@@ -1,0 +1,90 @@
+#pragma once
+// A mount of the slow user-space file system (tests/fuse/slowfs), made in
+// the test program's own mount namespace and ended by the test: unmounted,
+// then its process killed, which also frees the queries it never answered.
+
+#include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/statfs.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+namespace dv::test {
+
+// The whole test program runs in a private mount namespace, made before any
+// thread starts; empty, or why there is none.
+inline const std::string& MountNamespaceTrouble() {
+  static const std::string trouble = []() -> std::string {
+    if (access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
+    if (unshare(CLONE_NEWNS) != 0) return "no private mount namespace (unshare -m)";
+    if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return "mounts cannot be made private";
+    return {};
+  }();
+  return trouble;
+}
+
+struct SlowMountOptions {
+  int Files = 200;
+  int DelayMicroseconds = 0;
+  bool Hang = false;  // /dead never answers
+};
+
+class SlowMount {
+ public:
+  explicit SlowMount(SlowMountOptions options) {
+    trouble_ = MountNamespaceTrouble();
+    if (!trouble_.empty()) return;
+    char dir[] = "/tmp/dvfuse-XXXXXX";
+    if (mkdtemp(dir) == nullptr) {
+      trouble_ = "no temporary folder";
+      return;
+    }
+    path_ = dir;
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
+      setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
+      if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
+      execl(DIRVIEW_SLOW_FS, "slow_fs", dir, "-f", nullptr);
+      _exit(127);
+    }
+    // Mounted once the folder is of the user-space kind.
+    for (int i = 0; i < 500 && !Mounted(); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (!Mounted()) trouble_ = "the user-space file system did not mount";
+  }
+  ~SlowMount() {
+    if (!path_.empty()) umount2(path_.c_str(), MNT_DETACH);
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    if (!path_.empty()) rmdir(path_.c_str());
+  }
+  SlowMount(const SlowMount&) = delete;
+  SlowMount& operator=(const SlowMount&) = delete;
+
+  // Empty when mounted; otherwise why the test is skipped.
+  const std::string& Trouble() const { return trouble_; }
+  const std::string& Path() const { return path_; }
+
+ private:
+  bool Mounted() const {
+    struct statfs fs;
+    return statfs(path_.c_str(), &fs) == 0 && fs.f_type == 0x65735546;
+  }
+
+  std::string trouble_;
+  std::string path_;
+  pid_t pid_ = -1;
+};
+
+}  // namespace dv::test

@@ -1,0 +1,153 @@
+// The host on a real slow and a real dead mount: the entries of a slow
+// folder come in the folder's order with the serial search's values, and a
+// folder that never answers fails its listing in time while the rest of the
+// mount, the tree and the program go on.
+#include <dirent.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dirtree/FolderScan.h"
+#include "platform/host/HostAttributes.h"
+#include "platform/host/HostFileSystem.h"
+#include "platform/services/Services.h"
+#include "slow_mount.h"
+#include "tools/dirlist/DirListCommand.h"
+
+namespace dv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::SlowMount;
+using test::SlowMountOptions;
+
+struct Entry {
+  std::string Name;
+  std::uint32_t Attributes, Time;
+  std::uint64_t Size;
+  bool operator==(const Entry&) const = default;
+};
+
+void PrintTo(const Entry& e, std::ostream* os) {
+  *os << e.Name << " " << e.Attributes << " " << e.Size << " " << e.Time;
+}
+
+// What a plain readdir + fstatat loop finds, "." and ".." first.
+std::vector<Entry> SerialEntries(const std::string& folder) {
+  std::vector<Entry> out;
+  DIR* dir = opendir(folder.c_str());
+  if (dir == nullptr) return out;
+  std::vector<std::string> names{".", ".."};
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name != "." && name != "..") names.push_back(name);
+  }
+  for (const std::string& name : names) {
+    struct stat st;
+    if (fstatat(dirfd(dir), name.c_str(), &st, 0) != 0) continue;
+    out.push_back({name, AttributesOf(name, st), DosTimeOf(st.st_mtime),
+                   S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size)});
+  }
+  closedir(dir);
+  return out;
+}
+
+std::vector<Entry> SearchedEntries(HostFileSystem& fs, const std::string& pattern,
+                                   std::uint32_t& error) {
+  std::vector<Entry> out;
+  FindData d;
+  const auto search = fs.FindFirstFile(pattern, d, error);
+  if (search == nullptr) return out;
+  do out.push_back({d.Name, d.Attributes, d.Time, d.Size});
+  while (search->Next(d, error));
+  return out;
+}
+
+int RunDirListIn(const std::vector<std::string>& args, std::string& out, std::string& err) {
+  std::ostringstream o, e;
+  const int status = RunDirList(args, o, e);
+  out = o.str();
+  err = e.str();
+  return status;
+}
+
+TEST(SlowMountTest, ASlowFolderComesInItsOrderWithTheSerialValues) {
+  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 1000});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  std::uint32_t error = 0;
+  const auto searched = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\*.*", error);
+  EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  ASSERT_EQ(searched.size(), 304u);  // the dots, the files, sub and dead
+  std::vector<Entry> serial = SerialEntries(mount.Path());
+  // ".." is the mount's parent, a busy temporary folder whose time may move
+  // between the two readings.
+  ASSERT_EQ(serial.size(), searched.size());
+  serial[1].Time = searched[1].Time;
+  EXPECT_EQ(searched, serial);
+  EXPECT_EQ(searched[2].Name, "f0000.txt");
+  EXPECT_EQ(searched[99].Name, "f0097.txt");
+  EXPECT_EQ(searched[99].Size, 0u);
+  EXPECT_EQ(searched[100].Size, 1u);
+  // A pattern takes only its own names, in the same order.
+  const auto some = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\F02?5.TXT", error);
+  ASSERT_EQ(some.size(), 10u);
+  EXPECT_EQ(some.front().Name, "f0205.txt");
+  EXPECT_EQ(some.back().Name, "f0295.txt");
+}
+
+TEST(SlowMountTest, AFolderThatNeverAnswersFailsInTimeAndTheRestGoesOn) {
+  SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  fs.SetTimeLimit(300ms);
+  const std::string root = fs.ToWindowsPath(mount.Path());
+  std::uint32_t error = 0;
+  EXPECT_TRUE(SearchedEntries(fs, root + "\\dead\\*.*", error).empty());
+  EXPECT_EQ(error, ERROR_SEM_TIMEOUT);
+  // The rest of the mount answers.
+  EXPECT_EQ(SearchedEntries(fs, root + "\\*.*", error).size(), 24u);
+  EXPECT_EQ(fs.SetCurrentDirectory(root + "\\sub"), ERROR_SUCCESS);
+  EXPECT_EQ(fs.GetCurrentDirectory(), root + "\\sub");
+
+  // The tree's probe: the dead folder shows without an expand mark.
+  const ScopedServices services(&fs, nullptr);
+  std::vector<std::string> found;
+  ScanSubDirs(root + "\\", 16, [&](const std::string& path) {
+    found.push_back(path);
+    return true;
+  });
+  EXPECT_EQ(found, (std::vector<std::string>{root + "\\sub\\", root + "\\dead\\"}));
+  EXPECT_EQ(ScanSubDirs(root + "\\dead\\", 16, [](const std::string&) { return false; }), 0u);
+  EXPECT_EQ(ScanSubDirs(root + "\\sub\\", 16, [](const std::string&) { return false; }), 1u);
+}
+
+TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
+  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  setenv("DIRLIST_TIME_LIMIT", "0.3", 1);
+  std::string out, err;
+  EXPECT_EQ(RunDirListIn({mount.Path() + "/dead"}, out, err), 1);
+  EXPECT_NE(err.find("Network path not responding"), std::string::npos) << err;
+  EXPECT_EQ(RunDirListIn({"--totals", mount.Path()}, out, err), 0) << err;
+  EXPECT_EQ(out, "4\t5\t10\n");  // the dots, sub and dead; 0+1+2+3+4 bytes
+  // The tree shows the dead folder without an expand mark.
+  EXPECT_EQ(RunDirListIn({"--tree", mount.Path()}, out, err), 0) << err;
+  EXPECT_NE(out.find("sub\t"), std::string::npos) << out;
+  EXPECT_NE(out.find("dead\t"), std::string::npos) << out;
+  const std::string dead_line = out.substr(out.find("dead\t"));
+  EXPECT_EQ(dead_line.substr(0, dead_line.find('\n')).back(), '\t') << out;
+  unsetenv("DIRLIST_TIME_LIMIT");
+}
+
+// Made first, while the program has no other thread.
+const bool kNamespace = (test::MountNamespaceTrouble(), true);
+
+}  // namespace
+}  // namespace dv

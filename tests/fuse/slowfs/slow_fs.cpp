@@ -1,0 +1,125 @@
+// A small user-space file system for the host tests of slow and dead
+// mounts: every query waits a set delay, and a folder can be made to never
+// answer. Its tree, fixed at start:
+//
+//   /f0000.txt ... (SLOWFS_FILES files, default 200; file i holds i % 97 bytes)
+//   /sub/deeper/   a folder with a sub-folder
+//   /dead/gone.txt a folder whose contents never answer while SLOWFS_HANG is set
+//
+// SLOWFS_DELAY_US: the delay of each query in microseconds (default 0).
+// Run in the foreground: slow_fs MOUNTPOINT -f [fuse options].
+#define FUSE_USE_VERSION 31
+#include <fuse.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+namespace {
+
+int files = 200;
+useconds_t delay_us = 0;
+bool hang = false;
+constexpr time_t kTime = 1577880000;  // 2020-01-01 12:00 UTC
+
+void Wait() {
+  if (delay_us > 0) usleep(delay_us);
+}
+
+// A query that never answers: the kernel ends it when the mount goes.
+void NeverAnswer() {
+  for (;;) pause();
+}
+
+bool InDead(const char* path) { return std::strncmp(path, "/dead/", 6) == 0; }
+
+int FileIndex(const char* path) {
+  int index = -1;
+  char tail = 0;
+  if (std::sscanf(path, "/f%d.tx%c", &index, &tail) != 2 || tail != 't') return -1;
+  return index >= 0 && index < files ? index : -1;
+}
+
+std::string FileName(int i) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%04d.txt", i);
+  return name;
+}
+
+void Folder(struct stat* st) {
+  st->st_mode = S_IFDIR | 0755;
+  st->st_nlink = 2;
+}
+
+int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
+  Wait();
+  if (hang && InDead(path)) NeverAnswer();
+  std::memset(st, 0, sizeof *st);
+  st->st_mtime = st->st_atime = st->st_ctime = kTime;
+  const std::string p = path;
+  if (p == "/" || p == "/sub" || p == "/sub/deeper" || p == "/dead") {
+    Folder(st);
+    return 0;
+  }
+  st->st_mode = S_IFREG | 0644;
+  st->st_nlink = 1;
+  if (p == "/dead/gone.txt") return 0;
+  const int i = FileIndex(path);
+  if (i < 0) return -ENOENT;
+  st->st_size = i % 97;
+  return 0;
+}
+
+int OpenDir(const char* path, fuse_file_info*) {
+  Wait();
+  if (hang && std::strcmp(path, "/dead") == 0) NeverAnswer();
+  return 0;
+}
+
+int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_file_info*,
+            fuse_readdir_flags) {
+  Wait();
+  const std::string p = path;
+  if (hang && p == "/dead") NeverAnswer();
+  fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
+  fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
+  if (p == "/") {
+    for (int i = 0; i < files; ++i)
+      fill(buffer, FileName(i).c_str(), nullptr, 0, fuse_fill_dir_flags{});
+    for (const char* name : {"sub", "dead"}) fill(buffer, name, nullptr, 0, fuse_fill_dir_flags{});
+  } else if (p == "/sub") {
+    fill(buffer, "deeper", nullptr, 0, fuse_fill_dir_flags{});
+  } else if (p == "/dead") {
+    fill(buffer, "gone.txt", nullptr, 0, fuse_fill_dir_flags{});
+  } else if (p != "/sub/deeper") {
+    return -ENOENT;
+  }
+  return 0;
+}
+
+void* Init(fuse_conn_info*, fuse_config* config) {
+  // Every query reaches the file system: nothing is kept by the kernel.
+  config->entry_timeout = 0;
+  config->attr_timeout = 0;
+  config->negative_timeout = 0;
+  return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (const char* n = std::getenv("SLOWFS_FILES")) files = std::atoi(n);
+  if (const char* d = std::getenv("SLOWFS_DELAY_US"))
+    delay_us = static_cast<useconds_t>(std::atol(d));
+  hang = std::getenv("SLOWFS_HANG") != nullptr;
+  fuse_operations ops{};
+  ops.getattr = GetAttr;
+  ops.opendir = OpenDir;
+  ops.readdir = ReadDir;
+  ops.init = Init;
+  return fuse_main(argc, argv, &ops, nullptr);
+}

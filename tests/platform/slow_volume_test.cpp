@@ -1,0 +1,123 @@
+// Slow and dead volumes: the waits of long work (turns for the front end, a
+// person's stop, time limits) over the in-memory volumes' latency and their
+// queries that never answer.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/busy_turns.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/system/Waiting.h"
+
+namespace dv {
+namespace {
+
+using namespace std::chrono_literals;
+using test::BusyTurns;
+
+class SlowVolumeTest : public testing::Test {
+ protected:
+  SlowVolumeTest() {
+    fs.AddDrive('C', DRIVE_FIXED);
+    for (int i = 0; i < 40; ++i) fs.AddFile("C:\\SLOW\\F" + std::to_string(i) + ".TXT");
+    fs.SetTimeLimit(60ms);
+  }
+
+  // The names a search of pattern delivers, and the error it ended with.
+  std::vector<std::string> Names(const std::string& pattern, std::uint32_t& error) {
+    std::vector<std::string> names;
+    FindData entry;
+    const auto search = fs.FindFirstFile(pattern, entry, error);
+    if (search == nullptr) return names;
+    do names.push_back(entry.Name);
+    while (search->Next(entry, error));
+    return names;
+  }
+
+  MemoryFileSystem fs;
+};
+
+TEST_F(SlowVolumeTest, LongWorkGivesTheFrontEndTurnsOnlyOnceItRunsLong) {
+  fs.SetLatency(10ms);  // 42 queries: past the moment
+  BusyTurns turns;
+  std::uint32_t error = 0;
+  {
+    const BusyScope busy;
+    EXPECT_EQ(Names("C:\\SLOW\\*.*", error).size(), 42u);  // with "." and ".."
+    EXPECT_TRUE(Busy());
+    EXPECT_TRUE(BusyLong());
+  }
+  EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  EXPECT_GT(turns.turns, 0);
+  EXPECT_EQ(turns.ended, 1);
+  EXPECT_FALSE(Busy());
+
+  // The same queries outside long work: slow, but no turn is given.
+  const int before = turns.turns;
+  EXPECT_EQ(Names("C:\\SLOW\\*.*", error).size(), 42u);
+  EXPECT_EQ(turns.turns, before);
+}
+
+TEST_F(SlowVolumeTest, AQueryThatNeverAnswersGivesUpAtTheTimeLimit) {
+  struct Case {
+    std::size_t answered;   // entries delivered before the silence
+    std::size_t delivered;  // what the search gets
+  };
+  for (const Case c : {Case{0, 0}, Case{1, 1}, Case{5, 5}, Case{42, 42}}) {
+    fs.NeverAnswer("C:\\SLOW", c.answered);
+    std::uint32_t error = 0;
+    const auto names = Names("C:\\SLOW\\*.*", error);
+    EXPECT_EQ(names.size(), c.delivered) << c.answered;
+    EXPECT_EQ(error, ERROR_SEM_TIMEOUT) << c.answered;
+  }
+  EXPECT_EQ(fs.OpenSearches(), 0u);
+  // Other folders still answer.
+  std::uint32_t error = 0;
+  EXPECT_EQ(Names("C:\\*.*", error), (std::vector<std::string>{"SLOW"}));
+}
+
+TEST_F(SlowVolumeTest, AStopEndsTheWaitOfLongWorkOnly) {
+  fs.NeverAnswer("C:\\SLOW", 3);
+  fs.SetTimeLimit(10s);  // the stop, not the limit, ends it
+  BusyTurns turns([](int) { RequestStop(); });
+  std::uint32_t error = 0;
+  {
+    const BusyScope busy;
+    EXPECT_EQ(Names("C:\\SLOW\\*.*", error).size(), 3u);
+    EXPECT_EQ(error, ERROR_OPERATION_ABORTED);
+    EXPECT_TRUE(StopRequested());
+    // A scope inside belongs to the outer work and keeps its stop.
+    { const BusyScope inner; }
+    EXPECT_TRUE(StopRequested());
+  }
+  EXPECT_FALSE(StopRequested());
+  RequestStop();  // no long work under way: nothing to stop
+  EXPECT_FALSE(StopRequested());
+}
+
+TEST_F(SlowVolumeTest, AskWithinLeavesAQueryBehindThatDoesNotAnswer) {
+  int answer = 0;
+  EXPECT_EQ(AskWithin<int>([] { return 7; }, answer, 1s), WaitEnd::Ready);
+  EXPECT_EQ(answer, 7);
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  answer = 0;
+  EXPECT_EQ(AskWithin<int>(
+                [release] {
+                  while (!*release) std::this_thread::sleep_for(1ms);
+                  return 8;
+                },
+                answer, 30ms),
+            WaitEnd::TimedOut);
+  EXPECT_EQ(answer, 0);
+  *release = true;  // the thread left behind ends by itself
+  EXPECT_EQ(ErrorOf(WaitEnd::TimedOut), ERROR_SEM_TIMEOUT);
+  EXPECT_EQ(ErrorOf(WaitEnd::Stopped), ERROR_OPERATION_ABORTED);
+}
+
+}  // namespace
+}  // namespace dv

@@ -1,0 +1,156 @@
+// The window during a listing of a slow folder: it keeps painting, shows the
+// hourglass and how far the listing has got, takes Esc, and takes a person's
+// other actions only once the listing is over (ending it first).
+#include <QCursor>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QTimer>
+#include <chrono>
+
+#include "app_fixture.h"
+
+namespace dv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSlowFiles = 300;
+
+// Counts the paint events any widget gets while on.
+class PaintCounter final : public QObject {
+ public:
+  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+class SlowListingWindowTest : public AppFixture {
+ protected:
+  SlowListingWindowTest() {
+    for (int i = 0; i < kSlowFiles; ++i)
+      fs_.AddFile("C:\\SLOW\\F" + std::to_string(1000 + i) + ".TXT", 1);
+    fs_.AddFile("C:\\FAST\\ONLY.TXT", 3);
+  }
+
+  // Started, with C:\ expanded, and every query slow from now on (the slow
+  // folder alone takes about a second).
+  void StartSlow() {
+    Start();
+    fs_.SetLatency(3ms);
+  }
+
+  // Runs action once, after delay, while Qt's loop runs (also inside a listing).
+  static void After(std::chrono::milliseconds delay, std::function<void()> action) {
+    QTimer::singleShot(delay, QCoreApplication::instance(), std::move(action));
+  }
+
+  QLabel* Note() const {
+    return ListWindow().View()->parentWidget()->findChild<QLabel*>("listNote");
+  }
+};
+
+TEST_F(SlowListingWindowTest, TheWindowRepaintsAndTakesEscDuringASlowListing) {
+  StartSlow();
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(30);
+  int paints_before_esc = -1;
+  bool hourglass = false;
+  QString progress;
+  After(500ms, [&] {
+    paints_before_esc = counter.paints;
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    hourglass = cursor != nullptr && cursor->shape() == Qt::WaitCursor;
+    if (QLabel* note = Note(); note != nullptr && note->isVisible()) progress = note->text();
+    Key(ListWindow().View(), Qt::Key_Escape);
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  repaint.stop();
+
+  EXPECT_GT(paints_before_esc, 0);  // painted while the listing ran
+  EXPECT_TRUE(hourglass);
+  EXPECT_TRUE(progress.startsWith("Reading the folder: ")) << progress.toStdString();
+  // Cut short: the rows read so far stay, counted, and the list says so.
+  EXPECT_EQ(List().CurrentDir(), "C:\\SLOW");
+  const int rows = List().Items().Count();
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, kSlowFiles);
+  EXPECT_EQ(List().DirCount() + List().FileCount(), rows);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  ASSERT_NE(Note(), nullptr);
+  EXPECT_TRUE(Note()->isVisible());
+  EXPECT_EQ(Note()->text().toStdString(),
+            "Listing cut short: " + std::to_string(rows) + " entries read");
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_TRUE(dialogs_.empty());
+
+  // The next listing is whole and takes the note away.
+  fs_.SetLatency(0ms);
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\FAST\\"));
+  EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
+  EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed) {
+  StartSlow();
+  int rows_when_left = -1;
+  fs_.SetAfterCall([&](MemoryFileSystem::Call call, const std::string& path) {
+    if (call == MemoryFileSystem::Call::SetCurrentDirectory && rows_when_left < 0 &&
+        path.find("FAST") != std::string::npos)
+      rows_when_left = List().Items().Count();
+  });
+  After(400ms, [&] { ClickRow(TreeWindow().View(), TreeIndexOf("C:\\FAST\\")); });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+
+  // The slow listing ended early; only then was the click taken.
+  EXPECT_GT(rows_when_left, 0);
+  EXPECT_LT(rows_when_left, kSlowFiles);
+  EXPECT_EQ(Tree().Directory(), "C:\\FAST\\");
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\FAST\\"));
+  EXPECT_EQ(List().CurrentDir(), "C:\\FAST");
+  EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(SlowListingWindowTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
+  StartSlow();
+  After(400ms, [&] { MainWindow()->close(); });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+  EXPECT_LT(List().Items().Count(), kSlowFiles);
+  EXPECT_FALSE(Form().Visible());
+  EXPECT_FALSE(MainWindow()->isVisible());
+}
+
+TEST_F(SlowListingWindowTest, TheWindowRepaintsDuringASlowExpansion) {
+  for (int i = 0; i < 12; ++i) fs_.AddFolder("C:\\MANY\\S" + std::to_string(i) + "\\SUB");
+  Start();
+  fs_.SetLatency(15ms);
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(30);
+  int paints_during = -1;
+  After(400ms, [&] { paints_during = counter.paints; });
+  TreeWindow().View()->expand(TreeIndexOf("C:\\MANY\\"));
+  Settle();
+  repaint.stop();
+  EXPECT_GT(paints_during, 0);
+  TTreeNode* many = NodeOf("C:\\MANY\\");
+  ASSERT_NE(many, nullptr);
+  EXPECT_TRUE(many->Expanded());
+  EXPECT_EQ(many->Count(), 12);
+  EXPECT_EQ(TreeWindow().Model().rowCount(TreeIndexOf("C:\\MANY\\")), 12);
+  EXPECT_TRUE(NodeOf("C:\\MANY\\S7\\")->HasChildren());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+}  // namespace
+}  // namespace dv::test
