@@ -1,8 +1,10 @@
 #include "platform/win32/Win32Shell.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "platform/win32/Win32FoundEntry.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
@@ -74,7 +76,9 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   const std::size_t slash = path.find_last_of("\\/");
   // Drive roots and bare names have faces of their own.
   if (slash == std::string::npos || slash + 1 >= path.size() || path.find(':') > slash) return {};
-  const DWORD kind = ::GetFileAttributesA(path.c_str());
+  // An entry a search has just found has its kind from the search.
+  const std::optional<std::uint32_t> found = FoundAttributes(path);
+  const DWORD kind = found ? *found : ::GetFileAttributesA(path.c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};
   const std::string flag_text = std::to_string(flags);
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
