@@ -57,7 +57,7 @@ TEST_F(Win32ShellTest, NamesComeFromTheShell) {
 }
 
 // Entries of every kind the shell tells apart: files of one extension in any
-// letter case, plain and read-only folders, programs and icons (which have
+// letter case, registered or not, plain and read-only folders, programs and icons (which have
 // their own), a folder named like a file.
 std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
   char program[MAX_PATH] = {};
@@ -69,12 +69,13 @@ std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
   t.File("noext");
   t.File("other");
   t.File("e.zzq");
+  t.File("f.ZZQ");
   t.Dir("Second");
   t.Dir("Marked");
   t.Attributes("Marked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
   t.Dir("x.txt");
-  return {"a.txt",    "b.txt",     "c.TXT",  "d.Txt",  "noext",  "other", "e.zzq",
-          "tool.exe", "empty.exe", "Folder", "Second", "Marked", "x.txt"};
+  return {"a.txt", "b.txt",    "c.TXT",     "d.Txt",  "noext",  "other",  "e.zzq",
+          "f.ZZQ", "tool.exe", "empty.exe", "Folder", "Second", "Marked", "x.txt"};
 }
 
 constexpr unsigned kListFlags[] = {SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME,
