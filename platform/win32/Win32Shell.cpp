@@ -42,6 +42,13 @@ bool ClassKeyExists(const std::string& key) {
   return true;
 }
 
+// The process's current folder in full, or empty.
+std::string CurrentFolder() {
+  std::array<char, MAX_PATH + 1> buffer{};
+  const DWORD length = ::GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  return length > 0 && length < buffer.size() ? std::string(buffer.data(), length) : std::string();
+}
+
 }  // namespace
 
 ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv::SHFILEINFO& info,
@@ -105,7 +112,11 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
     types_.clear();
   }
   last_call_ = now;
-  const std::string key = SharedKey(path, attributes, flags);
+  // An empty path names the current folder: the shell reads it as it reads
+  // that folder named in full (every time, and a large one slowly).
+  const std::string current = path.empty() ? CurrentFolder() : std::string();
+  const std::string& named = path.empty() ? current : path;
+  const std::string key = SharedKey(named, attributes, flags);
   if (key.empty()) return QueryShell(path, attributes, info, flags);
   if (const auto kept = answers_.find(key); kept != answers_.end()) {
     info = kept->second.Info;
@@ -118,7 +129,7 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
   const bool registered = key.front() == '.';
   const ImageListHandle list =
       folder || registered
-          ? QueryShell(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
+          ? QueryShell(named, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
                        flags | SHGFI_USEFILEATTRIBUTES)
           : QueryShell(path, attributes, info, flags);
   answers_.emplace(key, Answer{list, info});

@@ -95,12 +95,17 @@ void ExpectShellsOwn(Win32Shell& shell, const std::string& path, unsigned flags)
 }
 
 // Every answer kept for a kind is the one the shell gives each entry of it,
-// roots and display names included.
+// roots, display names and the current folder included.
 TEST_F(Win32ShellTest, KeptAnswersAreTheShellsOwnForEveryEntry) {
   const std::vector<std::string> names = MakeEntriesOfEveryKind(t_);
   for (const unsigned flags : kListFlags)
     for (int pass = 0; pass < 2; ++pass)
       for (const std::string& name : names) ExpectShellsOwn(shell_, t_.Path(name), flags);
+  // An empty path stands for the current folder, plain, marked or a root.
+  for (const std::string& current : {t_.Root(), t_.Path("Marked"), std::string("C:\\")}) {
+    ASSERT_TRUE(::SetCurrentDirectoryA(current.c_str())) << current;
+    for (const unsigned flags : kListFlags) ExpectShellsOwn(shell_, "", flags);
+  }
   dv::SHFILEINFO root;
   dv::SHFILEINFO own;
   shell_.GetFileInfo("C:\\", 0, root, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
