@@ -45,12 +45,17 @@ check_format() {
 case "${1:-}" in
   run)
     install_missing
-    build
+    # Only the program and what it stands on: no tests, no benchmarks.
+    cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    cmake --build "$BUILD" --target dirview
     if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
       exec "$BUILD/app/dirview"
     else
-      echo "No display: starting dirview under xvfb-run" >&2
-      exec xvfb-run -a "$BUILD/app/dirview"
+      shot="$PWD/$BUILD/dirview-started.png"
+      echo "No display: starting dirview under xvfb-run (Ctrl-C ends it); a picture of its" \
+        "window goes to $shot" >&2
+      DIRVIEW_SCREENSHOT=$shot exec xvfb-run -a -s "-screen 0 1024x768x24 -dpi 96" \
+        "$BUILD/app/dirview"
     fi
     ;;
   test)

@@ -1,10 +1,98 @@
 #include "app/Program.h"
 
+#include <functional>
+#include <string>
+
 #include "app/Unit1.h"
+#include "dirtree/DirTree.h"
+#include "filelist/EntryText.h"
+#include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
+#include "platform/controls/Menus.h"
+#include "platform/controls/VirtualKeys.h"
 
 namespace dv {
 
-int RunDirview() { return RunApplication<TForm1>(); }
+namespace {
+
+// A caption as a person reads the name: without the blank a folder's begins with.
+std::string ShownName(const std::string& caption) {
+  std::string::size_type start = 0;
+  while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
+  return caption.substr(start);
+}
+
+// Opens the list's focused file row; false for a folder row or none.
+bool OpenFocusedFile(const TFileListView& list, const DocumentOpener& open) {
+  const TListItem* row = list.ItemFocused();
+  if (row == nullptr || !open) return false;
+  const TSubItems& texts = row->SubItems();
+  if (texts.Count() > 0 && texts[0] == "Directory") return false;
+  open(JoinPath(list.CurrentDir(), row->Caption()));
+  return true;
+}
+
+// A double click or Enter on a file row opens the file; on a folder row
+// they go on to the list's own handling, which moves into the folder.
+void OpenFileRows(TFileListView& list, const DocumentOpener& open) {
+  list.OnDblClick = [&list, open](TObject*) { OpenFocusedFile(list, open); };
+  list.OnKeyDown = [&list, open](TObject*, std::uint16_t& Key, TShiftState Shift) {
+    if (Key == VK_RETURN && Shift == 0 && OpenFocusedFile(list, open)) Key = 0;
+  };
+}
+
+// The right-click menu of both views: Open, Copy path, Refresh, each for the
+// view it was opened over (the list's focused row, the tree's selected node).
+void AddViewMenu(TForm1& form, const DocumentOpener& open) {
+  TPopupMenu& menu = MakeComponent<TPopupMenu>(form);
+  TFileListView& list = *form.FileListView1;
+  TDirTree& tree = *form.DirTree1;
+  const auto add = [&](const char* caption, std::function<void(bool over_list)> act) {
+    TMenuItem& item = MakeComponent<TMenuItem>(form);
+    item.SetCaption(caption);
+    item.OnClick = [&menu, &list, act = std::move(act)](TObject*) {
+      act(menu.PopupComponent() == &list);
+    };
+    menu.Items().Add(&item);
+  };
+  add("&Open", [&list, &tree, open](bool over_list) {
+    if (!over_list) {
+      if (TTreeNode* node = tree.Selected()) node->Expand();
+      return;
+    }
+    if (!OpenFocusedFile(list, open)) list.NavigationKey(VK_RETURN);
+  });
+  add("&Copy path", [&list, &tree](bool over_list) {
+    std::string path = DirPathOf(tree.Selected());
+    if (over_list) {
+      const TListItem* row = list.ItemFocused();
+      path = row != nullptr ? JoinPath(list.CurrentDir(), ShownName(row->Caption()))
+                            : list.CurrentDir();
+    }
+    if (!path.empty()) Front().SetClipboardText(path);
+  });
+  add("&Refresh", [&list, &tree](bool over_list) {
+    if (over_list)
+      list.Refresh();
+    else
+      tree.Refresh();
+  });
+  list.SetPopupMenu(&menu);
+  tree.SetPopupMenu(&menu);
+}
+
+}  // namespace
+
+int RunDirview(DocumentOpener open) {
+  return RunApplication([&open](TApplication& app) {
+    TForm1& form = app.CreateForm<TForm1>();
+    // The program keeps its views true to the disk, opens files and has a
+    // menu on both views; the stored form leaves the components as they are.
+    form.DirTree1->SetWatchChanges(true);
+    form.FileListView1->SetWatchChanges(true);
+    if (open) OpenFileRows(*form.FileListView1, open);
+    AddViewMenu(form, open);
+  });
+}
 
 }  // namespace dv

@@ -4,8 +4,16 @@
 // or 1 when the creation of the form failed (the error is shown first). The
 // backends and the front end are the ones installed (ScopedServices).
 
+#include <functional>
+#include <string>
+
 namespace dv {
 
-int RunDirview();
+// Opens a file (a full path in the platform's form) with the desktop's
+// default application; raises Exception with a message for a person on failure.
+using DocumentOpener = std::function<void(const std::string& path)>;
+
+// With an opener, a double click on a file row of the list opens that file.
+int RunDirview(DocumentOpener open = {});
 
 }  // namespace dv

@@ -2,6 +2,10 @@
 // and collapse, the change notifications and the simple setters.
 #include "dirtree/DirTree.h"
 
+#include <string>
+#include <unordered_set>
+#include <vector>
+
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
@@ -45,7 +49,7 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Publish("Align");
   t.Publish("Enabled");
   t.Publish("Font");
-  t.Publish("Color");
+  t.Publish("Color").Default(clWindow);
   t.Publish("ParentColor");
   t.Publish("ParentCtl3D");
   t.Publish("PopUpMenu");
@@ -74,6 +78,8 @@ const ClassRegistration<TDirTree, TWinControl> kDirTreeClass("TDirTree", [](Prop
   t.Publish("OnKeyDown");
   t.Publish("OnKeyUp");
   t.Publish("OnKeyPress");
+  // Added after the properties and events of old, which keep their order.
+  t.Boolean("WatchChanges", &TDirTree::WatchChanges, &TDirTree::SetWatchChanges).Default(false);
 });
 
 }  // namespace
@@ -100,6 +106,9 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
 }
 
 TDirTree::~TDirTree() {
+  watches_.clear();
+  selected_watch_.reset();
+  selected_watched_ = nullptr;
   // Our image-list object goes first; the shared system list it shows stays.
   SetImages(nullptr);
   FreeComponent(images_);
@@ -166,6 +175,34 @@ void TDirTree::CheckSubDirs(TTreeNode* node) {
   if (any) node->SetHasChildren(true);
 }
 
+void TDirTree::RefreshSubDirs(TTreeNode* node) {
+  const TTreeUpdateGuard hold(*this);
+  std::vector<std::string> found;
+  ScanSubDirs(DirPathOf(node), search_attr_, [&found](const std::string& path) {
+    found.push_back(path);
+    return true;
+  });
+  // Exact paths: on a volume that tells case apart, "d" and "D" are two folders.
+  const std::unordered_set<std::string> now(found.begin(), found.end());
+  std::unordered_set<std::string> kept;
+  for (int i = node->Count(); i-- > 0;) {
+    TTreeNode* const child = node->Item(i);
+    std::string path = DirPathOf(child);
+    if (now.contains(path))
+      kept.insert(std::move(path));
+    else
+      child->Delete();
+  }
+  bool added = false;
+  for (const std::string& path : found) {
+    if (kept.contains(path)) continue;
+    CheckSubDirs(AddDirNode(node, true, false, path));
+    added = true;
+  }
+  if (added && sort_) SortChildren(node);
+  node->SetHasChildren(node->Count() > 0);
+}
+
 void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*AllowCollapse*/) {
   {
     const TTreeUpdateGuard hold(*this);
@@ -176,6 +213,8 @@ void TDirTree::NodeCollapsing(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allo
 
 void TDirTree::Change(TTreeNode* node) {
   TCustomTreeView::Change(node);
+  // Not for every node a walk passes: its closing report watches the one reached.
+  if (notify_changes_) WatchSelected();
   if (notify_changes_) DirChanged();
 }
 
@@ -183,6 +222,7 @@ void TDirTree::DirChanged() {
   TTreeNode* const node = Selected();
   if (node == nullptr || !HandleAllocated()) return;
   notify_changes_ = true;
+  WatchSelected();
   // Copies: a handler may remove the node that a path came from.
   const std::string path = DirPathOf(node);
   directory_ = path;

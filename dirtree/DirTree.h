@@ -5,12 +5,15 @@
 // of the selected folder, first to OnDirChange, then to OnDirChangeLink.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "dirtree/Attributes.h"
 #include "platform/controls/TreeView.h"
 #include "platform/model/Event.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/FolderWatch.h"
 
 namespace dv {
 
@@ -47,6 +50,20 @@ class TDirTree : public TCustomTreeView {
   void SetAttributes(TAttributeSet value);
   bool Sort() const { return sort_; }
   void SetSort(bool value);
+  // On: each expanded node's folder is watched through the platform's folder
+  // watcher, and sub-folders made or removed there appear or go in place
+  // (see Refresh). Off by default.
+  bool WatchChanges() const { return watch_changes_; }
+  void SetWatchChanges(bool value);
+
+  // Reads every expanded node's folder again in place, top down: nothing is
+  // collapsed, expand marks follow what is found, and a selection whose
+  // folder went moves to the nearest ancestor that remains (which is
+  // reported, so a linked list follows).
+  void Refresh();
+  // The tree's own answer to a key (F5 re-reads); true when used. Runs only
+  // for a key that no handler swallowed.
+  bool NavigationKey(std::uint16_t key);
 
   // Walks the tree from the first drive to the folder path (drive-letter
   // based, with or without the final "\"), expanding the folders on the way,
@@ -77,12 +94,34 @@ class TDirTree : public TCustomTreeView {
   void ReadSubDirs(TTreeNode* node);
   // Sets node's expand mark when its folder has a qualifying sub-folder.
   void CheckSubDirs(TTreeNode* node);
+  // Reads node's sub-folders again in place, for a folder that changed after
+  // it was read: a sub-folder that is gone loses its node, a new one gets a
+  // node in its sorted place, and the nodes that stay keep their own children
+  // and expansion. The expand mark follows what was found.
+  void RefreshSubDirs(TTreeNode* node);
   // Takes the selected node's path as Directory and fires the notifications.
   void DirChanged();
 
   void Change(TTreeNode* node) override;
+  void DoExpanded(TTreeNode* node) override;
+  void DoCollapsed(TTreeNode* node) override;
+  void DoDeletion(TTreeNode* node) override;
+  // The tree's own keys (NavigationKey), after any OnKeyDown handler.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
 
  private:
+  // Re-reads one node's folder in place and keeps a selection inside it.
+  void FolderChanged(TTreeNode* node);
+  void WatchNode(TTreeNode* node);
+  // The selected node, when collapsed, is watched too, so that its expand
+  // mark follows a sub-folder made or removed in the folder being looked at.
+  void WatchSelected();
+  bool watch_changes_ = false;
+  const TTreeNode* selected_watched_ = nullptr;
+  std::unique_ptr<FolderWatch> selected_watch_;
+  // The watches of the expanded nodes' folders (none where one could not be set).
+  std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
+
   // The initial values; the constructor does not set them again.
   bool notify_changes_ = true;
   std::int32_t search_attr_ = SearchAttrFor(TAttributeSet{});

@@ -66,6 +66,9 @@ void TFileListView::ColClick(TListColumn* Column) {
 // list's sort by texts. Stable: rows with equal texts keep their order either way.
 void TFileListView::SortColumn(int index, bool ascending) {
   SortBy([index](const TListItem& row) { return ColumnText(row, index); }, !ascending);
+  last_sort_column_ = index;
+  last_sort_ascending_ = ascending;
+  SetSortIndicator(index, !ascending);
 }
 
 }  // namespace dv

@@ -57,7 +57,7 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
           .Default(false);
       t.Publish("Align");
       t.Publish("BorderStyle");
-      t.Publish("Color");
+      t.Publish("Color").Default(clWindow);
       t.Boolean("ColumnClick", &TFileListView::ColumnClick, &TFileListView::SetColumnClick)
           .Default(true);
       t.Publish("Ctl3D");
@@ -104,6 +104,9 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       t.Publish("OnKeyDown");
       t.Publish("OnKeyPress");
       t.Publish("OnKeyUp");
+      // Added after the properties and events of old, which keep their order.
+      t.Boolean("WatchChanges", &TFileListView::WatchChanges, &TFileListView::SetWatchChanges)
+          .Default(false);
     });
 
 }  // namespace
@@ -125,6 +128,7 @@ TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
 }
 
 TFileListView::~TFileListView() {
+  watch_.reset();
   SetSmallImages(nullptr);
   FreeComponent(small_image_list_);
   small_image_list_ = nullptr;

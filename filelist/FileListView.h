@@ -6,12 +6,15 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "filelist/FileListColumns.h"
 #include "filelist/FileTypes.h"
 #include "platform/controls/ListView.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
@@ -51,6 +54,11 @@ class TFileListView : public TCustomListView {
   bool MaskStored() const;
   bool ShowAtDesign() const { return show_at_design_; }
   void SetShowAtDesign(bool value);
+  // On: CurrentDir is listed again whenever the platform's folder watcher
+  // reports a change in it (see Refresh). Off by default: a list then
+  // re-lists only as the other properties and the navigation say.
+  bool WatchChanges() const { return watch_changes_; }
+  void SetWatchChanges(bool value);
 
   // --- State of the last listing ---
   // The listed folder, as the platform's current-directory query gives it.
@@ -65,6 +73,21 @@ class TFileListView : public TCustomListView {
 
   // The refresh rule: lists CurrentDir unless in design mode with ShowAtDesign off.
   void UpdateFileList();
+  // Lists CurrentDir again and puts back what the person had: the order of
+  // the last column sort (column and direction), the focused row and the
+  // selected rows (by caption), with the focused row kept in view.
+  void Refresh();
+
+  // The list's own answer to a key (F5 lists again, Enter opens the focused
+  // folder row, Backspace goes to the parent folder); true when used. Runs
+  // only for a key that no handler swallowed.
+  bool NavigationKey(std::uint16_t key);
+  // Type-ahead by name: a folder's caption counts without the blank it
+  // begins with.
+  TListItem* FindTyped(std::string_view text) const override;
+  // The parent of CurrentDir through the linked tree (or the list alone), as
+  // the ".." row does; false at a root.
+  bool GoToParent();
 
   // --- Navigation and links ---
   void ChangeDirectory(const std::string& NewDir);
@@ -82,6 +105,11 @@ class TFileListView : public TCustomListView {
   void CreateWnd() override;
   void ColClick(TListColumn* Column) override;
   void DblClick() override;
+  // The list's own keys (NavigationKey), after any OnKeyDown handler.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
+  // Moves the linked tree into the focused folder row, as a double click
+  // does; false when the focused row is no folder (or no tree is linked).
+  bool OpenFocusedFolder();
 
  private:
   void AddColumn(TAlignment alignment, const std::string& caption, int width);
@@ -112,6 +140,7 @@ class TFileListView : public TCustomListView {
   THeaderType header_{hdrSize, hdrDateTime, hdrAttr};
   bool show_at_design_ = false;
   TDirTree* directory_tree_ = nullptr;
+  bool watch_changes_ = false;
 
   // The two image lists this control owns (as their owner component).
   TImageList* large_image_list_ = nullptr;
@@ -119,7 +148,24 @@ class TFileListView : public TCustomListView {
   // Listings started so far: tells a listing whether the window creation it
   // caused has already listed the folder.
   std::uint64_t listings_ = 0;
+  // The failure that left the last listing without rows it should have had.
+  std::uint32_t search_error_ = 0;
+  // The watch of CurrentDir while WatchChanges is on (null when none could be set).
+  std::unique_ptr<FolderWatch> watch_;
+  std::string watched_dir_;
+  void UpdateWatch();
+  // The order the rows stand in: a column and its direction (a listing
+  // leaves them in ascending caption order).
+  int last_sort_column_ = 0;
+  bool last_sort_ascending_ = true;
   bool creating_wnd_ = false;
 };
+
+// The folder exists but this user may not enter or read it (error is the
+// code the attempt met).
+bool IsDeniedFolder(const std::string& folder, std::uint32_t error);
+// A folder path (full or relative to the current folder) as a full path in
+// the platform's form (a trailing "\" only at a root).
+std::string FullFolderPath(const std::string& folder);
 
 }  // namespace dv

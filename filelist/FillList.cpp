@@ -12,6 +12,7 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
@@ -44,6 +45,23 @@ float AddToTotal(float total, std::int64_t size) {
   return static_cast<float>(static_cast<long double>(total) + static_cast<long double>(size));
 }
 
+// A search that fails for one of these found nothing to show (no match, no
+// such folder in the pattern, a pattern the platform does not take); any
+// other failure is worth telling the person.
+bool ExplainsEmptyList(std::uint32_t error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_NAME:
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_DIRECTORY:
+      return false;
+    default:
+      return true;
+  }
+}
+
 }  // namespace
 
 void TFileListView::FillList() {
@@ -55,8 +73,16 @@ void TFileListView::FillList() {
   std::uint16_t attr_mask = 0;
   for (int m = ftReadOnly; m <= ftArchive; ++m)
     if (file_type_.Contains(static_cast<TFileAttr>(m))) attr_mask |= kFileAttrValues[m];
-  // The patterns are relative to the listed folder.
-  ChDir(current_dir_);
+  // The patterns are relative to the listed folder. A folder closed to this
+  // user lists as empty, with the reason in the list's empty area; any other
+  // failure leaves everything as it was.
+  std::uint32_t denied = ERROR_SUCCESS;
+  try {
+    ChDir(current_dir_);
+  } catch (const EInOutError& error) {
+    if (!IsDeniedFolder(current_dir_, error.ErrorCode())) throw;
+    denied = error.ErrorCode();
+  }
 
   // Holding the repaints needs the window, and making the window lists the
   // folder by itself (CreateWnd writes Header). That complete listing of the
@@ -75,8 +101,15 @@ void TFileListView::FillList() {
     auto hold = Items().HoldUpdates();
     Items().Clear();
     CursorGuard hourglass(crHourGlass);
-    last = AddRows(attr_mask);
+    search_error_ = denied;
+    if (denied == ERROR_SUCCESS) last = AddRows(attr_mask);
+    // A listing stands in caption order.
+    last_sort_column_ = 0;
+    last_sort_ascending_ = true;
+    SetSortIndicator(0, false);
+    SetEmptyText(search_error_ != ERROR_SUCCESS ? SysErrorMessage(search_error_) : std::string());
   }
+  UpdateWatch();
   // The change notification points at the row added last.
   if (last != nullptr) Change(last, 0);
 }
@@ -87,7 +120,11 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask) {
   SHFILEINFO info;
   for (const std::string& pattern : MaskPatterns(mask_)) {
     TSearchRec entry;
-    if (FindFirst(pattern, attr_mask, entry) != 0) continue;
+    if (const int error = FindFirst(pattern, attr_mask, entry); error != 0) {
+      if (ExplainsEmptyList(static_cast<std::uint32_t>(error)))
+        search_error_ = static_cast<std::uint32_t>(error);
+      continue;
+    }
     SearchGuard search(entry);
     do {
       const bool listed = file_type_.Contains(ftNormal) || (attr_mask & entry.Attr) != 0;

@@ -10,6 +10,8 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/FileSystem.h"
+#include "platform/system/PathRules.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 
@@ -36,18 +38,34 @@ std::string FolderOf(char drive, const std::string& dir_part) {
   return std::string(1, drive) + ":" + dir_part;
 }
 
-// A folder row's caption without the blank (or other control characters) before the name.
+// A folder row's caption without the one blank the listing puts before the
+// name: a name may itself begin with a blank or another control character.
 std::string BareName(const std::string& caption) {
-  std::string::size_type start = 0;
-  while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
-  return caption.substr(start);
+  return caption.starts_with(' ') ? caption.substr(1) : caption;
+}
+
+// Two paths (or names) of one entry: equal ignoring case under the user's
+// locale, and where the volume tells case apart, leading to the same stored
+// entry ("d" beside "D" is another folder; "d" alone is also reached as "D").
+bool SameEntryText(const std::string& a, const std::string& b) {
+  return CompareText(a, b) == 0 && SameEntryInOtherCase(a, b);
 }
 
 }  // namespace
 
+bool IsDeniedFolder(const std::string& folder, std::uint32_t error) {
+  return error == ERROR_ACCESS_DENIED && DirectoryExists(folder);
+}
+
+std::string FullFolderPath(const std::string& folder) {
+  const PathContext context{GetCurrentDir(), [](char) { return std::string(); }};
+  const ResolvedPath resolved = ResolvePath(folder, context);
+  return resolved.Error == 0 ? resolved.Full : folder;
+}
+
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
-  // The listed folder already, in any letter case: nothing to do.
-  if (CompareText(NewDir, current_dir_) == 0) return;
+  // The listed folder already, in any letter case that names it: nothing to do.
+  if (SameEntryText(NewDir, current_dir_)) return;
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails.
@@ -60,13 +78,23 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   if (NewDir.size() == 2 && NewDir[1] == ':') {
     ChDir(NewDir + "\\");
   } else {
-    // A folder that cannot be entered: say so and fall back on where the
-    // process is.
+    // A folder that cannot be reached (no medium, gone): say so and fall
+    // back on where the process is.
     bool entered = true;
+    bool denied = false;
     try {
       ChDir(NewDir);
-    } catch (const EInOutError&) {
+    } catch (const EInOutError& error) {
       entered = false;
+      denied = IsDeniedFolder(NewDir, error.ErrorCode());
+    }
+    if (denied) {
+      // A folder that is there but closed to this user is listed as empty,
+      // with the reason, as the platform shows it; no dialog and no jump.
+      // The current folder stays where it was: it cannot be this one.
+      current_dir_ = FullFolderPath(NewDir);
+      UpdateFileList();
+      return;
     }
     if (!entered) {
       MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
@@ -123,7 +151,7 @@ std::string TFileListView::GetSelectedPath() {
 
 void TFileListView::ApplyPath(const std::string& Path) {
   // The selected entry already, or nothing typed: nothing to do.
-  if (CompareText(Path, GetSelectedPath()) == 0) return;
+  if (SameEntryText(Path, GetSelectedPath())) return;
   if (Path.empty()) return;
   char drive = '\0';
   std::string dir_part;
@@ -138,7 +166,7 @@ void TFileListView::ApplyPath(const std::string& Path) {
     // The tree reports only folders it has a node for (no network folder);
     // the list then follows the folder the tree entered by itself.
     const std::string reached = GetCurrentDir();
-    if (CompareText(reached, current_dir_) != 0) ChangeDirectory(reached);
+    if (!SameEntryText(reached, current_dir_)) ChangeDirectory(reached);
   } else {
     ChangeDirectory(folder);
   }
@@ -160,8 +188,16 @@ void TFileListView::ApplyPath(const std::string& Path) {
 }
 
 void TFileListView::RevealFile(const std::string& Name) {
-  if (CompareText(Name, SelectedName()) == 0) return;
-  TListItem* const found = FindCaption(0, Name, true, true, false);
+  if (SameEntryText(Name, SelectedName())) return;
+  TListItem* found = FindCaption(0, Name, true, true, false);
+  // Where the volume tells case apart, the entry of that very spelling wins.
+  if (found != nullptr && found->Caption() != Name && !FileSys().StoredSpelling(Name).empty()) {
+    for (int i = 0; i < Items().Count(); ++i)
+      if (TListItem* const row = Items().Item(i); row->Caption() == Name) {
+        found = row;
+        break;
+      }
+  }
   if (found != nullptr) found->MakeVisible(false);
   // The change code 0 names no kind of change: it only points at the entry.
   Change(found, 0);
@@ -169,13 +205,30 @@ void TFileListView::RevealFile(const std::string& Name) {
 
 void TFileListView::DblClick() {
   TCustomListView::DblClick();
-  if (directory_tree_ == nullptr) return;
+  OpenFocusedFolder();
+}
+
+bool TFileListView::OpenFocusedFolder() {
+  if (directory_tree_ == nullptr) return false;
   const TListItem* const item = ItemFocused();
-  if (item == nullptr) return;
+  if (item == nullptr) return false;
   const TSubItems& texts = item->SubItems();
-  if (texts.Count() < 1 || texts[0] != "Directory") return;
+  if (texts.Count() < 1 || texts[0] != "Directory") return false;
   // The bare name counts from the current folder, which is CurrentDir.
-  directory_tree_->SetDirectory(BareName(item->Caption()));
+  const std::string name = BareName(item->Caption());
+  const std::string full = FullFolderPath(name);
+  directory_tree_->SetDirectory(name);
+  // The setter cannot make a folder closed to this user the current folder
+  // and leaves the tree where it was; its node is selected instead, as a
+  // person's click on it would, and the list shows why it is empty.
+  if (CompareText(current_dir_, full) != 0 && DirectoryExists(full)) {
+    const std::string here = GetCurrentDir();
+    const std::uint32_t error = SetCurrentDir(full);
+    SetCurrentDir(here);
+    if (error == ERROR_ACCESS_DENIED && directory_tree_->Items().Count() > 0)
+      directory_tree_->LocatePath(full, true);
+  }
+  return true;
 }
 
 }  // namespace dv

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
@@ -35,6 +37,20 @@ std::string NamePartOf(const std::string& text) {
 }
 
 bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+// The folder part joined with a last component may be longer than the path
+// services take, though each change on the way was short enough: such a
+// result could not be entered, so it fails with the path error instead.
+void RequireEnterable(char drive, const std::string& dir_part) {
+  const std::string folder = drive == '\0' ? dir_part : std::string{drive, ':'} + dir_part;
+  if (folder.size() > MAX_PATH) throw EInOutError(ERROR_FILENAME_EXCED_RANGE);
+  const bool full = drive == '\0' || dir_part.starts_with('\\');
+  if (!full) return;  // relative: it counts from a folder the caller chooses
+  std::uint32_t error = ERROR_SUCCESS;
+  const std::uint32_t attributes = FileSys().GetFileAttributes(folder, error);
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    throw EInOutError(error != ERROR_SUCCESS ? error : ERROR_PATH_NOT_FOUND);
+}
 
 }  // namespace
 
@@ -113,6 +129,7 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
     DirPart = DirPart.front() == '\\' ? prefix + DirPart : prefix + "\\" + DirPart;
   }
 
+  RequireEnterable(Drive, DirPart);
   restore.Release();
   ChDir(saved_dir);
 }

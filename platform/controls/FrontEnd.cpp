@@ -11,6 +11,8 @@ TMenuItem* FrontEnd::TrackPopupMenu(TPopupMenu& /*menu*/, TControl* /*control*/,
   return nullptr;
 }
 
+void FrontEnd::SetClipboardText(const std::string& /*text*/) {}
+
 FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }
 
 FrontEnd* InstallFrontEnd(FrontEnd* front) {

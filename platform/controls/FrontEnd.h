@@ -55,6 +55,8 @@ class FrontEnd {
   // screen when control is null) until a person chooses an item or closes
   // it; returns the item chosen (enabled, visible), or null.
   virtual TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y);
+  // Puts a text on the system's clipboard; a front end without one drops it.
+  virtual void SetClipboardText(const std::string& text);
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
   // Shows the main form (TForm::Show, which creates the windows) and runs

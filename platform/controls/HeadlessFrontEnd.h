@@ -115,6 +115,9 @@ class HeadlessFrontEnd : public FrontEnd {
   TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
+  // Kept for the test to read.
+  void SetClipboardText(const std::string& text) override { clipboard_ = text; }
+  const std::string& ClipboardText() const { return clipboard_; }
   void Run(TForm& main_form) override;
 
  private:
@@ -125,6 +128,7 @@ class HeadlessFrontEnd : public FrontEnd {
   Options options_;
   std::vector<FrontEvent> records_;
   std::deque<int> answers_;
+  std::string clipboard_;
   std::deque<std::string> choices_;
   std::deque<std::function<void(TForm&)>> steps_;
   std::shared_ptr<WindowLog> windows_;  // shared with the windows, which may outlive us

@@ -10,7 +10,10 @@
 namespace dv {
 
 TCustomListView::TCustomListView(TComponent* AOwner)
-    : TWinControl(AOwner), items_(*this), columns_(*this) {}
+    : TWinControl(AOwner), items_(*this), columns_(*this) {
+  // Its own background, the window colour, not its parent's (ParentColor off).
+  SetColor(clWindow);
+}
 
 TCustomListView::~TCustomListView() {
   destroying_ = true;
@@ -74,6 +77,20 @@ void TCustomListView::SetHideSelection(bool value) {
   if (value == hide_selection_) return;
   hide_selection_ = value;
   StyleChanged();
+}
+
+void TCustomListView::SetEmptyText(std::string value) {
+  if (value == empty_text_) return;
+  empty_text_ = std::move(value);
+  Notify(WindowChange::PropertyChanged);
+}
+
+void TCustomListView::SetSortIndicator(int column, bool descending) {
+  if (column < 0) descending = false;
+  if (column == sort_indicator_column_ && descending == sort_indicator_descending_) return;
+  sort_indicator_column_ = column;
+  sort_indicator_descending_ = descending;
+  Notify(WindowChange::PropertyChanged);
 }
 
 void TCustomListView::SetColumnClick(bool value) {
@@ -144,6 +161,27 @@ TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, 
     for (int i = 0; i < start; ++i)
       if (TListItem* row = items_.Item(i); matches(row->Caption())) return row;
   return nullptr;
+}
+
+void TCustomListView::ScrollToTop(TListItem* item) {
+  if (item == nullptr || item->ListView() != this) return;
+  const int index = item->Index();
+  if (index < 0) return;
+  top_index_ = index;
+  Notify(WindowChange::ScrolledTo, item, index, kScrollToTop);
+}
+
+TListItem* TCustomListView::FindTyped(std::string_view text) const {
+  return text.empty() ? nullptr : FindCaption(0, text, true, true, false);
+}
+
+bool TCustomListView::TypeAhead(std::string_view text) {
+  TListItem* row = FindTyped(text);
+  if (row == nullptr) return false;
+  row->SetSelected(true);
+  row->SetFocused(true);
+  row->MakeVisible(false);
+  return true;
 }
 
 bool TCustomListView::AlphaSort() {

@@ -372,6 +372,10 @@ class TCustomListView : public TWinControl {
   void SetShowColumnHeaders(bool value);
   bool HideSelection() const { return hide_selection_; }
   void SetHideSelection(bool value);
+  // A text the window shows in its empty area while there are no rows (why a
+  // folder shows nothing, say); empty for none.
+  const std::string& EmptyText() const { return empty_text_; }
+  void SetEmptyText(std::string value);
 
   TIconOptions& IconOptions() { return icon_options_; }
   const TIconOptions& IconOptions() const { return icon_options_; }
@@ -379,6 +383,12 @@ class TCustomListView : public TWinControl {
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
+
+  // The column whose header shows the sort indicator (-1: none) and the
+  // direction it shows. Only shown: the rows are not sorted by it.
+  int SortIndicatorColumn() const { return sort_indicator_column_; }
+  bool SortIndicatorDescending() const { return sort_indicator_descending_; }
+  void SetSortIndicator(int column, bool descending);
 
   // Switching to a sorting mode sorts the rows at once.
   TSortType SortType() const { return sort_type_; }
@@ -406,6 +416,23 @@ class TCustomListView : public TWinControl {
   // top up to the start; without it, it stops at the last row. Null if none.
   TListItem* FindCaption(int StartIndex, std::string_view Value, bool Partial, bool Inclusive,
                          bool Wrap) const;
+
+  // The row at the top of the view, as the window last reported it (0 before
+  // it has), and scrolling so that a row stands at the top.
+  int TopIndex() const { return top_index_; }
+  void ScrollToTop(TListItem* item);
+  // From the window: a person (or the window itself) scrolled.
+  void WindowScrolled(int top_index) { top_index_ = top_index; }
+  // The Count of a ScrolledTo notice that asks for the row at the top.
+  static constexpr int kScrollToTop = 2;
+
+  // Type-ahead: the first row from the top whose name as a person reads it
+  // begins with text (letter case ignored), or null. The name is the
+  // caption; a derived list may show names otherwise.
+  virtual TListItem* FindTyped(std::string_view text) const;
+  // Type-ahead from the window: the row found is focused, selected and
+  // shown; false when none is.
+  bool TypeAhead(std::string_view text);
 
   // Sorts all rows in the list's own order (OnCompare, else caption order).
   bool AlphaSort();
@@ -479,6 +506,10 @@ class TCustomListView : public TWinControl {
   TSortType sort_type_ = stNone;
   TImageList* large_images_ = nullptr;
   TImageList* small_images_ = nullptr;
+  std::string empty_text_;
+  int sort_indicator_column_ = -1;
+  int top_index_ = 0;
+  bool sort_indicator_descending_ = false;
   bool read_only_ = false;
   bool multi_select_ = false;
   bool show_column_headers_ = true;

@@ -10,7 +10,10 @@
 
 namespace dv {
 
-TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), items_(*this) {}
+TCustomTreeView::TCustomTreeView(TComponent* AOwner) : TWinControl(AOwner), items_(*this) {
+  // Its own background, the window colour, not its parent's (ParentColor off).
+  SetColor(clWindow);
+}
 
 // The nodes die with items_, silently: no handler runs on a control that is
 // going away.
@@ -193,6 +196,12 @@ void TCustomTreeView::SortChildren(TTreeNode* node) {
 }
 
 // --- Settings ---
+
+void TCustomTreeView::SetHideSelection(bool value) {
+  if (value == hide_selection_) return;
+  hide_selection_ = value;
+  Notify(WindowChange::PropertyChanged, nullptr);
+}
 
 void TCustomTreeView::SetReadOnly(bool value) {
   if (value == read_only_) return;

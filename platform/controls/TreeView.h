@@ -269,6 +269,10 @@ class TCustomTreeView : public TWinControl {
   // While read-only, node texts cannot be edited in place.
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool value);
+  // While on, the selection is not shown while the control has no focus;
+  // off, it shows as the platform shows an inactive selection.
+  bool HideSelection() const { return hide_selection_; }
+  void SetHideSelection(bool value);
   // Lines join the nodes; the top level has lines and buttons of its own
   // (ShowRoot).
   bool ShowLines() const { return show_lines_; }
@@ -348,6 +352,7 @@ class TCustomTreeView : public TWinControl {
   TTreeNode* selected_ = nullptr;
   TImageList* images_ = nullptr;
   bool read_only_ = false;
+  bool hide_selection_ = true;
   bool show_lines_ = true;
   bool show_root_ = true;
 };

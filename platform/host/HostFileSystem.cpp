@@ -359,6 +359,11 @@ std::string HostFileSystem::ToHostPath(const std::string& path) {
   return host;
 }
 
+std::string HostFileSystem::StoredSpelling(const std::string& path) {
+  const std::string host = ToHostPath(path);
+  return host.empty() ? std::string() : ToWindowsPath(host);
+}
+
 std::string HostFileSystem::ToWindowsPath(const std::string& host_path) const {
   std::string absolute = host_path;
   if (absolute.empty() || absolute.front() != '/') {

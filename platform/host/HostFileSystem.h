@@ -37,6 +37,8 @@ class HostFileSystem final : public FileSystem {
   // Without a status query for entries whose type the folder lists.
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
+  // Linux keeps names apart that differ only in letter case.
+  std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 

@@ -123,6 +123,21 @@ CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
         Append(result.Path, found);
         continue;
       }
+      // A last name that does not exist as written is read the platform's
+      // way, without its final dots and blanks, as a plain-name search reads it.
+      const std::string_view trimmed = NameWithoutEnd(part);
+      if (error == ENOENT && last && !trimmed.empty() && trimmed.size() != part.size()) {
+        result.Path.resize(folder_len);
+        Append(result.Path, trimmed);
+        if (lstat(result.Path.c_str(), &st) == 0) continue;
+        if (FindNameIgnoringCase(folder, trimmed, found, error)) {
+          result.Path.resize(folder_len);
+          Append(result.Path, found);
+          continue;
+        }
+        result.Path.resize(folder_len);
+        Append(result.Path, part);
+      }
       if (error == ENOENT) {
         // Missing: the rest is kept as given.
         while (MoreComponents(rest)) Append(result.Path, NextComponent(rest));

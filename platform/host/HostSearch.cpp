@@ -38,6 +38,7 @@ HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
       dots_left_(with_dots && !exact ? 2 : 0),
       exact_(exact),
       kinds_only_(kinds_only) {
+  if (exact_) plain_trimmed_ = NameWithoutEnd(pattern_);
   ++shared_->OpenSearches;
 }
 
@@ -111,7 +112,9 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
     const std::size_t length = std::strlen(name);
     // A name with "\" cannot be written as a path of this platform.
     if (std::memchr(name, '\\', length) != nullptr) continue;
-    if (!match_all_ && !MatchesPattern({name, length}, pattern_)) continue;
+    if (!match_all_ && !MatchesPattern({name, length}, pattern_) &&
+        (plain_trimmed_.empty() || !SameName({name, length}, plain_trimmed_)))
+      continue;
     if (Describe(name, length, e->d_type, data)) return true;
   }
   error = ERROR_NO_MORE_FILES;

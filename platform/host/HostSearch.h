@@ -62,6 +62,9 @@ class HostSearch final : public FindSearch {
   bool match_all_;
   int dots_left_;  // "." and ".." still to deliver
   bool exact_;
+  // A plain name without its final dots and blanks, as the attribute query
+  // reads it when no entry has the name as written; empty for a pattern.
+  std::string plain_trimmed_;
   bool kinds_only_;
   bool ended_ = false;
   struct stat self_ = {};

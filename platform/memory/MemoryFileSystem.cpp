@@ -69,6 +69,8 @@ class MemorySearch final : public FindSearch {
 
 }  // namespace
 
+enum class MemoryFileSystem::Lookup { IgnoringCase, ExactFirst, Exact };
+
 struct MemoryFileSystem::Node {
   std::string name;
   std::uint32_t attributes = FILE_ATTRIBUTE_DIRECTORY;
@@ -83,10 +85,17 @@ struct MemoryFileSystem::Node {
 
   bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-  Node* Child(std::string_view child_name) const {
-    for (const auto& child : children)
-      if (SameName(child->name, child_name)) return child.get();
-    return nullptr;
+  // The child of that name: on a volume that tells case apart the one of the
+  // same spelling first (only that one when exact), else the first equal ignoring case.
+  Node* Child(std::string_view child_name, Lookup lookup = Lookup::IgnoringCase) const {
+    Node* ignoring_case = nullptr;
+    for (const auto& child : children) {
+      if (lookup != Lookup::IgnoringCase && child->name == child_name) return child.get();
+      if (ignoring_case == nullptr && SameName(child->name, child_name))
+        ignoring_case = child.get();
+      if (lookup == Lookup::IgnoringCase && ignoring_case != nullptr) return ignoring_case;
+    }
+    return lookup == Lookup::Exact ? nullptr : ignoring_case;
   }
 
   Node& Add(std::string child_name) {
@@ -158,6 +167,7 @@ void MemoryFileSystem::AddFolder(std::string_view path, std::uint32_t attributes
   if (node.parent == nullptr) return;  // a volume's root keeps its own attributes
   node.attributes = attributes | FILE_ATTRIBUTE_DIRECTORY;
   node.time = time;
+  Changed(path, true);
 }
 
 void MemoryFileSystem::AddFile(std::string_view path, std::uint64_t size, std::uint32_t time,
@@ -166,12 +176,14 @@ void MemoryFileSystem::AddFile(std::string_view path, std::uint64_t size, std::u
   node.attributes = attributes & ~FILE_ATTRIBUTE_DIRECTORY;
   node.size = size;
   node.time = time;
+  Changed(path, false);
 }
 
 void MemoryFileSystem::SetAttributes(std::string_view path, std::uint32_t attributes) {
   Node& node = Existing(path, false);
   const std::uint32_t kind = node.attributes & FILE_ATTRIBUTE_DIRECTORY;
   node.attributes = (attributes & ~FILE_ATTRIBUTE_DIRECTORY) | kind;
+  Changed(path, kind != 0);
 }
 
 bool MemoryFileSystem::RemoveFolder(std::string_view path) {
@@ -180,6 +192,7 @@ bool MemoryFileSystem::RemoveFolder(std::string_view path) {
   const Found f = Walk(r.Full, false);
   if (f.node == nullptr || f.node->parent == nullptr || !f.node->IsFolder()) return false;
   f.node->Detach();
+  Changed(r.Full, true);
   return true;
 }
 
@@ -189,6 +202,7 @@ bool MemoryFileSystem::RemoveFile(std::string_view path) {
   const Found f = Walk(r.Full, false);
   if (f.node == nullptr || f.node->IsFolder()) return false;
   f.node->Detach();
+  Changed(r.Full, false);
   return true;
 }
 
@@ -208,7 +222,8 @@ bool MemoryFileSystem::MoveFolder(std::string_view from, std::string_view to) {
   if (parent_path.size() < root.size()) parent_path = root;
   const Found parent = Walk(parent_path, false);
   if (parent.node == nullptr || !parent.node->IsFolder()) return false;
-  const Node* clash = parent.node->Child(name);
+  const Node* clash =
+      parent.node->Child(name, case_sensitive_ ? Lookup::Exact : Lookup::IgnoringCase);
   if (clash != nullptr && clash != moved.node) return false;
   for (const Node* n = parent.node; n != nullptr; n = n->parent)
     if (n == moved.node) return false;  // not into itself
@@ -217,6 +232,8 @@ bool MemoryFileSystem::MoveFolder(std::string_view from, std::string_view to) {
   node->name = name;
   node->parent = parent.node;
   parent.node->children.push_back(std::move(node));
+  Changed(source.Full, true);
+  Changed(target.Full, true);
   return true;
 }
 
@@ -251,6 +268,10 @@ void MemoryFileSystem::FailSearchAfter(std::string_view folder, std::size_t entr
 
 void MemoryFileSystem::RemoveFolderAfter(Call call, std::size_t k, std::string folder) {
   removals_.push_back(PendingRemoval{call, std::max<std::size_t>(k, 1), std::move(folder)});
+}
+
+void MemoryFileSystem::SetChangeHook(std::function<void(const std::string&, bool)> hook) {
+  changed_ = std::move(hook);
 }
 
 void MemoryFileSystem::SetAfterCall(std::function<void(Call, const std::string&)> hook) {
@@ -291,7 +312,7 @@ unsigned MemoryFileSystem::GetDriveType(const std::string& root) {
 }
 
 std::uint32_t MemoryFileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
-  const ResolvedPath r = ResolvePath(path, Context());
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
   error = r.Error;
   if (error != ERROR_SUCCESS) return INVALID_FILE_ATTRIBUTES;
   const Found f = Walk(r.Full);
@@ -315,7 +336,7 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     SplitPattern(pattern, folder, name);
     std::string full = current_;
     if (!folder.empty()) {
-      const ResolvedPath r = ResolvePath(folder, Context());
+      const ResolvedPath r = ResolvePath(folder, ServiceContext());
       if (r.Error != ERROR_SUCCESS) return r.Error;
       full = r.Full;
     }
@@ -333,6 +354,8 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     const Node& node = *f.node;
     if (node.deny_search) return ERROR_ACCESS_DENIED;
     if (node.fail_after == std::size_t{0}) return node.fail_error;
+    // A plain name is read as the attribute query reads it.
+    if (name.find_first_of("*?") == std::string::npos) name = std::string(NameWithoutEnd(name));
     if (name.empty()) return ERROR_FILE_NOT_FOUND;
 
     std::vector<FindData> entries;
@@ -344,8 +367,14 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
       offer(FILE_ATTRIBUTE_DIRECTORY, 0, node.time, ".");
       offer(FILE_ATTRIBUTE_DIRECTORY, 0, node.time, "..");
     }
+    // On a volume that tells case apart a plain name that exists as written
+    // is the one entry, as the attribute query finds it.
+    const Node* exact = case_sensitive_ && name.find_first_of("*?") == std::string::npos
+                            ? node.Child(name, Lookup::Exact)
+                            : nullptr;
     for (const auto& child : node.children)
-      offer(child->attributes, child->IsFolder() ? 0 : child->size, child->time, child->name);
+      if (exact == nullptr || child.get() == exact)
+        offer(child->attributes, child->IsFolder() ? 0 : child->size, child->time, child->name);
     if (entries.empty()) return ERROR_FILE_NOT_FOUND;
 
     first = entries.front();
@@ -358,10 +387,28 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
   return search;
 }
 
+std::string MemoryFileSystem::StoredSpelling(const std::string& path) {
+  if (!case_sensitive_) return {};
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
+  if (r.Error != ERROR_SUCCESS) return {};
+  const std::string root = RootOf(r.Full);
+  Volume* volume = FindVolume(root);
+  if (volume == nullptr) return {};
+  std::string stored = volume->root;
+  const Node* node = &volume->top;
+  for (const std::string& name : NamesAfterRoot(r.Full, root.size())) {
+    const Node* child = node != nullptr ? node->Child(name, Lookup::ExactFirst) : nullptr;
+    if (stored.back() != '\\') stored += '\\';
+    stored += child != nullptr ? child->name : name;
+    node = child;
+  }
+  return stored;
+}
+
 std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   ++set_current_calls_;
   const std::uint32_t result = [&]() -> std::uint32_t {
-    const ResolvedPath r = ResolvePath(path, Context());
+    const ResolvedPath r = ResolvePath(path, ServiceContext());
     if (r.Error != ERROR_SUCCESS) return r.Error;
     const Found f = Walk(r.Full);
     if (f.error != ERROR_SUCCESS) return f.error;
@@ -380,6 +427,15 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
 
 PathContext MemoryFileSystem::Context() const {
   return PathContext{current_, [this](char drive) { return DriveDir(drive); }};
+}
+
+PathContext MemoryFileSystem::ServiceContext() const {
+  // The file-system services read a name's final dots and blanks the
+  // platform's way; building takes names as they are written, as a test may
+  // want a name the platform's services cannot make ("...").
+  PathContext ctx = Context();
+  ctx.TrimNameEnds = true;
+  return ctx;
 }
 
 MemoryFileSystem::Volume* MemoryFileSystem::FindVolume(std::string_view root) {
@@ -405,7 +461,8 @@ MemoryFileSystem::Found MemoryFileSystem::Walk(const std::string& full, bool nee
   const std::vector<std::string> names = NamesAfterRoot(full, root.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool last = i + 1 == names.size();
-    Node* child = node->Child(names[i]);
+    Node* child =
+        node->Child(names[i], case_sensitive_ ? Lookup::ExactFirst : Lookup::IgnoringCase);
     if (child == nullptr || (!last && !child->IsFolder())) {
       f.error = last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
       return f;
@@ -431,7 +488,7 @@ MemoryFileSystem::Node& MemoryFileSystem::Build(std::string_view path, bool fold
   const std::vector<std::string> names = NamesAfterRoot(full, root.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const bool last = i + 1 == names.size();
-    Node* child = node->Child(names[i]);
+    Node* child = node->Child(names[i], case_sensitive_ ? Lookup::Exact : Lookup::IgnoringCase);
     if (child == nullptr) {
       child = &node->Add(names[i]);
       if (last && !folder) child->attributes = FILE_ATTRIBUTE_ARCHIVE;

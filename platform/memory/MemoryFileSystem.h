@@ -46,6 +46,13 @@ class MemoryFileSystem final : public FileSystem {
                std::uint32_t attributes = FILE_ATTRIBUTE_ARCHIVE);
   void SetAttributes(std::string_view path, std::uint32_t attributes);
 
+  // Whether names that differ only in letter case are different entries, as
+  // on the Linux host: then "d" and "D" can stand side by side, and a name
+  // is looked up in its exact case first, ignoring case only when there is no
+  // exact match. Off by default: every volume ignores case.
+  void SetCaseSensitive(bool value) { case_sensitive_ = value; }
+  bool CaseSensitive() const { return case_sensitive_; }
+
   // Changing the volumes between calls (also from a test's event handler).
   // False when there is no such entry.
   bool RemoveFolder(std::string_view path);
@@ -74,6 +81,11 @@ class MemoryFileSystem final : public FileSystem {
   // Called after every FindFirstFile and SetCurrentDirectory with the text it was given.
   void SetAfterCall(std::function<void(Call, const std::string&)> hook);
 
+  // Called after every change of the volumes above with the full path of the
+  // entry added, changed or removed (a move: both paths) and whether it is a
+  // folder; a folder watcher listens here.
+  void SetChangeHook(std::function<void(const std::string& path, bool folder)> hook);
+
   // Counters.
   std::size_t OpenSearches() const { return *open_searches_; }
   std::size_t FindFirstCalls() const { return find_first_calls_; }
@@ -88,10 +100,12 @@ class MemoryFileSystem final : public FileSystem {
   std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
+  std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override { return current_; }
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
 
  private:
+  enum class Lookup;
   struct Node;
   struct Volume;
   struct Found;
@@ -102,6 +116,7 @@ class MemoryFileSystem final : public FileSystem {
   };
 
   PathContext Context() const;
+  PathContext ServiceContext() const;
   Volume* FindVolume(std::string_view root);
   Found Walk(const std::string& full, bool need_medium = true);
   Node& Build(std::string_view path, bool folder);
@@ -112,6 +127,7 @@ class MemoryFileSystem final : public FileSystem {
   std::array<std::unique_ptr<Volume>, 26> drives_;
   std::vector<std::unique_ptr<Volume>> shares_;
   std::string current_ = "C:\\";
+  bool case_sensitive_ = false;
 
   std::shared_ptr<std::size_t> open_searches_;
   std::size_t find_first_calls_ = 0;
@@ -119,6 +135,10 @@ class MemoryFileSystem final : public FileSystem {
   std::vector<std::pair<std::string, std::size_t>> folder_searches_;
   std::vector<PendingRemoval> removals_;
   std::function<void(Call, const std::string&)> after_call_;
+  std::function<void(const std::string&, bool)> changed_;
+  void Changed(std::string_view path, bool folder) const {
+    if (changed_) changed_(std::string(path), folder);
+  }
 };
 
 }  // namespace dv

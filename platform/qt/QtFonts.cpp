@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPalette>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/qt/QtText.h"
@@ -45,6 +47,31 @@ std::optional<QColor> ExplicitColor(TColor color) {
   const auto bgr = static_cast<std::uint32_t>(color);
   return QColor(static_cast<int>(bgr & 0xFF), static_cast<int>((bgr >> 8) & 0xFF),
                 static_cast<int>((bgr >> 16) & 0xFF));
+}
+
+std::optional<QColor> DrawnColor(TColor color) {
+  if (const auto explicit_color = ExplicitColor(color)) return explicit_color;
+  const QPalette palette = QApplication::palette();
+  switch (static_cast<std::uint32_t>(color) & 0xFFu) {
+    case 4:   // clMenu
+    case 15:  // clBtnFace
+      return palette.color(QPalette::Window);
+    case 5:  // clWindow
+      return palette.color(QPalette::Base);
+    case 7:  // clMenuText
+    case 8:  // clWindowText
+      return palette.color(QPalette::Text);
+    case 13:  // clHighlight
+      return palette.color(QPalette::Highlight);
+    case 14:  // clHighlightText
+      return palette.color(QPalette::HighlightedText);
+    case 18:  // clBtnText
+      return palette.color(QPalette::ButtonText);
+    case 24:  // clInfoBk
+      return palette.color(QPalette::ToolTipBase);
+    default:
+      return std::nullopt;
+  }
 }
 
 }  // namespace dv

@@ -15,5 +15,10 @@ QFont ToQFont(const TFont& font, double scale);
 // An explicit colour; empty for a system colour (the desktop's palette then
 // applies, so the windows look native).
 std::optional<QColor> ExplicitColor(TColor color);
+// The colour a control is drawn in: an explicit colour as it is, a system
+// colour as the desktop's palette gives its counterpart (clWindow the base
+// of views and edits, clBtnFace the background of windows, the texts' and
+// the selection's colours); empty for a system colour without one.
+std::optional<QColor> DrawnColor(TColor color);
 
 }  // namespace dv

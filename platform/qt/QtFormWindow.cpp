@@ -11,6 +11,7 @@
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtSplitter.h"
 #include "platform/qt/QtText.h"
 
 namespace dv {
@@ -88,6 +89,8 @@ void QtFormWindow::Place() {
   if (!form_.Visible() && Application().Terminated() && Application().MainForm() == &form_)
     QCoreApplication::quit();
 }
+
+void QtFormWindow::AddSplitters() { dv::AddSplitters(Widget(), form_, Front().Scale()); }
 
 void QtFormWindow::ApplyTabOrder() {
   std::vector<QWidget*> order;

@@ -21,6 +21,9 @@ class QtFormWindow final : public QtWindow {
 
   // Qt's tab order from the controls' TabOrder; the focus to the first.
   void ApplyTabOrder();
+  // Grips beside the children aligned to the left or right of one that fills
+  // the rest, so a person can widen them.
+  void AddSplitters();
 
   // From the widget.
   void UserClosed();

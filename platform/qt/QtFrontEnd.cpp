@@ -1,9 +1,11 @@
 #include "platform/qt/QtFrontEnd.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
@@ -11,14 +13,21 @@
 #include "platform/controls/TreeView.h"
 #include "platform/qt/QtContainerWindow.h"
 #include "platform/qt/QtDialogs.h"
+#include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtEditWindow.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtListWindow.h"
 #include "platform/qt/QtStatusBarWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTreeWindow.h"
+#include "platform/system/FolderWatch.h"
 
 namespace dv {
+namespace {
+
+constexpr int kWatchDeliveryMs = 300;
+
+}  // namespace
 
 QtFrontEnd::QtFrontEnd() {
   if (const QScreen* screen = QGuiApplication::primaryScreen()) {
@@ -26,6 +35,24 @@ QtFrontEnd::QtFrontEnd() {
     if (dpi > 0) scale_ = dpi / 96.0;
   }
   TellScreen();
+  watch_pump_ = std::make_unique<QTimer>();
+  watch_pump_->setSingleShot(true);
+  watch_pump_->setInterval(kWatchDeliveryMs);
+  QObject::connect(watch_pump_.get(), &QTimer::timeout, watch_pump_.get(),
+                   [this] { DeliverChanges(); });
+  watch_pump_->start();
+}
+
+void QtFrontEnd::DeliverChanges() {
+  // Not while a message box is open: the delivery waits for it, once.
+  if (!delivery_owed_) {
+    delivery_owed_ = true;
+    RunPosted(watch_pump_.get(), [this] {
+      delivery_owed_ = false;
+      FolderWatchService().Deliver();
+    });
+  }
+  watch_pump_->start();
 }
 
 void QtFrontEnd::SetScale(double scale) {
@@ -103,9 +130,16 @@ void QtFrontEnd::Run(TForm& main_form) {
   } catch (...) {
     Application().HandleException(&main_form);
   }
-  if (auto* window = dynamic_cast<QtFormWindow*>(main_form.Window())) window->ApplyTabOrder();
+  if (auto* window = dynamic_cast<QtFormWindow*>(main_form.Window())) {
+    window->ApplyTabOrder();
+    window->AddSplitters();
+  }
   if (Application().Terminated() || !main_form.Visible()) return;
   QApplication::exec();
+}
+
+void QtFrontEnd::SetClipboardText(const std::string& text) {
+  if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
 }
 
 }  // namespace dv

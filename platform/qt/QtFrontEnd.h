@@ -10,6 +10,8 @@
 #include "platform/controls/FrontEnd.h"
 #include "platform/qt/QtIcons.h"
 
+class QTimer;
+
 namespace dv {
 
 // A message box as the front end was asked to show it.
@@ -30,6 +32,7 @@ class QtFrontEnd final : public FrontEnd {
                  int help_context) override;
   // A QMenu at the point, run modally (QtMenus.cpp).
   TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
+  void SetClipboardText(const std::string& text) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
   void Run(TForm& main_form) override;
@@ -48,11 +51,16 @@ class QtFrontEnd final : public FrontEnd {
 
  private:
   void TellScreen() const;
+  // Delivers the folder watcher's changes a few times a second, each time
+  // after the loop has been free for a while, so a burst costs one re-read.
+  void DeliverChanges();
 
   double scale_ = 1.0;
   IconCache icons_;
   DialogAnswer answer_;
   bool hourglass_ = false;
+  std::unique_ptr<QTimer> watch_pump_;
+  bool delivery_owed_ = false;
 };
 
 }  // namespace dv

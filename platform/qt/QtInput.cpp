@@ -69,6 +69,14 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
     return TPoint{static_cast<int>(std::floor(p.x() / scale)),
                   static_cast<int>(std::floor(p.y() / scale))};
   };
+  // A key the focused widget left passes on to its parents: it was the
+  // focused control's, not theirs.
+  if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+    QWidget* focus = QApplication::focusWidget();
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (focus != nullptr && widget != nullptr && focus != widget && widget->isAncestorOf(focus))
+      return false;
+  }
   switch (event->type()) {
     case QEvent::KeyPress: {
       auto& key_event = static_cast<QKeyEvent&>(*event);
@@ -104,12 +112,16 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
       Post(watched, [&control] { control.UserFocus(); });
       return false;
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove: {
       if (watched != client) return false;
       auto& mouse = static_cast<QMouseEvent&>(*event);
       const TPoint at = unscale(mouse.position());
-      const TShiftState shift = ShiftOf(mouse.modifiers(), mouse.buttons());
+      // The second press of a double click is a press with ssDouble.
+      const bool twice = event->type() == QEvent::MouseButtonDblClick;
+      const TShiftState shift =
+          ShiftOf(mouse.modifiers(), mouse.buttons()) | (twice ? ssDouble : 0);
       const QPoint global = mouse.globalPosition().toPoint();
       if (DragActive()) {
         // The drag has the pointer: the widget does not see it move or let go.
@@ -125,7 +137,7 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       const TMouseButton button = MouseButtonOf(mouse.button());
-      if (event->type() == QEvent::MouseButtonPress)
+      if (event->type() == QEvent::MouseButtonPress || twice)
         Post(watched,
              [&control, button, shift, at] { control.UserMouseDown(button, shift, at.X, at.Y); });
       else if (event->type() == QEvent::MouseButtonRelease)

@@ -1,15 +1,20 @@
 #include "platform/qt/QtListWindow.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtSelectionLook.h"
+#include "platform/qt/QtText.h"
 
 namespace dv {
 namespace {
@@ -19,12 +24,40 @@ namespace {
 class ListWidget final : public QTreeView {
  public:
   std::function<void()> DoubleClicked;
+  // The letters typed in a row, for the control's type-ahead.
+  std::function<void(const QString&)> Typed;
+  // Shown in the empty area while there are no rows.
+  QString EmptyText;
 
  protected:
+  void paintEvent(QPaintEvent* event) override {
+    QTreeView::paintEvent(event);
+    if (EmptyText.isEmpty() || model() == nullptr || model()->rowCount() > 0) return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const QRect area = viewport()->rect().adjusted(8, 8, -8, -8);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, EmptyText);
+  }
+
+  // Qt's own search would compare the captions as shown, a folder's with its
+  // leading blank; the control finds by name.
+  void keyboardSearch(const QString& search) override {
+    if (search.isEmpty() || !Typed) return;
+    if (!typing_.isValid() || typing_.elapsed() > QApplication::keyboardInputInterval())
+      typed_.clear();
+    typing_.start();
+    typed_ += search;
+    Typed(typed_);
+  }
+
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
   }
+
+ private:
+  QString typed_;
+  QElapsedTimer typing_;
 };
 
 }  // namespace
@@ -43,7 +76,8 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setTextElideMode(Qt::ElideRight);
-  view->header()->setStretchLastSection(false);
+  // The last column fills the width the others leave.
+  view->header()->setStretchLastSection(true);
   view->header()->setSectionsMovable(false);
   view->header()->setHighlightSections(false);
   view->setModel(model_.get());
@@ -51,12 +85,22 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
     Post(View(), [this] { list_.DoubleClick(); });
   };
-  connections_.push_back(QObject::connect(
-      view->header(), &QHeaderView::sectionClicked, view,
-      [this](int column) { Post(View(), [this, column] { list_.ClickColumn(column); }); }));
+  static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
+    Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
+  };
+  connections_.push_back(
+      QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
+        Post(View(), [this, column] {
+          list_.ClickColumn(column);
+          // The header moves its indicator by itself on a click: put back the control's.
+          if (View() != nullptr) SyncSettings();
+        });
+      }));
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionResized, view,
                        [this](int column, int, int size) { UserResizedColumn(column, size); }));
+  connections_.push_back(QObject::connect(view->verticalScrollBar(), &QScrollBar::valueChanged,
+                                          view, [this] { ReportTop(); }));
   connections_.push_back(QObject::connect(view->selectionModel(),
                                           &QItemSelectionModel::selectionChanged, view,
                                           [this] { UserSelectionChanged(); }));
@@ -76,7 +120,10 @@ QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget())
 void QtListWindow::Detach() {
   for (const auto& c : connections_) QObject::disconnect(c);
   connections_.clear();
-  if (auto* view = static_cast<ListWidget*>(View())) view->DoubleClicked = nullptr;
+  if (auto* view = static_cast<ListWidget*>(View())) {
+    view->DoubleClicked = nullptr;
+    view->Typed = nullptr;
+  }
   model_->Abandon();
 }
 
@@ -121,6 +168,8 @@ void QtListWindow::ApplyUserSelection() {
 
 void QtListWindow::UserResizedColumn(int column, int size) {
   if (Syncing() || column < 0 || column >= list_.Columns().Count()) return;
+  // The last column's width follows the window's; the control keeps its own.
+  if (column == list_.Columns().Count() - 1) return;
   const int width = static_cast<int>(std::lround(size / Front().Scale()));
   Guarded([&] {
     // The notice this causes must not size the section again (rounding).
@@ -179,27 +228,37 @@ void QtListWindow::SyncSettings() {
   view->setSelectionMode(list_.MultiSelect() ? QAbstractItemView::ExtendedSelection
                                              : QAbstractItemView::SingleSelection);
   view->setIconSize(QSize(16, 16) * Front().Scale());
-  // HideSelection: the selection is not shown while the list has no focus.
-  QPalette palette = view->palette();
-  const QPalette normal = QApplication::palette(view);
-  palette.setColor(QPalette::Inactive, QPalette::Highlight,
-                   list_.HideSelection() ? normal.color(QPalette::Inactive, QPalette::Base)
-                                         : normal.color(QPalette::Inactive, QPalette::Highlight));
-  palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                   list_.HideSelection()
-                       ? normal.color(QPalette::Inactive, QPalette::Text)
-                       : normal.color(QPalette::Inactive, QPalette::HighlightedText));
-  view->setPalette(palette);
+  ApplyInactiveSelection(*view, list_.HideSelection());
+  const int sorted = list_.SortIndicatorColumn();
+  view->header()->setSortIndicatorShown(sorted >= 0);
+  if (sorted >= 0)
+    view->header()->setSortIndicator(
+        sorted, list_.SortIndicatorDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  auto* widget = static_cast<ListWidget*>(view);
+  const QString empty = ToQString(list_.EmptyText());
+  if (widget->EmptyText != empty) {
+    widget->EmptyText = empty;
+    view->viewport()->update();
+  }
 }
 
-void QtListWindow::ScrollTo(int index) {
+void QtListWindow::ScrollTo(int index, bool to_top) {
   if (model_->Frozen()) {
     scroll_owed_ = index;
+    scroll_owed_to_top_ = to_top;
     return;
   }
   scroll_owed_ = -1;
   if (index >= 0 && index < model_->rowCount(QModelIndex()))
-    View()->scrollTo(model_->index(index, 0), QAbstractItemView::EnsureVisible);
+    View()->scrollTo(model_->index(index, 0),
+                     to_top ? QAbstractItemView::PositionAtTop : QAbstractItemView::EnsureVisible);
+}
+
+void QtListWindow::ReportTop() {
+  QTreeView* view = View();
+  if (view == nullptr || model_->Frozen()) return;
+  const QModelIndex top = view->indexAt(QPoint(1, 1));
+  list_.WindowScrolled(top.isValid() ? top.row() : 0);
 }
 
 void QtListWindow::Handle(const WindowNotice& notice) {
@@ -213,7 +272,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       SyncColumns();
       view->scrollToTop();
       SyncSelection();
-      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
     case WindowChange::ItemsInserted:
       model_->Inserted(notice.Index, notice.Count);
@@ -272,7 +331,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       break;
     }
     case WindowChange::ScrolledTo:
-      ScrollTo(notice.Index);
+      ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
       if (held_++ == 0) view->setUpdatesEnabled(false);
@@ -286,7 +345,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       }
       view->setUpdatesEnabled(true);
       if (selection_owed_) SyncSelection();
-      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_);
+      if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
     case WindowChange::PropertyChanged:
       SyncSettings();

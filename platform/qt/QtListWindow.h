@@ -38,7 +38,9 @@ class QtListWindow final : public QtWindow {
   void SyncSelection();
   void SyncColumns();
   void SyncSettings();
-  void ScrollTo(int index);
+  void ScrollTo(int index, bool to_top);
+  // Tells the control which row stands at the top of the view.
+  void ReportTop();
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -47,6 +49,7 @@ class QtListWindow final : public QtWindow {
   // Work owed once the control releases its updates.
   bool selection_owed_ = false;
   int scroll_owed_ = -1;
+  bool scroll_owed_to_top_ = false;
   int held_ = 0;
 };
 

@@ -6,6 +6,7 @@
 
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtSelectionLook.h"
 
 namespace dv {
 namespace {
@@ -184,6 +185,7 @@ void QtTreeWindow::SyncSettings() {
                                          : QAbstractItemView::EditKeyPressed |
                                                QAbstractItemView::SelectedClicked);
   view->setIconSize(QSize(16, 16) * Front().Scale());
+  ApplyInactiveSelection(*view, tree_.HideSelection());
   view->setRootIsDecorated(tree_.ShowRoot());
   view->viewport()->update();
 }

@@ -151,7 +151,7 @@ void QtWindow::Place() {
 void QtWindow::ApplyLook() {
   const QFont font = ToQFont(control_.Font(), front_.Scale());
   if (widget_->font() != font) widget_->setFont(font);
-  if (const auto color = ExplicitColor(control_.Color())) ApplyColor(*color);
+  if (const auto color = DrawnColor(control_.Color())) ApplyColor(*color);
   // The frame: none, or a panel sunk in while Ctl3D is on.
   if (auto* frame = qobject_cast<QFrame*>(widget_.data()); frame != nullptr && control_.Parent()) {
     frame->setFrameShape(control_.BorderStyle() == bsNone ? QFrame::NoFrame : QFrame::StyledPanel);

@@ -1,5 +1,7 @@
 #include "platform/system/FileSystem.h"
 
+#include <string>
+
 namespace dv {
 namespace {
 
@@ -25,6 +27,35 @@ NullFileSystem null_fs;
 FileSystem* current_fs = &null_fs;
 
 }  // namespace
+
+std::string FileSystem::ErrorMessage(std::uint32_t code) {
+  switch (code) {
+    case ERROR_SUCCESS:
+      return "The operation completed successfully.";
+    case ERROR_FILE_NOT_FOUND:
+      return "The system cannot find the file specified.";
+    case ERROR_PATH_NOT_FOUND:
+      return "The system cannot find the path specified.";
+    case 4:
+      return "The system cannot open the file.";
+    case ERROR_ACCESS_DENIED:
+      return "Access is denied.";
+    case ERROR_NO_MORE_FILES:
+      return "There are no more files.";
+    case ERROR_NOT_READY:
+      return "The device is not ready.";
+    case ERROR_BAD_NETPATH:
+      return "The network path was not found.";
+    case ERROR_INVALID_NAME:
+      return "The filename, directory name, or volume label syntax is incorrect.";
+    case ERROR_FILENAME_EXCED_RANGE:
+      return "The filename or extension is too long.";
+    case ERROR_DIRECTORY:
+      return "The directory name is invalid.";
+    default:
+      return "System error " + std::to_string(code) + ".";
+  }
+}
 
 FileSystem& FileSys() { return *current_fs; }
 

@@ -85,12 +85,22 @@ class FileSystem {
                                                          FindData& first, std::uint32_t& error) {
     return FindFirstFile(pattern, first, error);
   }
+  // The full path that path (full or relative to the current folder) names,
+  // each component that exists spelled as the volume stores it: the name in
+  // its exact letter case when there is one, else the stored name equal to it
+  // ignoring case; missing components as given. Empty on a volume that
+  // ignores letter case, where every spelling names the same entry (the
+  // default), and when the path cannot be formed.
+  virtual std::string StoredSpelling(const std::string& /*path*/) { return {}; }
   // The process's current folder, full path; a trailing "\" only at a drive root.
   virtual std::string GetCurrentDirectory() = 0;
   // Sets the current folder from a full path, a bare drive ("C:"), a rooted
   // ("\X") or relative ("X", "..") folder or a network path; returns 0 or the
   // error code.
   virtual std::uint32_t SetCurrentDirectory(const std::string& path) = 0;
+  // The system's own text for an error code, as a person reads it ("Access
+  // is denied."). By default the platform's texts for the codes above.
+  virtual std::string ErrorMessage(std::uint32_t code);
 };
 
 // The file system in use (with none installed: no drives, no folders), and

@@ -63,6 +63,25 @@ void ApplySteps(std::string_view steps, PathParts& parts) {
   }
 }
 
+// The platform's reading of names that end in dots or blanks: a folder name
+// on the way loses one final dot ("DATA.\X" is DATA\X); the last name, when
+// the path does not end in a separator, loses all its final dots and blanks
+// (and names the folder above when nothing is left). A name of dots only is
+// kept on the way.
+void TrimNameEnds(PathParts& parts, bool ends_in_separator) {
+  for (std::size_t i = 0; i < parts.Names.size(); ++i) {
+    std::string& name = parts.Names[i];
+    const bool last = i + 1 == parts.Names.size() && !ends_in_separator;
+    if (last) {
+      name.assign(NameWithoutEnd(name));
+    } else if (name.size() > 1 && name.back() == '.' &&
+               name.find_first_not_of('.') != std::string::npos) {
+      name.pop_back();
+    }
+  }
+  if (!parts.Names.empty() && parts.Names.back().empty()) parts.Names.pop_back();
+}
+
 bool SplitFull(std::string_view full, PathParts& parts) {
   parts.Root = RootOf(full);
   if (parts.Root.empty()) return false;
@@ -129,10 +148,17 @@ ResolvedPath ResolvePath(std::string_view path, const PathContext& ctx) {
     steps = path;
   }
   ApplySteps(steps, parts);
+  if (ctx.TrimNameEnds) TrimNameEnds(parts, IsSeparator(path.back()));
 
   std::string full = Join(parts);
   if (full.size() > MAX_PATH) return Failure(ERROR_FILENAME_EXCED_RANGE);
   return ResolvedPath{ERROR_SUCCESS, std::move(full)};
+}
+
+std::string_view NameWithoutEnd(std::string_view name) {
+  if (name == "." || name == "..") return name;
+  const std::size_t end = name.find_last_not_of(". ");
+  return end == std::string_view::npos ? std::string_view() : name.substr(0, end + 1);
 }
 
 void SplitPattern(std::string_view pattern, std::string& folder, std::string& name) {

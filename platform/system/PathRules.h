@@ -16,6 +16,10 @@ struct PathContext {
   std::string CurrentDir;  // full, e.g. "D:\WORK" or "C:\"
   std::function<std::string(char drive)>
       DriveDir;  // remembered folder of a drive (upper-case letter); empty: its root
+  // Read the dots and blanks that end a name the platform's way (see
+  // NameWithoutEnd), as its file-system services do; off where a name may
+  // end so (the Linux host looks such a name up as it is first).
+  bool TrimNameEnds = false;
 };
 
 struct ResolvedPath {
@@ -27,6 +31,11 @@ struct ResolvedPath {
 // Resolves a full path, a bare drive ("C:"), a drive-relative path ("C:X"), a
 // rooted ("\X") or relative ("X", "..\X") path, or a network path against ctx.
 ResolvedPath ResolvePath(std::string_view path, const PathContext& ctx);
+
+// The name that the last component of a path stands for: without the dots
+// and blanks that end it, so "README." and "README .." name README, and
+// "..." names the folder itself (empty). "." and ".." stay as they are.
+std::string_view NameWithoutEnd(std::string_view name);
 
 // Splits a pattern ("C:\DATA\*.TXT", "*.*") into its folder part ("C:\DATA\",
 // empty) and its name pattern ("*.TXT").

@@ -63,6 +63,8 @@ void ChDir(const std::string& dir) {
 
 std::uint32_t SetCurrentDir(const std::string& dir) { return FileSys().SetCurrentDirectory(dir); }
 
+std::string SysErrorMessage(std::uint32_t code) { return FileSys().ErrorMessage(code); }
+
 std::uint32_t GetFileAttributes(const std::string& path) {
   std::uint32_t error = ERROR_SUCCESS;
   return FileSys().GetFileAttributes(path, error);
@@ -80,6 +82,14 @@ bool FileExists(const std::string& name) {
   std::uint32_t error = ERROR_SUCCESS;
   const std::unique_ptr<FindSearch> search = FileSys().FindFirstFile(name, data, error);
   return search != nullptr && (data.Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool SameEntryInOtherCase(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  const std::string stored_a = FileSys().StoredSpelling(a);
+  if (stored_a.empty()) return true;
+  const std::string stored_b = FileSys().StoredSpelling(b);
+  return stored_b.empty() || stored_a == stored_b;
 }
 
 }  // namespace dv

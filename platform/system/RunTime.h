@@ -64,12 +64,20 @@ std::string GetCurrentDir();
 void ChDir(const std::string& dir);
 // Non-raising change: 0 or the platform's error code.
 std::uint32_t SetCurrentDir(const std::string& dir);
+// The system's text for an error code, through the installed file system.
+std::string SysErrorMessage(std::uint32_t code);
 // GetFileAttributesA through the installed file system.
 std::uint32_t GetFileAttributes(const std::string& path);
 // A directory exists at path.
 bool DirectoryExists(const std::string& path);
 // A file (not a folder) of this name exists, relative to the current folder.
 bool FileExists(const std::string& name);
+
+// Whether two paths that differ only in letter case name the same entry:
+// always on a volume that ignores case; on one that tells case apart, when
+// both lead to the same stored entry (an exact name wins over one that is
+// equal only ignoring case).
+bool SameEntryInOtherCase(const std::string& a, const std::string& b);
 
 // Puts the current folder back on every way out of a scope (non-raising).
 class CurrentDirGuard {

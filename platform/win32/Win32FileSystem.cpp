@@ -121,4 +121,14 @@ std::uint32_t Win32FileSystem::SetCurrentDirectory(const std::string& path) {
   return ::GetLastError();
 }
 
+std::string Win32FileSystem::ErrorMessage(std::uint32_t code) {
+  char text[512] = {};
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                     text, static_cast<DWORD>(sizeof text), nullptr);
+  std::string message(text, length);
+  while (!message.empty() && (message.back() == '\n' || message.back() == '\r')) message.pop_back();
+  return !message.empty() ? message : FileSystem::ErrorMessage(code);
+}
+
 }  // namespace dv

@@ -20,6 +20,8 @@ class Win32FileSystem final : public FileSystem {
                                             std::uint32_t& error) override;
   std::string GetCurrentDirectory() override;
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
+  // FormatMessageA's text in the user's language, without the line end.
+  std::string ErrorMessage(std::uint32_t code) override;
 };
 
 }  // namespace dv

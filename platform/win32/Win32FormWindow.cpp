@@ -76,6 +76,8 @@ void Win32FormWindow::ApplyTabOrder() {
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
     after = stop.Window;
   }
+  // The grips stay above the children they lie on (they take no Tab stop).
+  for (const auto& grip : splitters_) grip->Follow();
   HWND focus = ::GetFocus();
   if (!stops.empty() && (focus == nullptr || !::IsChild(Hwnd(), focus)))
     ::SetFocus(stops.front().Window);
@@ -137,6 +139,10 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
         return true;
       }
       return false;
+    case WM_SIZE:
+      // The grips follow the children the new size has laid out.
+      for (const auto& grip : splitters_) grip->Follow();
+      return Win32Window::OnMessage(message, wParam, lParam, result);
     case WM_SETCURSOR:
       if (Front().Hourglass()) {
         ::SetCursor(::LoadCursorA(nullptr, IDC_WAIT));
@@ -147,6 +153,10 @@ bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRES
     default:
       return Win32Window::OnMessage(message, wParam, lParam, result);
   }
+}
+
+void Win32FormWindow::AddSplitters() {
+  if (splitters_.empty()) splitters_ = MakeSplitters(Hwnd(), form_);
 }
 
 }  // namespace dv

@@ -1,9 +1,12 @@
 #include "platform/win32/Win32FrontEnd.h"
 
+#include <cstring>
+
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32ContainerWindow.h"
 #include "platform/win32/Win32Dialogs.h"
@@ -24,6 +27,9 @@ Win32FrontEnd* current = nullptr;
 
 // The application window's message that runs the posted calls.
 constexpr UINT kRunPosted = WM_APP + 1;
+// The timer that delivers folder changes, a few times a second.
+constexpr UINT_PTR kWatchTimer = 1;
+constexpr UINT kWatchDeliveryMs = 300;
 
 LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   try {
@@ -32,6 +38,10 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
       switch (message) {
         case kRunPosted:
           front->RunPostedCalls();
+          return 0;
+        case WM_TIMER:
+          if (wParam != kWatchTimer) break;
+          front->DeliverChanges();
           return 0;
         case WM_SETTINGCHANGE:  // the same message as WM_WININICHANGE
           Guarded([] { LocaleSettingsChanged(); });
@@ -77,6 +87,7 @@ Win32FrontEnd::Win32FrontEnd() : previous_(current) {
                                ::GetModuleHandleA(nullptr), nullptr);
   ::SetWindowLongPtrA(app, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   app_window_ = app;
+  ::SetTimer(app, kWatchTimer, kWatchDeliveryMs, nullptr);
   // The controls keep their sizes in the screen's pixels; forms made at
   // another resolution scale themselves when loaded.
   if (HDC screen = ::GetDC(nullptr)) {
@@ -93,6 +104,7 @@ Win32FrontEnd::~Win32FrontEnd() {
   if (current == this) current = previous_;
   if (hourglass_) ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   HWND app = static_cast<HWND>(app_window_);
+  ::KillTimer(app, kWatchTimer);
   ::SetWindowLongPtrA(app, GWLP_USERDATA, 0);
   ::DestroyWindow(app);
 }
@@ -141,6 +153,8 @@ void Win32FrontEnd::CursorChanged(TCursor cursor) {
 
 void Win32FrontEnd::Run(TForm& main_form) {
   Guarded([&] { main_form.Show(); });
+  if (auto* window = dynamic_cast<Win32FormWindow*>(Win32Window::Of(&main_form)))
+    window->AddSplitters();
   HWND form = static_cast<HWND>(NativeWindowOf(main_form));
   MSG msg;
   while (!Application().Terminated() && main_form.Visible() &&
@@ -164,6 +178,31 @@ void Win32FrontEnd::RunPostedCalls() {
   std::function<void()> call = std::move(posted_.front());
   posted_.pop_front();
   Guarded(call);
+}
+
+void Win32FrontEnd::DeliverChanges() {
+  if (delivery_owed_) return;
+  delivery_owed_ = true;
+  PostCall([this] {
+    delivery_owed_ = false;
+    FolderWatchService().Deliver();
+  });
+}
+
+void Win32FrontEnd::SetClipboardText(const std::string& text) {
+  if (!::OpenClipboard(static_cast<HWND>(app_window_))) return;
+  ::EmptyClipboard();
+  // The clipboard takes the memory once SetClipboardData succeeds.
+  if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1)) {
+    if (void* bytes = ::GlobalLock(memory)) {
+      std::memcpy(bytes, text.c_str(), text.size() + 1);
+      ::GlobalUnlock(memory);
+      if (::SetClipboardData(CF_TEXT, memory) == nullptr) ::GlobalFree(memory);
+    } else {
+      ::GlobalFree(memory);
+    }
+  }
+  ::CloseClipboard();
 }
 
 void* NativeWindowOf(const TWinControl& control) {

@@ -34,8 +34,11 @@ class Win32FrontEnd final : public FrontEnd {
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl& control) override;
   int MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons,
                  int help_context) override;
+  // A native popup menu at the point, tracked modally (Win32Menus.cpp).
+  TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
+  void SetClipboardText(const std::string& text) override;
   void Run(TForm& main_form) override;
 
   // Answers the message boxes instead of showing them (tests): the hook gets
@@ -58,6 +61,9 @@ class Win32FrontEnd final : public FrontEnd {
   void PostCall(std::function<void()> call);
   // Runs the calls posted so far (the application window does on its message).
   void RunPostedCalls();
+  // The application window's timer: queues one delivery of the folder
+  // watcher's changes unless one is still waiting.
+  void DeliverChanges();
 
   // The front end made most recently and still alive, or null.
   static Win32FrontEnd* Current();
@@ -70,6 +76,7 @@ class Win32FrontEnd final : public FrontEnd {
   DialogAnswer answer_;
   std::string title_ = "dirview";
   bool hourglass_ = false;
+  bool delivery_owed_ = false;
   Win32FrontEnd* previous_ = nullptr;
 };
 

@@ -82,6 +82,41 @@ void Win32ListWindow::SyncColumns() {
     const UINT message = i < shown ? LVM_SETCOLUMNA : LVM_INSERTCOLUMNA;
     ::SendMessageA(Hwnd(), message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&lv));
   }
+  SyncSortIndicator();
+  FillLastColumn();
+}
+
+LRESULT Win32ListWindow::FoundIndex(const std::string& typed) const {
+  const TListItem* row = list_.FindTyped(typed);
+  return row != nullptr ? row->Index() : -1;
+}
+
+void Win32ListWindow::FillLastColumn() {
+  // The last column fills the width the others leave.
+  if (const int count = list_.Columns().Count(); count > 0)
+    ListView_SetColumnWidth(Hwnd(), count - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+void Win32ListWindow::Place() {
+  Win32Window::Place();
+  FillLastColumn();
+}
+
+void Win32ListWindow::SyncSortIndicator() {
+  HWND header = ListView_GetHeader(Hwnd());
+  if (header == nullptr) return;
+  const int count = Header_GetItemCount(header);
+  for (int i = 0; i < count; ++i) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    if (!Header_GetItem(header, i, &item)) continue;
+    int format = item.fmt & ~(HDF_SORTUP | HDF_SORTDOWN);
+    if (i == list_.SortIndicatorColumn())
+      format |= list_.SortIndicatorDescending() ? HDF_SORTDOWN : HDF_SORTUP;
+    if (format == item.fmt) continue;
+    item.fmt = format;
+    Header_SetItem(header, i, &item);
+  }
 }
 
 void Win32ListWindow::SyncRowState(int index) {
@@ -105,6 +140,9 @@ void Win32ListWindow::SyncSelection() {
 void Win32ListWindow::SyncSettings() {
   ListView_SetImageList(Hwnd(), NativeImageList(list_.SmallImages()), LVSIL_SMALL);
   ListView_SetImageList(Hwnd(), NativeImageList(list_.LargeImages()), LVSIL_NORMAL);
+  const COLORREF color = NativeColor(list_.Color());
+  ListView_SetBkColor(Hwnd(), color);
+  ListView_SetTextBkColor(Hwnd(), color);
 }
 
 void Win32ListWindow::Handle(const WindowNotice& notice) {
@@ -142,8 +180,17 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       if (held_ == 0 && !count_owed_) SyncRowState(notice.Index);
       break;
     case WindowChange::ScrolledTo:
-      if (held_ == 0 && notice.Index >= 0 && notice.Index < list_.Items().Count())
+      if (held_ != 0 || notice.Index < 0 || notice.Index >= list_.Items().Count()) break;
+      if (notice.Count == TCustomListView::kScrollToTop) {
+        // By whole rows, from the row at the top now.
+        RECT row{};
+        if (ListView_GetItemRect(Hwnd(), 0, &row, LVIR_BOUNDS)) {
+          const int step = row.bottom - row.top;
+          ListView_Scroll(Hwnd(), 0, (notice.Index - ListView_GetTopIndex(Hwnd())) * step);
+        }
+      } else {
         ListView_EnsureVisible(Hwnd(), notice.Index, notice.Count != 0);
+      }
       break;
     case WindowChange::UpdatesHeld:
       if (held_++ == 0) ::SendMessageA(Hwnd(), WM_SETREDRAW, FALSE, 0);
@@ -160,6 +207,8 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) SyncSettings();
+      SyncSortIndicator();
+      ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::Repaint:
       ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
@@ -248,6 +297,50 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       Post([list = &list_, alive = list_.LifetimeToken(), column] {
         if (!alive.expired()) list->ClickColumn(column);
       });
+      return true;
+    }
+    case LVN_ODFINDITEMA: {
+      // Type-ahead: the native control gathers the letters, the control finds by name.
+      const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
+      const bool text = (find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr;
+      result = FoundIndex(text ? find.lvfi.psz : "");
+      return true;
+    }
+    case LVN_ODFINDITEMW: {
+      const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
+      std::string typed;
+      if ((find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr) {
+        char narrow[260] = {};
+        ::WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, narrow, sizeof narrow, nullptr,
+                              nullptr);
+        typed = narrow;
+      }
+      result = FoundIndex(typed);
+      return true;
+    }
+    case NM_CUSTOMDRAW: {
+      // The empty area says why there are no rows, when the control knows.
+      auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
+      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        // Where a person scrolled to, for a refresh to keep.
+        list_.WindowScrolled(ListView_GetTopIndex(Hwnd()));
+        result = list_.EmptyText().empty() ? CDRF_DODEFAULT : CDRF_NOTIFYPOSTPAINT;
+      } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && list_.Items().Count() == 0 &&
+                 !list_.EmptyText().empty()) {
+        RECT area{};
+        ::GetClientRect(Hwnd(), &area);
+        if (HWND head = ListView_GetHeader(Hwnd()); head != nullptr && ::IsWindowVisible(head)) {
+          RECT bar{};
+          ::GetWindowRect(head, &bar);
+          area.top += bar.bottom - bar.top;
+        }
+        area.top += 8;
+        ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
+        ::SetTextColor(draw.nmcd.hdc, ::GetSysColor(COLOR_GRAYTEXT));
+        ::DrawTextA(draw.nmcd.hdc, list_.EmptyText().c_str(),
+                    static_cast<int>(list_.EmptyText().size()), &area,
+                    DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+      }
       return true;
     }
     case NM_DBLCLK:

@@ -5,6 +5,8 @@
 // One count is set per listing (the update that fills the rows). Header
 // clicks, double clicks and a person's selection go to the control.
 
+#include <string>
+
 #include "platform/controls/ListView.h"
 #include "platform/win32/Win32Window.h"
 
@@ -18,10 +20,16 @@ class Win32ListWindow final : public Win32Window {
 
  protected:
   void Handle(const WindowNotice& notice) override;
+  void Place() override;
 
  private:
   void SyncCount();
   void SyncColumns();
+  // The header's sort arrow from the control's indicator.
+  void SyncSortIndicator();
+  void FillLastColumn();
+  // The row the control's type-ahead finds for typed, or -1.
+  LRESULT FoundIndex(const std::string& typed) const;
   void SyncSelection();
   void SyncRowState(int index);
   void SyncSettings();

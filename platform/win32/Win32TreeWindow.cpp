@@ -11,8 +11,8 @@ namespace {
 
 enum UserAction { kExpand, kCollapse, kSelect };
 
-constexpr DWORD kStyle = WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES |
-                         TVS_LINESATROOT | TVS_SHOWSELALWAYS;
+constexpr DWORD kStyle =
+    WS_CHILD | WS_TABSTOP | WS_CLIPSIBLINGS | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 
 TTreeNode* NodeOf(LPARAM param) { return reinterpret_cast<TTreeNode*>(param); }
 
@@ -22,7 +22,10 @@ int CALLBACK ByIndex(LPARAM a, LPARAM b, LPARAM) { return NodeOf(a)->Index() - N
 
 Win32TreeWindow::Win32TreeWindow(Win32FrontEnd& front, TCustomTreeView& tree)
     : Win32Window(front, tree), tree_(tree) {
-  Create(WC_TREEVIEWA, kStyle | (tree.ReadOnly() ? 0 : TVS_EDITLABELS), WS_EX_CLIENTEDGE);
+  Create(WC_TREEVIEWA,
+         kStyle | (tree.ReadOnly() ? 0 : TVS_EDITLABELS) |
+             (tree.HideSelection() ? 0 : TVS_SHOWSELALWAYS),
+         WS_EX_CLIENTEDGE);
 }
 
 HTREEITEM Win32TreeWindow::ItemOf(const TTreeNode* node) const {
@@ -150,9 +153,19 @@ void Win32TreeWindow::SyncSelection() {
 void Win32TreeWindow::SyncSettings() {
   ::SendMessageA(Hwnd(), TVM_SETIMAGELIST, TVSIL_NORMAL,
                  reinterpret_cast<LPARAM>(NativeImageList(tree_.Images())));
+  // The control's own colour (the window colour unless ParentColor follows the parent's).
+  ::SendMessageA(Hwnd(), TVM_SETBKCOLOR, 0, static_cast<LPARAM>(NativeColor(tree_.Color())));
   const LONG_PTR style = ::GetWindowLongPtrA(Hwnd(), GWL_STYLE);
-  const LONG_PTR want = tree_.ReadOnly() ? style & ~TVS_EDITLABELS : style | TVS_EDITLABELS;
-  if (want != style) ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+  LONG_PTR want = style & ~static_cast<LONG_PTR>(TVS_EDITLABELS | TVS_HASLINES | TVS_LINESATROOT |
+                                                 TVS_SHOWSELALWAYS);
+  if (!tree_.ReadOnly()) want |= TVS_EDITLABELS;
+  if (tree_.ShowLines()) want |= TVS_HASLINES;
+  if (tree_.ShowRoot()) want |= TVS_LINESATROOT;
+  if (!tree_.HideSelection()) want |= TVS_SHOWSELALWAYS;
+  if (want != style) {
+    ::SetWindowLongPtrA(Hwnd(), GWL_STYLE, want);
+    ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  }
 }
 
 void Win32TreeWindow::Handle(const WindowNotice& notice) {

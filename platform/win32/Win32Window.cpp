@@ -1,8 +1,12 @@
 #include "platform/win32/Win32Window.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "platform/controls/Forms.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FrontEnd.h"
+#include "platform/win32/Win32Input.h"
 
 namespace dv {
 
@@ -21,6 +25,10 @@ void Win32Window::DestroyNative() {
   if (font_ != nullptr) {
     ::DeleteObject(font_);
     font_ = nullptr;
+  }
+  if (tip_ != nullptr) {
+    ::DestroyWindow(tip_);
+    tip_ = nullptr;
   }
 }
 
@@ -47,7 +55,78 @@ void Win32Window::Create(const char* window_class, DWORD style, DWORD ex_style,
   hwnd_ = ::CreateWindowExA(ex_style, window_class, text.c_str(), style, b.Left, b.Top, b.Width(),
                             b.Height(), child ? ParentHwndFor(front_, control_) : nullptr, nullptr,
                             ::GetModuleHandleA(nullptr), nullptr);
-  if (hwnd_ != nullptr) ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  if (hwnd_ == nullptr) return;
+  ::SetWindowLongPtrA(hwnd_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  framed_ = (ex_style & WS_EX_CLIENTEDGE) != 0;
+  InstallInput(*this);
+}
+
+bool Win32Window::FocusedItemPoint(TPoint& point) const {
+  char name[32] = {};
+  ::GetClassNameA(hwnd_, name, sizeof name);
+  RECT r{};
+  if (lstrcmpiA(name, WC_TREEVIEWA) == 0) {
+    auto item = reinterpret_cast<HTREEITEM>(::SendMessageA(hwnd_, TVM_GETNEXTITEM, TVGN_CARET, 0));
+    if (item == nullptr) return false;
+    // The message takes the item in the rectangle's place.
+    static_assert(sizeof(HTREEITEM) <= sizeof(RECT));
+    std::memcpy(&r, &item, sizeof item);
+    if (::SendMessageA(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)) == 0)
+      return false;
+  } else if (lstrcmpiA(name, WC_LISTVIEWA) == 0) {
+    const auto index = static_cast<int>(
+        ::SendMessageA(hwnd_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED));
+    if (index < 0) return false;
+    r.left = LVIR_LABEL;
+    if (::SendMessageA(hwnd_, LVM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)) == 0)
+      return false;
+  } else {
+    return false;
+  }
+  point = {r.left, r.bottom};
+  return true;
+}
+
+void Win32Window::ApplyLook() {
+  if (framed_) {
+    // A single border is sunk in while Ctl3D is on and flat otherwise.
+    const LONG_PTR ex = ::GetWindowLongPtrA(hwnd_, GWL_EXSTYLE);
+    const LONG_PTR style = ::GetWindowLongPtrA(hwnd_, GWL_STYLE);
+    const bool single = control_.BorderStyle() == bsSingle;
+    const LONG_PTR want_ex = single && control_.Ctl3D()
+                                 ? ex | WS_EX_CLIENTEDGE
+                                 : ex & ~static_cast<LONG_PTR>(WS_EX_CLIENTEDGE);
+    const LONG_PTR want =
+        single && !control_.Ctl3D() ? style | WS_BORDER : style & ~static_cast<LONG_PTR>(WS_BORDER);
+    if (want_ex != ex || want != style) {
+      ::SetWindowLongPtrA(hwnd_, GWL_EXSTYLE, want_ex);
+      ::SetWindowLongPtrA(hwnd_, GWL_STYLE, want);
+      ::SetWindowPos(hwnd_, nullptr, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    }
+  }
+  // The hint as a tool tip over the whole window, while ShowHint is on.
+  const std::string hint = GetShortHint(control_.Hint());
+  const bool wanted = control_.ShowHint() && !hint.empty();
+  if (!wanted) {
+    if (tip_ != nullptr) ::DestroyWindow(tip_);
+    tip_ = nullptr;
+    return;
+  }
+  if (tip_ == nullptr)
+    tip_ = ::CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                             CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, hwnd_,
+                             nullptr, ::GetModuleHandleA(nullptr), nullptr);
+  if (tip_ == nullptr) return;
+  TOOLINFOA tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(hwnd_);
+  std::string text = hint;
+  tool.lpszText = text.data();
+  ::SendMessageA(tip_, TTM_DELTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
+  ::SendMessageA(tip_, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&tool));
 }
 
 void Win32Window::Notify(const WindowNotice& notice) {
@@ -59,7 +138,11 @@ void Win32Window::Notify(const WindowNotice& notice) {
       return;
     case WindowChange::Created:
       ApplyFont();
+      ApplyLook();
       Place();
+      break;
+    case WindowChange::FocusTaken:
+      ::SetFocus(hwnd_);
       break;
     case WindowChange::BoundsChanged:
       if (notice.Item == nullptr) Place();
@@ -67,6 +150,7 @@ void Win32Window::Notify(const WindowNotice& notice) {
     case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) {
         ApplyFont();
+        ApplyLook();
         Place();
       }
       break;
@@ -89,6 +173,12 @@ void Win32Window::Place() {
     ::RedrawWindow(hwnd_, nullptr, nullptr,
                    RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   ::ShowWindow(hwnd_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+}
+
+COLORREF NativeColor(TColor color) {
+  const auto value = static_cast<std::uint32_t>(color);
+  if ((value & 0x80000000u) != 0) return ::GetSysColor(static_cast<int>(value & 0xFFu));
+  return static_cast<COLORREF>(value & 0x00FFFFFFu);
 }
 
 HFONT CreateNativeFont(const TFont& f) {
@@ -119,6 +209,9 @@ bool DispatchToChild(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
     Win32Window* child = header != nullptr ? Win32Window::FromHwnd(header->hwndFrom) : nullptr;
     if (child == nullptr) return false;
+    if (header->code == TVN_BEGINDRAGA || header->code == TVN_BEGINDRAGW ||
+        header->code == LVN_BEGINDRAG)
+      NativeDragBegan(*child);
     bool taken = false;
     Guarded([&] { taken = child->OnNotify(*header, result); });
     return taken;

@@ -34,6 +34,7 @@ class Win32Window : public ControlWindow {
   Win32FrontEnd& Front() const { return front_; }
 
   void Notify(const WindowNotice& notice) final;
+  bool FocusedItemPoint(TPoint& point) const override;
 
   // A notification (WM_NOTIFY) the native control sent to its parent; true
   // when it was taken, with the answer in result.
@@ -68,17 +69,24 @@ class Win32Window : public ControlWindow {
 
  private:
   void ApplyFont();
+  // The frame (BorderStyle, Ctl3D) of a framed window and the tool tip.
+  void ApplyLook();
   void DestroyNative();
 
   Win32FrontEnd& front_;
   TWinControl& control_;
   HWND hwnd_ = nullptr;
   HFONT font_ = nullptr;
+  HWND tip_ = nullptr;  // the tool tip showing the control's hint
+  bool framed_ = false;
   int syncing_ = 0;
 };
 
 // A native font for a control's font; the caller deletes it.
 HFONT CreateNativeFont(const TFont& font);
+// A control's colour as the system draws it: a system colour from the
+// desktop's settings, any other as it is.
+COLORREF NativeColor(TColor color);
 
 // Answers WM_NOTIFY and WM_COMMAND of the native controls inside a window of
 // this front end by handing them to the controls' windows.

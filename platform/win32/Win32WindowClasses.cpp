@@ -1,6 +1,7 @@
 #include "platform/win32/Win32WindowClasses.h"
 
 #include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32Splitter.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {
@@ -14,6 +15,16 @@ LRESULT CALLBACK ControlWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARA
       LRESULT result = 0;
       if (window->OnMessage(message, wParam, lParam, result)) return result;
     }
+  } catch (...) {
+    ReportCurrentError();
+  }
+  return ::DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT CALLBACK SplitterWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    if (auto* grip = reinterpret_cast<Win32Splitter*>(::GetWindowLongPtrA(hwnd, GWLP_USERDATA)))
+      return grip->OnMessage(message, wParam, lParam);
   } catch (...) {
     ReportCurrentError();
   }
@@ -52,6 +63,7 @@ void RegisterWindowClasses(WNDPROC app_proc) {
     Register(kAppWindowClass, app_proc, nullptr);
     Register(kFormWindowClass, &ControlWindowProc, face, true);
     Register(kContainerWindowClass, &ControlWindowProc, face);
+    Register(kSplitterWindowClass, &SplitterWindowProc, face);
     return true;
   }();
   (void)registered;

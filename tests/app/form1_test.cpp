@@ -14,9 +14,11 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/StdCtrls.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
+#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv::test {
@@ -87,7 +89,10 @@ TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
   EXPECT_EQ(tree.Parent(), &form);
   EXPECT_EQ(tree.Attributes(), (TAttributeSet{daHidden, daSystem}));
   EXPECT_EQ(tree.Align(), alLeft);
+  // Its own colour, not the form's.
   EXPECT_FALSE(tree.ParentColor());
+  EXPECT_EQ(form.Color(), clBtnFace);
+  EXPECT_EQ(tree.Color(), clWindow);
   EXPECT_EQ(tree.Width(), 151);
   EXPECT_EQ(tree.Height(), 254);
 
@@ -100,6 +105,7 @@ TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
   EXPECT_EQ(list.Header(), (THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr}));
   EXPECT_EQ(list.TabOrder(), 2);
   EXPECT_EQ(list.ViewStyle(), vsReport);
+  EXPECT_EQ(list.Color(), clWindow);
   EXPECT_EQ(list.BoundsRect().Left, 151);
   EXPECT_EQ(list.Width(), 480);
   EXPECT_EQ(list.Height(), 254);
@@ -155,6 +161,104 @@ TEST_F(Form1Test, TheProgramEndsWithCode0OrWithCode1WhenTheFormCannotBeMade) {
   const std::vector<std::string> events = front_.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Error Directory not valid !!!"), events.end());
   EXPECT_EQ(std::find(events.begin(), events.end(), "Show Form1"), events.end());
+}
+
+// The program watches the disk in both views, and a double click on a file
+// row opens that file through the opener it was given; one on a folder row
+// moves into the folder as before, and an opener's failure is reported.
+TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
+  std::vector<std::string> opened;
+  bool fail = false;
+  const auto list_of = [](TForm& form) { return static_cast<TForm1&>(form).FileListView1; };
+  const auto click_on = [list_of](TForm& form, const std::string& caption) {
+    TFileListView* list = list_of(form);
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == caption) list->SetItemFocused(list->Items()[i]);
+    list->DoubleClick();
+  };
+  std::vector<std::string> seen;
+  front_.AddStep([&](TForm& form) {
+    const auto& f = static_cast<TForm1&>(form);
+    seen.push_back(f.DirTree1->WatchChanges() && f.FileListView1->WatchChanges() ? "on" : "off");
+    click_on(form, "README.TXT");
+    click_on(form, " TOOLS");
+    seen.push_back(list_of(form)->CurrentDir());
+    // Enter on a file row opens it as well; on a folder row it moves.
+    TFileListView* list = list_of(form);
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == " SUB") list->SetItemFocused(list->Items()[i]);
+    std::uint16_t key = VK_RETURN;
+    list->UserKeyDown(key, 0);
+    seen.push_back(list->CurrentDir());
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Caption() == "X.TXT") list->SetItemFocused(list->Items()[i]);
+    key = VK_RETURN;
+    list->UserKeyDown(key, 0);
+    key = VK_BACK;
+    list->UserKeyDown(key, 0);
+    key = VK_BACK;
+    list->UserKeyDown(key, 0);
+  });
+  front_.AddStep([&](TForm& form) {
+    fail = true;
+    click_on(form, " ..");
+    click_on(form, "README.TXT");
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview([&](const std::string& path) {
+              if (fail) throw Exception("No application could open " + path + ".");
+              opened.push_back(path);
+            }),
+            0);
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\README.TXT", "C:\\TOOLS\\SUB\\X.TXT"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"on", "C:\\TOOLS", "C:\\TOOLS\\SUB"}));
+  const std::vector<std::string> events = front_.Events();
+  EXPECT_NE(
+      std::find(events.begin(), events.end(), "Error No application could open C:\\README.TXT."),
+      events.end());
+}
+
+// A right-click on either view offers Open, Copy path and Refresh, each for
+// that view: the list's focused row, the tree's selected node.
+TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
+  std::vector<std::string> opened;
+  std::vector<std::string> seen;
+  front_.AddStep([&](TForm& form) {
+    auto& f = static_cast<TForm1&>(form);
+    TFileListView& list = *f.FileListView1;
+    TDirTree& tree = *f.DirTree1;
+    const auto focus = [&list](const std::string& caption) {
+      for (int i = 0; i < list.Items().Count(); ++i)
+        if (list.Items()[i]->Caption() == caption) list.SetItemFocused(list.Items()[i]);
+    };
+    const auto choose = [this](TControl& over, const char* item) {
+      front_.ChooseNext(item);
+      over.UserContextMenu(5, 5);
+    };
+    focus(" TOOLS");
+    choose(list, "Copy path");
+    seen.push_back(front_.ClipboardText());
+    choose(list, "Open");
+    seen.push_back(list.CurrentDir());
+    fs_.AddFile("C:\\TOOLS\\NEW.TXT");
+    choose(list, "Refresh");
+    focus("NEW.TXT");
+    seen.push_back(list.ItemFocused() != nullptr ? list.ItemFocused()->Caption() : "none");
+    choose(list, "Open");
+    choose(tree, "Copy path");
+    seen.push_back(front_.ClipboardText());
+    fs_.AddFolder("C:\\TOOLS\\NEWDIR");
+    choose(tree, "Refresh");
+    bool found = false;
+    for (int i = 0; i < tree.Items().Count(); ++i)
+      found = found || DirPathOf(tree.Items().Item(i)) == "C:\\TOOLS\\NEWDIR\\";
+    seen.push_back(found ? "NEWDIR shown" : "NEWDIR missing");
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview([&](const std::string& path) { opened.push_back(path); }), 0);
+  EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS", "C:\\TOOLS", "NEW.TXT", "C:\\TOOLS\\",
+                                            "NEWDIR shown"}));
+  EXPECT_EQ(opened, (std::vector<std::string>{"C:\\TOOLS\\NEW.TXT"}));
 }
 
 }  // namespace

@@ -41,7 +41,8 @@ TEST_F(DirTreeTest, PublishedPropertiesInStreamingOrder) {
   EXPECT_EQ(info->Name(), "TDirTree");
   Strings names;
   for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
-  // Position and size come first (every control's); then exactly these.
+  // Position and size come first (every control's); then exactly these, with
+  // WatchChanges, added later, last.
   EXPECT_EQ(Strings(names.begin(), names.begin() + 4), (Strings{"Left", "Top", "Width", "Height"}));
   EXPECT_EQ(Strings(names.begin() + 4, names.end()),
             (Strings{"Directory",   "OpenDrive",  "OpenDirectory", "Attributes",     "Sort",
@@ -52,7 +53,7 @@ TEST_F(DirTreeTest, PublishedPropertiesInStreamingOrder) {
                      "OnChanging",  "OnChange",   "OnDeletion",    "OnClick",        "OnEnter",
                      "OnExit",      "OnDragDrop", "OnDragOver",    "OnStartDrag",    "OnEndDrag",
                      "OnMouseDown", "OnMouseUp",  "OnMouseMove",   "OnDblClick",     "OnKeyDown",
-                     "OnKeyUp",     "OnKeyPress"}));
+                     "OnKeyUp",     "OnKeyPress", "WatchChanges"}));
   EXPECT_NE(info->FindProperty("PopupMenu"), nullptr) << "names compare without case";
   for (const char* own : {"OnExpanding", "OnCollapsing", "ReadOnly", "Images", "OnDirChangeLink"})
     EXPECT_EQ(info->FindProperty(own), nullptr) << own;

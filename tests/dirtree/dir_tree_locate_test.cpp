@@ -136,6 +136,125 @@ INSTANTIATE_TEST_SUITE_P(
                       UnreachableRow{"Empty", "", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Folders made after their parent's node was read: the walk still reaches them.
+struct CreatedRow {
+  const char* name;
+  const char* created;
+  const char* target;  // also the node that ends up selected and reported
+  const char* parent;
+  Strings children;  // the parent's, after the walk
+};
+
+class CreatedLaterTest : public DirTreeTest, public ::testing::WithParamInterface<CreatedRow> {};
+
+TEST_P(CreatedLaterTest, TheWalkReadsTheExpandedFolderAgain) {
+  const CreatedRow& row = GetParam();
+  TDirTree& tree = LoadTree();
+  // C:\, TOOLS and BIN expanded; DATA, read without sub-folders, too.
+  tree.SetDirectory("C:\\TOOLS\\BIN");
+  tree.SetDirectory("C:\\DATA");
+  ASSERT_TRUE(Node("C:\\TOOLS\\BIN\\")->Expanded());
+  TTreeNode* const x = Node("C:\\TOOLS\\BIN\\X\\");
+  ASSERT_NE(x, nullptr);
+  fs.AddFolder(row.created);
+  reports.clear();
+
+  tree.SetDirectory(row.target);
+  EXPECT_EQ(SelectedPath(), row.target);
+  EXPECT_EQ(ReportedDirs(), (Strings{row.target, row.target}));
+  ASSERT_NE(Node(row.parent), nullptr);
+  EXPECT_EQ(ChildPaths(Node(row.parent)), row.children);
+  // The nodes that were there stay, with their expansion.
+  EXPECT_EQ(Node("C:\\TOOLS\\BIN\\X\\"), x);
+  EXPECT_TRUE(Node("C:\\TOOLS\\BIN\\")->Expanded());
+  EXPECT_EQ(fs.OpenSearches(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, CreatedLaterTest,
+                         ::testing::Values(CreatedRow{"BesideExpandedSiblings",
+                                                      "C:\\TOOLS\\CAT",
+                                                      "C:\\TOOLS\\CAT\\",
+                                                      "C:\\TOOLS\\",
+                                                      {"C:\\TOOLS\\BIN\\", "C:\\TOOLS\\CAT\\",
+                                                       "C:\\TOOLS\\DOC\\"}},
+                                           CreatedRow{"InAFolderReadEmpty",
+                                                      "C:\\DATA\\NEW",
+                                                      "C:\\DATA\\NEW\\",
+                                                      "C:\\DATA\\",
+                                                      {"C:\\DATA\\NEW\\"}},
+                                           CreatedRow{"TwoLevelsBelowTheExpandedOne",
+                                                      "C:\\TOOLS\\CAT\\INNER",
+                                                      "C:\\TOOLS\\CAT\\INNER\\",
+                                                      "C:\\TOOLS\\CAT\\",
+                                                      {"C:\\TOOLS\\CAT\\INNER\\"}},
+                                           CreatedRow{"AtTheTopOfADrive",
+                                                      "C:\\AAA",
+                                                      "C:\\AAA\\",
+                                                      "C:\\",
+                                                      {"C:\\AAA\\", "C:\\DATA\\", "C:\\TOOLS\\"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DirTreeTest, ReadingAFolderAgainDropsTheSubFoldersThatAreGone) {
+  TDirTree& tree = LoadTree();
+  tree.SetDirectory("C:\\TOOLS\\BIN");
+  TTreeNode* const bin = Node("C:\\TOOLS\\BIN\\");
+  fs.RemoveFolder("C:\\TOOLS\\DOC");
+  fs.AddFolder("C:\\TOOLS\\NEW");
+  reports.clear();
+  // DOC is still shown, so the walk to it finds it; the new folder needs the read.
+  tree.SetDirectory("C:\\TOOLS\\NEW");
+  EXPECT_EQ(ChildPaths(Node("C:\\TOOLS\\")), (Strings{"C:\\TOOLS\\BIN\\", "C:\\TOOLS\\NEW\\"}));
+  EXPECT_EQ(Node("C:\\TOOLS\\BIN\\"), bin);
+  EXPECT_TRUE(bin->Expanded());
+  EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\NEW\\");
+}
+
+// On a volume that tells case apart, folders whose names differ only in case
+// stand side by side: the walk takes the one of the exact spelling, and
+// ignores case only where no folder has it.
+struct CaseRow {
+  const char* name;
+  bool lower_first;  // which of the two the volume lists first
+  const char* target;
+  const char* reached;
+};
+
+class CaseSensitiveWalkTest : public DirTreeTest, public ::testing::WithParamInterface<CaseRow> {
+ protected:
+  void SetUp() override {
+    fs.SetCaseSensitive(true);
+    const char* lower = "C:\\TOOLS\\d\\LOWER";
+    const char* upper = "C:\\TOOLS\\D\\UPPER";
+    fs.AddFolder(GetParam().lower_first ? lower : upper);
+    fs.AddFolder(GetParam().lower_first ? upper : lower);
+  }
+};
+
+TEST_P(CaseSensitiveWalkTest, AnExactSpellingWinsOverOneEqualIgnoringCase) {
+  const CaseRow& row = GetParam();
+  TDirTree& tree = LoadTree();
+  tree.SetDirectory(row.target);
+  EXPECT_EQ(SelectedPath(), row.reached);
+  EXPECT_EQ(ReportedDirs(), (Strings{row.reached, row.reached}));
+  reports.clear();
+  // The walk itself, from another folder.
+  tree.LocatePath("C:\\DATA", false);
+  TTreeNode* const found = tree.LocatePath(row.target, true);
+  ASSERT_NE(found, nullptr);
+  EXPECT_EQ(DirPathOf(found), row.reached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, CaseSensitiveWalkTest,
+    ::testing::Values(
+        CaseRow{"Lower", true, "C:\\TOOLS\\d", "C:\\TOOLS\\d\\"},
+        CaseRow{"LowerListedSecond", false, "C:\\TOOLS\\d", "C:\\TOOLS\\d\\"},
+        CaseRow{"Upper", true, "C:\\TOOLS\\D\\", "C:\\TOOLS\\D\\"},
+        CaseRow{"UpperListedSecond", false, "C:\\TOOLS\\D", "C:\\TOOLS\\D\\"},
+        CaseRow{"BelowTheLowerOne", false, "C:\\TOOLS\\d\\LOWER", "C:\\TOOLS\\d\\LOWER\\"},
+        CaseRow{"NoExactSpelling", true, "c:\\tools\\D\\upper", "C:\\TOOLS\\D\\UPPER\\"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DirTreeTest, TheDirectorySetterOnAFolderTheTreeDoesNotShowReportsTheWayThere) {
   fs.AddFolder("C:\\TOOLS\\.HIDDEN", FILE_ATTRIBUTE_HIDDEN);
   TDirTree& tree = LoadTree();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "file_list_fixture.h"
@@ -80,6 +81,33 @@ INSTANTIATE_TEST_SUITE_P(
         ClickCase{3,
                   {" .", " ..", " ALPHA", " SUB", "a.log", "C.exe", "d", "b.txt"},
                   {"b.txt", "C.exe", "d", "a.log", " .", " ..", " ALPHA", " SUB"}}));
+
+// The header shows where the rows stand: a listing by name, ascending; a
+// click by its column in the direction it gave; a column that sorts nothing
+// moves no indicator.
+TEST_F(ColumnSortTest, TheSortIndicatorFollowsTheOrderOfTheRows) {
+  auto list = ListedList(TFileType{ftDirectory, ftNormal}, kAllFour);
+  struct Step {
+    std::function<void()> act;
+    int column;
+    bool descending;
+  };
+  const std::vector<Step> steps = {
+      {[] {}, 0, false},
+      {[&] { list->ClickColumn(0); }, 0, true},
+      {[&] { list->ClickColumn(1); }, 1, false},
+      {[&] { list->ClickColumn(1); }, 1, true},
+      {[&] { list->ClickColumn(4); }, 1, true},
+      {[&] { Relist(*list); }, 0, false},
+      {[&] { list->ClickColumn(3); }, 3, false},
+  };
+  for (std::size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].act();
+    EXPECT_EQ(list->SortIndicatorColumn(), steps[i].column);
+    EXPECT_EQ(list->SortIndicatorDescending(), steps[i].descending);
+  }
+}
 
 TEST_F(ColumnSortTest, AttrAsFifthColumnSortsNothingButIsReported) {
   auto list = ListedList(TFileType{ftDirectory, ftNormal}, kAllFour);

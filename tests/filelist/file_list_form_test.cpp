@@ -25,7 +25,8 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
   EXPECT_EQ(info->Name(), "TFileListView");
   std::vector<std::string> names;
   for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
-  // Position and size come first (every control's); then exactly these.
+  // Position and size come first (every control's); then exactly these, with
+  // WatchChanges, added later, last.
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
             (std::vector<std::string>{"Left", "Top", "Width", "Height"}));
   EXPECT_EQ(
@@ -41,7 +42,7 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
           "OnCompare",   "OnDeletion",  "OnEdited",       "OnEditing",     "OnEnter",
           "OnExit",      "OnInsert",    "OnDragDrop",     "OnDragOver",    "OnStartDrag",
           "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",     "OnKeyDown",
-          "OnKeyPress",  "OnKeyUp"}));
+          "OnKeyPress",  "OnKeyUp",     "WatchChanges"}));
   EXPECT_EQ(info->FindProperty("CurrentDir"), nullptr);
 }
 

@@ -43,6 +43,46 @@ TEST_F(NavigationTest, ABareDriveListsItsRootNotItsRememberedFolder) {
   EXPECT_EQ(list->CurrentDir(), "C:\\");
 }
 
+// On a volume that tells case apart, a folder whose name differs from the
+// listed one's only in case is another folder, unless no folder of that
+// spelling exists.
+class CaseSensitiveChange : public NavigationTest {
+ protected:
+  CaseSensitiveChange() {
+    fs.SetCaseSensitive(true);
+    fs.AddFile("C:\\DATA\\d\\LOWER.TXT");
+    fs.AddFile("C:\\DATA\\D\\UPPER.TXT");
+    list->ChangeDirectory("C:\\DATA\\d");
+    Reset();
+  }
+};
+
+TEST_F(CaseSensitiveChange, AFolderOfOtherCaseIsListed) {
+  list->ChangeDirectory("C:\\DATA\\D");
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\D");
+  EXPECT_EQ(Captions(), (Strings{" .", " ..", "UPPER.TXT"}));
+  EXPECT_EQ(Listings(), 1);
+}
+
+TEST_F(CaseSensitiveChange, ASpellingNoFolderHasStillNamesTheListedOne) {
+  list->ChangeDirectory("c:\\data\\d");
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\d");
+  EXPECT_EQ(Listings(), 0);
+}
+
+TEST_F(CaseSensitiveChange, APathOfOtherCaseThanTheSelectedEntryIsApplied) {
+  fs.AddFile("C:\\DATA\\d\\lower.txt");
+  list->ChangeDirectory("C:\\DATA");
+  list->ChangeDirectory("C:\\DATA\\d");
+  list->SetSelected(Row("lower.txt"));
+  Reset();
+  list->ApplyPath("C:\\DATA\\d\\LOWER.TXT");
+  // Another file: the list shows it (the selected one is not it).
+  EXPECT_EQ(changes, (Strings{"LOWER.TXT"}));
+  list->ApplyPath("C:\\DATA\\d\\lower.txt");  // the selected entry itself
+  EXPECT_EQ(changes, (Strings{"LOWER.TXT"}));
+}
+
 // Without a tree the list goes back to its old folder and lists it again.
 class FailedChange : public NavigationTest, public testing::WithParamInterface<const char*> {};
 
@@ -280,6 +320,44 @@ TEST_F(DoubleClick, OnlyAFirstSubItemOfExactlyDirectoryMoves) {
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
   EXPECT_TRUE(reports.empty());
 }
+
+// Folders whose names the caption must give back exactly, each made (with
+// its look-alike) after the listing was read, then listed again.
+struct NameRow {
+  const char* name;
+  bool case_sensitive;  // the volume tells "d" from "D"
+  std::string folder;
+  std::string look_alike;  // a folder a careless reading of the caption would open
+};
+
+class DoubleClickOnName : public DoubleClick, public testing::WithParamInterface<NameRow> {};
+
+TEST_P(DoubleClickOnName, OpensTheFolderOfThatExactName) {
+  const NameRow& row = GetParam();
+  fs.SetCaseSensitive(row.case_sensitive);
+  fs.AddFolder("C:\\DATA\\" + row.look_alike + "\\WRONG");
+  fs.AddFolder("C:\\DATA\\" + row.folder + "\\RIGHT");
+  tree->LocatePath("C:\\DATA", true);  // "." in the list: read again
+  ASSERT_NE(Row(" " + row.folder), nullptr);
+  Reset();
+  ClickOn(" " + row.folder);
+  EXPECT_EQ(TreeSelection(), "C:\\DATA\\" + row.folder + "\\");
+  EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\" + row.folder);
+  EXPECT_EQ(Captions(), (Strings{" .", " ..", " RIGHT"}));
+  EXPECT_TRUE(Messages().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DoubleClickOnName,
+                         testing::Values(NameRow{"LeadingBlank", false, " lead", "lead"},
+                                         NameRow{"LeadingControlCharacter", false,
+                                                 "\x01"
+                                                 "ctl",
+                                                 "ctl"},
+                                         NameRow{"MadeAfterTheTreeReadItsFolder", false, "NEW",
+                                                 "NEWER"},
+                                         NameRow{"LowerBesideUpper", true, "d", "D"},
+                                         NameRow{"UpperBesideLower", true, "D", "d"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DoubleClick, WithoutAFocusedRowOrWithoutATreeOnlyTheEventFires) {
   list->SetItemFocused(nullptr);

@@ -129,6 +129,54 @@ TEST_F(SplitPathTest, AnOverLongLastComponentFailsAndKeepsTheCurrentFolder) {
   EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
 }
 
+// Each change on the way is short enough, but the folder part with the last
+// component joined to it may not be: it fails with the path error rather
+// than giving a folder that cannot be entered.
+TEST_F(SplitPathTest, AFolderPartTooLongToEnterFailsWithThePathError) {
+  for (const std::string last : {"SUB", "."}) {
+    for (std::size_t length = 255; length <= 266; ++length) {
+      // C:\DATA\SUB\..\SUB\..\ ... then the last component, padded with "."
+      // steps to the length wanted.
+      std::string path = "C:\\DATA";
+      while (path.size() + 1 + last.size() + 7 < length) path += "\\SUB\\..";
+      while (path.size() + 1 + last.size() + 1 < length) path += "\\.";
+      if (path.size() + 1 + last.size() < length) path += "\\";  // an empty step
+      path += "\\" + last;
+      ASSERT_EQ(path.size(), length);
+      SCOPED_TRACE(length);
+      SCOPED_TRACE(last);
+      try {
+        const Parts p = Split(path);
+        const std::string folder = std::string{p.Drive, ':'} + p.DirPart;
+        EXPECT_LE(folder.size(), MAX_PATH);
+        EXPECT_EQ(fs.SetCurrentDirectory(folder), 0u) << folder;
+        fs.SetCurrentDirectory("D:\\WORK");
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), ERROR_FILENAME_EXCED_RANGE);
+        EXPECT_GT(length, 259u);
+      }
+      EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
+    }
+  }
+}
+
+// A last component with final dots is a file when the attribute query says
+// so too: the file part names it, the folder part holds it.
+TEST_F(SplitPathTest, AFileNameWithFinalDotsIsTheFileTheFolderHolds) {
+  for (const std::string path :
+       {"C:\\DATA\\FILE.TXT.", "C:\\DATA\\FILE.TXT..", "\\WORK\\README.TXT. "}) {
+    SCOPED_TRACE(path);
+    const Parts p = Split(path);
+    EXPECT_FALSE(p.FilePart.empty());
+    std::uint32_t error = 0;
+    const std::uint32_t file =
+        fs.GetFileAttributes(std::string{p.Drive, ':'} + p.DirPart + "\\" + p.FilePart, error);
+    EXPECT_NE(file, INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(file & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  }
+  EXPECT_EQ(FailureOf("C:\\DATA\\NOPE."), ERROR_FILE_NOT_FOUND);
+}
+
 TEST_F(SplitPathTest, TheErrorCarriesTheSystemsMessage) {
   try {
     Split("A:\\FILE.TXT");

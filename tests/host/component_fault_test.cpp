@@ -84,8 +84,8 @@ class ComponentFaultTest : public testing::Test {
 };
 
 // A folder that may not be read shows no sub-folders in the tree; a list
-// whose folder is closed meanwhile reports the platform's error on a refresh
-// and keeps the rows it had.
+// whose folder is closed meanwhile shows no rows on a refresh, zeros in its
+// labels and the reason in its empty area, and raises nothing.
 TEST_F(ComponentFaultTest, AFolderWithoutPermission) {
   tree_.Dir("closed");
   tree_.Dir("closed/sub");
@@ -115,18 +115,101 @@ TEST_F(ComponentFaultTest, AFolderWithoutPermission) {
     l.list.UpdateFileList();
     const std::vector<std::string> before = Captions(l.list);
     check(3, before.size() == 4);  // ".", "..", "sub", "a.txt"
+    check(4, l.list.EmptyText().empty());
     if (chmod(tree_.Path("mine").c_str(), 0) != 0) return 100;
     try {
       l.list.UpdateFileList();
-      check(4, false);
-    } catch (const EInOutError& e) {
-      check(5, e.ErrorCode() == ERROR_ACCESS_DENIED && e.Message() == "File access denied");
+    } catch (const EInOutError&) {
+      check(5, false);
     }
-    check(6, Captions(l.list) == before);
-    check(7, l.files.Caption() == "1" && l.folders.Caption() == "3");
+    check(6, Captions(l.list).empty() && l.list.EmptyText() == "Access is denied.");
+    check(7, l.files.Caption() == "0" && l.folders.Caption() == "0");
     chmod(tree_.Path("mine").c_str(), 0755);
     return first;
   });
+  if (failed == -1) GTEST_SKIP() << "could not give up the privileges of root";
+  EXPECT_EQ(failed, 0) << "check " << failed << " failed in the unprivileged child";
+}
+
+// Selecting a folder this user may not enter or read, whatever bits close
+// it, makes it the list's folder, shown empty with the reason and zero
+// counts; no dialog, no jump, and the tree shows it without an expand mark.
+// A folder that is gone still gets the recovery dialog.
+TEST_F(ComponentFaultTest, FoldersClosedToTheUserListAsEmptyWithTheReason) {
+  struct Case {
+    const char* name;
+    mode_t mode;
+    bool marked;  // its names can still be read, the sub-folder's among them
+  };
+  const std::vector<Case> cases = {
+      {"none", 0, false}, {"noread", 0311, false}, {"noenter", 0644, true}};
+  tree_.Dir("open");
+  tree_.File("open/a.txt");
+  for (const Case& c : cases) {
+    tree_.Dir(c.name);
+    tree_.Dir(std::string(c.name) + "/sub");
+    tree_.File(std::string(c.name) + "/f.txt");
+    ASSERT_EQ(chmod(tree_.Path(c.name).c_str(), c.mode), 0);
+  }
+  // The unprivileged child removes "open" itself.
+  ASSERT_EQ(chmod(tree_.Root().c_str(), 0777), 0);
+  ASSERT_EQ(chown(tree_.Path("open").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown(tree_.Path("open/a.txt").c_str(), 65534, 65534), 0);
+
+  const int failed = RunUnprivileged([&] {
+    HostFileSystem fs;
+    HostShell shell(fs);
+    HeadlessFrontEnd front;
+    const ScopedServices services(&fs, &shell, nullptr, &front);
+    int first = 0;
+    const auto check = [&first](int id, bool ok) {
+      if (!ok && first == 0) first = id;
+    };
+    TDirTree tree(nullptr);
+    Listing l;
+    l.list.SetDirectoryTree(&tree);
+    TTreeNode* top = Walk(tree, root_);
+    if (top == nullptr) return 100;
+    int id = 10;
+    for (const Case& c : cases) {
+      const std::string path = Win(c.name);
+      TTreeNode* node = nullptr;
+      for (int i = 0; i < top->Count(); ++i)
+        if (DirPathOf(top->Item(i)) == path + "\\") node = top->Item(i);
+      check(id + 1, node != nullptr && node->HasChildren() == c.marked);
+      if (node == nullptr) continue;
+      front.ClearEvents();
+      tree.SetSelected(node);
+      check(id + 2, l.list.CurrentDir() == path && Captions(l.list).empty());
+      check(id + 3, l.list.EmptyText() == "Access is denied.");
+      check(id + 4,
+            l.folders.Caption() == "0" && l.files.Caption() == "0" && l.bytes.Caption() == "0");
+      check(id + 5, tree.Selected() == node && tree.Directory() == path + "\\");
+      for (const FrontEvent& event : front.Records())
+        check(id + 6, event.kind == FrontEvent::Kind::Cursor);
+      // Back to an open folder: its rows, no reason.
+      tree.SetSelected(top);
+      check(id + 7, !Captions(l.list).empty() && l.list.EmptyText().empty());
+      id += 10;
+    }
+    // A folder removed meanwhile keeps the recovery dialog.
+    TTreeNode* open = nullptr;
+    for (int i = 0; i < top->Count(); ++i)
+      if (DirPathOf(top->Item(i)) == Win("open\\")) open = top->Item(i);
+    if (open == nullptr) return 99;
+    std::error_code removed;
+    std::filesystem::remove_all(tree_.Path("open"), removed);
+    if (removed) return 97;
+    front.ClearEvents();
+    tree.SetSelected(open);
+    const std::vector<std::string> events = front.Events();
+    check(98, std::count(events.begin(), events.end(),
+                         "MessageDlg mtError [mbYes] Drive not available, switching to current "
+                         "drive") == 1);
+    for (const Case& c : cases) chmod(tree_.Path(c.name).c_str(), 0755);
+    return first;
+  });
+  for (const Case& c : cases) chmod(tree_.Path(c.name).c_str(), 0755);
   if (failed == -1) GTEST_SKIP() << "could not give up the privileges of root";
   EXPECT_EQ(failed, 0) << "check " << failed << " failed in the unprivileged child";
 }

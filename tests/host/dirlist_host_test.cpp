@@ -4,16 +4,27 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <streambuf>
+
 #include "platform/host/HostFileSystem.h"
 #include "temp_tree.h"
+#include "unprivileged.h"
 
 namespace dv {
 namespace {
 
+using test::RunUnprivileged;
 using test::TempTree;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -105,6 +116,183 @@ TEST_F(DirListHostTest, TreeModesAreHandedOver) {
   EXPECT_TRUE(Lines(out_.str()).front().ends_with("\tC:\\")) << out_.str();
   ASSERT_EQ(Run({"--hidden", "--tree", tree_.Root()}), 0) << err_.str();
   EXPECT_NE(out_.str().find("sub\t"), std::string::npos) << out_.str();
+}
+
+// ---- What cannot be done is said, with a status of 1 ------------------------
+
+// The current folder as the process has it, which the platform cannot name:
+// no FOLDER, and ".", are errors, not a listing of some other folder.
+struct UnnamedCwdRow {
+  const char* name;
+  const char* message;
+};
+
+class UnnamedCurrentFolder : public DirListHostTest,
+                             public testing::WithParamInterface<UnnamedCwdRow> {};
+
+TEST_P(UnnamedCurrentFolder, IsAnErrorWithOrWithoutTheDot) {
+  const std::string row = GetParam().name;
+  std::string cwd;
+  if (row == "Removed") {
+    tree_.Dir("gone");
+    cwd = tree_.Path("gone");
+  } else if (row == "HoldingABackslash") {
+    tree_.Dir("back\\slash");
+    cwd = tree_.Path("back\\slash");
+  } else {
+    cwd = tree_.Path(tree_.DeepChain("deeper", 300));
+  }
+  ASSERT_EQ(chdir(cwd.c_str()), 0);
+  if (row == "Removed") {
+    ASSERT_EQ(rmdir(cwd.c_str()), 0);
+  }
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--tsv"}, std::vector<std::string>{"--tsv", "."}}) {
+    EXPECT_EQ(Run(args), 1) << args.size();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find(GetParam().message), std::string::npos) << err_.str();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, UnnamedCurrentFolder,
+                         testing::Values(UnnamedCwdRow{"Removed", "cannot be named"},
+                                         UnnamedCwdRow{"HoldingABackslash", "cannot be named"},
+                                         UnnamedCwdRow{"DeeperThanThePathLimit", "path too long"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A folder that can be entered but not read (mode 711 for anyone but its
+// owner), and what lies below it.
+TEST_F(DirListHostTest, AFolderThatCannotBeReadIsAnError) {
+  tree_.Dir("locked");
+  tree_.Dir("locked/inside");
+  ASSERT_EQ(chmod(tree_.Root().c_str(), 0755), 0);
+  ASSERT_EQ(chmod(tree_.Path("locked").c_str(), 0711), 0);
+  const std::string locked = tree_.Path("locked");
+  const int failed = RunUnprivileged([&] {
+    struct Check {
+      std::vector<std::string> args;
+      const char* message;
+    };
+    const Check checks[] = {
+        {{"--tsv", locked}, "permission denied"},
+        {{locked}, "permission denied"},
+        {{"--totals", locked}, "permission denied"},
+        {{"--tree", locked}, "permission denied"},
+        // The way to it cannot be read: the cause, not the hidden/system filter.
+        {{"--tree", locked + "/inside"}, "cannot read"},
+    };
+    for (std::size_t i = 0; i < std::size(checks); ++i) {
+      const int status = Run(checks[i].args);
+      if (status != 1 || !out_.str().empty() ||
+          err_.str().find(checks[i].message) == std::string::npos)
+        return static_cast<int>(i + 1);
+    }
+    return 0;
+  });
+  EXPECT_EQ(failed, 0) << "check " << failed;
+}
+
+// Output that goes nowhere: a full disk or a closed standard output.
+class RefusingOutput : public std::streambuf {
+ protected:
+  int_type overflow(int_type) override { return traits_type::eof(); }
+  std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST_F(DirListHostTest, OutputThatCannotBeWrittenIsAnError) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--tsv", tree_.Root()}, std::vector<std::string>{tree_.Root()},
+        std::vector<std::string>{"--totals", tree_.Root()}, std::vector<std::string>{"--help"},
+        std::vector<std::string>{"--drives"}, std::vector<std::string>{"--tree", tree_.Root()}}) {
+    RefusingOutput refusing;
+    std::ostream out(&refusing);
+    std::ostringstream err;
+    EXPECT_EQ(RunDirList(args, out, err), 1) << args.front();
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+  }
+}
+
+#ifdef DIRVIEW_DIRLIST
+TEST_F(DirListHostTest, TheCommandOnAFullDiskEndsWithAMessageAndAStatus) {
+  const std::string command =
+      std::string(DIRVIEW_DIRLIST) + " " + tree_.Root() + " >/dev/full 2>" + tree_.Path("err");
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  std::ifstream in(tree_.Path("err"));
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("cannot write"), std::string::npos) << said;
+}
+#endif
+
+// Names with tabs, line breaks and other control characters: one line per
+// entry with its fields in --tsv, and nothing raw on the screen.
+TEST_F(DirListHostTest, ControlCharactersInNamesAreEscaped) {
+  tree_.File("tab\there.txt");
+  tree_.File("two\nlines.txt");
+  tree_.File("bell\a\x1b[31m.txt");
+  ASSERT_EQ(Run({"--tsv", "--mask", "*.txt", tree_.Root()}), 0) << err_.str();
+  const auto lines = Lines(out_.str());
+  ASSERT_EQ(lines.size(), 4u) << out_.str();
+  std::vector<std::string> names;
+  for (const std::string& line : lines) {
+    EXPECT_EQ(Fields(line).size(), 5u) << line;
+    names.push_back(Fields(line)[0]);
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"bell\\x07\\x1B[31m.txt", "notes.txt",
+                                             "tab\\there.txt", "two\\nlines.txt"}));
+
+  ASSERT_EQ(Run({"--mask", "*.txt", tree_.Root()}), 0) << err_.str();
+  const std::string table = out_.str();
+  EXPECT_EQ(table.find_first_of("\t\a\x1b"), std::string::npos) << table;
+  EXPECT_NE(table.find("bell\\x07\\x1B[31m.txt"), std::string::npos) << table;
+  EXPECT_EQ(Lines(table).size(), 4u + 1u + 2u) << table;  // captions, rows, gap, counts
+}
+
+// One way from a typed folder to the platform's path, for every mode.
+TEST_F(DirListHostTest, ABareDriveIsTheDrivesCurrentFolderInEveryMode) {
+  tree_.Dir("sub/inner");
+  ASSERT_EQ(chdir(tree_.Path("sub").c_str()), 0);
+  ASSERT_EQ(Run({"--tree", "C:"}), 0) << err_.str();
+  EXPECT_NE(out_.str().find("inner\t"), std::string::npos) << out_.str();
+  ASSERT_EQ(Run({"--tsv", "C:"}), 0) << err_.str();
+  EXPECT_NE(out_.str().find(" inner\t"), std::string::npos) << out_.str();
+}
+
+// Where the system's message is only a code, what it means follows.
+struct CodeRow {
+  const char* name;
+  std::vector<std::string> args;  // "ROOT" begins a path in the temporary folder
+  const char* message;
+};
+
+class ErrorCodeText : public DirListHostTest, public testing::WithParamInterface<CodeRow> {};
+
+TEST_P(ErrorCodeText, SaysWhatTheCodeMeans) {
+  std::vector<std::string> args;
+  for (const std::string& a : GetParam().args)
+    args.push_back(a.rfind("ROOT", 0) == 0 ? tree_.Root() + a.substr(4) : a);
+  EXPECT_EQ(Run(args), 1);
+  EXPECT_NE(err_.str().find(GetParam().message), std::string::npos) << err_.str();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, ErrorCodeText,
+    testing::Values(CodeRow{"AFile", {"--tsv", "ROOT/notes.txt"}, "267 (not a folder)"},
+                    CodeRow{
+                        "TooLong", {"--tsv", "C:\\" + std::string(300, 'a')}, "(path too long)"},
+                    CodeRow{"InvalidName", {"--tsv", "C:\\a*b"}, "(invalid name)"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// On a host that tells case apart, "d" and "D" are two folders.
+TEST_F(DirListHostTest, FoldersWhoseNamesDifferOnlyInCaseAreTwo) {
+  for (const char* folder : {"d", "d/lower", "D", "D/UPPER"}) tree_.Dir(folder);
+  for (const char* name : {"d", "D"}) {
+    ASSERT_EQ(Run({"--tree", tree_.Path(name)}), 0) << err_.str();
+    EXPECT_NE(out_.str().find(std::string(name) == "d" ? "lower\t" : "UPPER\t"), std::string::npos)
+        << name << ": " << out_.str();
+  }
 }
 
 }  // namespace

@@ -275,6 +275,41 @@ TEST_F(HostSearchTest, AttributesOfPathsAndTheirErrors) {
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
 }
 
+// A plain name that ends in dots or blanks: the search and the attribute
+// query read it alike, so what one finds the other finds too. A name that
+// exists as written (Linux allows "end.") is that entry.
+TEST_F(HostSearchTest, ASearchAndTheAttributeQueryReadFinalDotsAlike) {
+  tree_.File("README", "12345");
+  tree_.File("end.", "1");
+  tree_.Dir("SUB");
+  const struct Row {
+    const char* name;
+    std::uint32_t attributes;  // INVALID_FILE_ATTRIBUTES: neither finds it
+    const char* found;         // the name the search delivers
+  } rows[] = {
+      {"README.", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"README..", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"README .", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"readme.", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"SUB.", FILE_ATTRIBUTE_DIRECTORY, "SUB"},
+      {"end.", FILE_ATTRIBUTE_ARCHIVE, "end."},
+      {"end", INVALID_FILE_ATTRIBUTES, ""},
+      {"nope.", INVALID_FILE_ATTRIBUTES, ""},
+  };
+  for (const Row& row : rows) {
+    std::uint32_t error = 0;
+    EXPECT_EQ(fs_.GetFileAttributes(Win(row.name), error), row.attributes) << row.name;
+    const Listing l = List(fs_, Win(row.name));
+    if (row.attributes == INVALID_FILE_ATTRIBUTES) {
+      EXPECT_TRUE(l.Entries.empty()) << row.name;
+    } else {
+      ASSERT_EQ(l.Entries.size(), 1u) << row.name;
+      EXPECT_EQ(l.Entries[0].Name, row.found) << row.name;
+      EXPECT_EQ(l.Entries[0].Attributes, row.attributes) << row.name;
+    }
+  }
+}
+
 TEST_F(HostSearchTest, TimesFollowTheTimeZoneOfEachSearch) {
   tree_.Dir("sub");
   tree_.File("sub/a.txt");

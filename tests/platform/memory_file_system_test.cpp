@@ -365,6 +365,36 @@ TEST_F(MemoryFileSystemTest, AttributeQueries) {
   }
 }
 
+// The platform reads the dots and blanks that end a name away, in the
+// search of a plain name and in the attribute query alike; a name on the way
+// loses one final dot.
+TEST_F(MemoryFileSystemTest, ASearchAndTheAttributeQueryReadFinalDotsAlike) {
+  const struct Row {
+    const char* path;
+    std::uint32_t attributes;  // INVALID_FILE_ATTRIBUTES: neither finds it
+    const char* found;         // the name the search delivers
+  } rows[] = {
+      {"C:\\DATA\\README.", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\README..", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\README .", FILE_ATTRIBUTE_ARCHIVE, "README"},
+      {"C:\\DATA\\FILE.TXT. ", FILE_ATTRIBUTE_ARCHIVE, "FILE.TXT"},
+      {"C:\\DATA\\SUB.", FILE_ATTRIBUTE_DIRECTORY, "SUB"},
+      {"C:\\DATA.\\FILE.TXT", FILE_ATTRIBUTE_ARCHIVE, "FILE.TXT"},
+      {"C:\\DATA\\NOPE.", INVALID_FILE_ATTRIBUTES, ""},
+      {"C:\\DATA\\FILE.TXT.\\", INVALID_FILE_ATTRIBUTES, ""},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(fs.GetFileAttributes(row.path, error), row.attributes) << row.path;
+    const Strings names = test::SearchNames(fs, row.path, error);
+    EXPECT_EQ(names, row.attributes == INVALID_FILE_ATTRIBUTES ? Strings{} : Strings{row.found})
+        << row.path;
+  }
+  EXPECT_EQ(fs.SetCurrentDirectory("C:\\DATA\\SUB."), 0u);
+  EXPECT_EQ(fs.GetCurrentDirectory(), "C:\\DATA\\SUB");
+  // "..." names the folder itself.
+  EXPECT_EQ(fs.GetFileAttributes("C:\\DATA\\...", error), FILE_ATTRIBUTE_DIRECTORY);
+}
+
 // ---- Building -------------------------------------------------------------
 
 TEST(MemoryFileSystemBuilding, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
@@ -382,6 +412,76 @@ TEST(MemoryFileSystemBuilding, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
   EXPECT_EQ(data.Size, 2u);
   EXPECT_EQ(data.Attributes, FILE_ATTRIBUTE_HIDDEN);
   EXPECT_FALSE(search->Next(data, error));
+}
+
+// A volume that tells case apart, as the Linux host does: "d" and "D" side
+// by side, each name found in its own case first and ignoring case only when
+// no entry has its exact spelling.
+class CaseSensitiveVolume : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs.SetCaseSensitive(true);
+    fs.AddDrive('C', DRIVE_FIXED);
+    fs.AddFolder("C:\\X\\D\\UPPER");
+    fs.AddFolder("C:\\X\\d\\lower");
+    fs.AddFile("C:\\X\\Only", 1);
+    fs.AddFile("C:\\X\\d\\f.txt", 5);
+    fs.AddFile("C:\\X\\d\\F.TXT", 7);
+  }
+  MemoryFileSystem fs;
+  std::uint32_t error = 0;
+};
+
+TEST_F(CaseSensitiveVolume, NamesOfOtherCaseAreOtherEntries) {
+  EXPECT_EQ(test::SearchNames(fs, "C:\\X\\*", error), (Strings{".", "..", "D", "d", "Only"}));
+  EXPECT_EQ(test::SearchNames(fs, "C:\\X\\d\\*.txt", error), (Strings{"f.txt", "F.TXT"}));
+  struct Row {
+    const char* path;
+    std::string stored;  // the spelling it leads to
+  };
+  const Row rows[] = {
+      {"C:\\X\\d", "C:\\X\\d"},
+      {"C:\\X\\D\\", "C:\\X\\D"},
+      {"c:\\x\\D\\upper", "C:\\X\\D\\UPPER"},  // no exact spelling: ignoring case
+      {"C:\\X\\d\\LOWER", "C:\\X\\d\\lower"},
+      {"C:\\X\\only", "C:\\X\\Only"},
+      {"C:\\X\\d\\nope\\deeper", "C:\\X\\d\\nope\\deeper"},
+  };
+  for (const Row& row : rows) {
+    EXPECT_EQ(fs.StoredSpelling(row.path), row.stored) << row.path;
+    EXPECT_EQ(fs.SetCurrentDirectory(row.path) == 0,
+              row.stored.find("nope") == std::string::npos && row.stored != "C:\\X\\Only")
+        << row.path;
+  }
+  ASSERT_EQ(fs.SetCurrentDirectory("C:\\X\\d"), 0u);
+  EXPECT_EQ(test::SearchNames(fs, "*", error), (Strings{".", "..", "lower", "f.txt", "F.TXT"}));
+  ASSERT_EQ(fs.SetCurrentDirectory("C:\\X\\D"), 0u);
+  EXPECT_EQ(test::SearchNames(fs, "*", error), (Strings{".", "..", "UPPER"}));
+}
+
+TEST_F(CaseSensitiveVolume, APlainNameIsTheEntryOfThatSpellingWhenThereIsOne) {
+  FindData data;
+  for (const char* name : {"f.txt", "F.TXT"}) {
+    const auto search = fs.FindFirstFile(std::string("C:\\X\\d\\") + name, data, error);
+    ASSERT_NE(search, nullptr) << name;
+    EXPECT_EQ(data.Name, name);
+    EXPECT_FALSE(search->Next(data, error)) << name;
+    EXPECT_EQ(fs.GetFileAttributes(std::string("C:\\X\\d\\") + name, error),
+              FILE_ATTRIBUTE_ARCHIVE);
+  }
+  // Without one, every name equal ignoring case.
+  EXPECT_EQ(test::SearchNames(fs, "C:\\X\\d\\F.txt", error), (Strings{"f.txt", "F.TXT"}));
+}
+
+TEST(MemoryFileSystemBuilding, AVolumeThatIgnoresCaseSpellsNothingApart) {
+  MemoryFileSystem fs;
+  fs.AddDrive('C', DRIVE_FIXED);
+  fs.AddFolder("C:\\d");
+  fs.AddFolder("C:\\D");
+  std::uint32_t error = 0;
+  EXPECT_EQ(test::SearchNames(fs, "C:\\*", error), (Strings{"d"}));
+  EXPECT_EQ(fs.StoredSpelling("C:\\D"), "");
+  EXPECT_FALSE(fs.CaseSensitive());
 }
 
 TEST(MemoryFileSystemBuilding, RefusesPathsThatNameNoPlace) {

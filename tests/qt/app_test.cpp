@@ -3,10 +3,14 @@
 // in handlers, the end of the loop and the scaling to the screen.
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTimer>
+#include <functional>
 
 #include "app/Program.h"
 #include "app_fixture.h"
+#include "platform/memory/MemoryFolderWatcher.h"
+#include "platform/qt/QtSplitter.h"
 
 namespace dv::test {
 namespace {
@@ -81,6 +85,150 @@ TEST_F(AppTest, AHeaderClickSortsByThatColumnInTurn) {
   click_size();
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
   EXPECT_GT(ShownRowOf("README.TXT"), ShownRowOf("BIG.DAT"));
+}
+
+// The sorted column shows the direction in the header, as the rows stand.
+TEST_F(AppTest, TheSortedColumnShowsItsDirection) {
+  Start();
+  QHeaderView* header = ListWindow().View()->header();
+  EXPECT_TRUE(header->isSortIndicatorShown());
+  EXPECT_EQ(header->sortIndicatorSection(), 0);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  const auto click = [&](int column) {
+    Click(header->viewport(),
+          QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                 header->height() / 2));
+  };
+  struct Step {
+    int clicked, column;
+    Qt::SortOrder order;
+  };
+  for (const Step& step : {Step{1, 1, Qt::AscendingOrder}, Step{1, 1, Qt::DescendingOrder},
+                           Step{0, 0, Qt::DescendingOrder}, Step{4, 0, Qt::DescendingOrder}}) {
+    SCOPED_TRACE(step.clicked);
+    click(step.clicked);
+    EXPECT_EQ(header->sortIndicatorSection(), step.column);
+    EXPECT_EQ(header->sortIndicatorOrder(), step.order);
+  }
+}
+
+// The tree starts 151 pixels wide, as stored; a person drags the grip
+// between tree and list to widen it, and the list takes what is left.
+TEST_F(AppTest, AGripBetweenTreeAndListWidensTheTree) {
+  Start();
+  ASSERT_EQ(Tree().Width(), 151);
+  dynamic_cast<QtFormWindow&>(*Form().Window()).AddSplitters();
+  QtSplitter* grip = nullptr;
+  for (QObject* child : MainWindow()->children())
+    if (auto* s = dynamic_cast<QtSplitter*>(child)) grip = s;
+  ASSERT_NE(grip, nullptr);
+  const QWidget* tree = QtWindow::WidgetOf(&Tree());
+  EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
+  const QPoint at = grip->rect().center();
+  SendMouse(grip, QEvent::MouseButtonPress, at);
+  SendMouse(grip, QEvent::MouseMove, at + QPoint(60, 0));
+  SendMouse(grip, QEvent::MouseButtonRelease, at + QPoint(60, 0));
+  Settle();
+  EXPECT_NEAR(Tree().Width(), 211, 3);
+  EXPECT_EQ(List().Left(), Tree().Width());
+  EXPECT_EQ(List().Left() + List().Width(), Form().ClientWidth());
+  EXPECT_EQ(tree->width(), Tree().Width());
+  EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
+}
+
+// The view without the focus shows its selection as HideSelection says:
+// not at all, or in the muted colour of an inactive selection, never in the
+// colour of the focused one.
+TEST_F(AppTest, TheViewWithoutTheFocusShowsItsSelectionAsHideSelectionSays) {
+  Start();
+  // The list makes a new window for a new HideSelection, so its view is asked anew.
+  struct Case {
+    std::function<QAbstractItemView*()> view;
+    std::function<void(bool)> set;
+  };
+  const std::vector<Case> cases = {
+      {[this] { return TreeWindow().View(); },
+       [this](bool hide) { Tree().SetHideSelection(hide); }},
+      {[this] { return ListWindow().View(); },
+       [this](bool hide) { List().SetHideSelection(hide); }},
+  };
+  for (const Case& c : cases) {
+    for (const bool hide : {true, false}) {
+      c.set(hide);
+      Settle();
+      const QPalette& p = c.view()->palette();
+      const QColor inactive = p.color(QPalette::Inactive, QPalette::Highlight);
+      EXPECT_NE(inactive, p.color(QPalette::Active, QPalette::Highlight));
+      EXPECT_EQ(inactive == p.color(QPalette::Inactive, QPalette::Base), hide);
+    }
+  }
+}
+
+// The keys a person uses in the list: Enter opens the focused folder,
+// Backspace goes up, F5 lists again.
+TEST_F(AppTest, EnterBackspaceAndF5InTheList) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  QTreeView* view = ListWindow().View();
+  view->setFocus();
+  ClickRow(view, ListWindow().Model().index(ShownRowOf(" SUB"), 0));
+  Key(view, Qt::Key_Return);
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS\\SUB");
+  EXPECT_EQ(Tree().Selected(), NodeOf("C:\\TOOLS\\SUB\\"));
+  Key(ListWindow().View(), Qt::Key_Backspace);
+  EXPECT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  fs_.AddFile("C:\\TOOLS\\fresh.txt", 1);
+  EXPECT_EQ(ShownRowOf("fresh.txt"), -1);
+  Key(ListWindow().View(), Qt::Key_F5);
+  EXPECT_NE(ShownRowOf("fresh.txt"), -1);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+// Typing a name's first letters in the list goes to that row; a folder is
+// found by its name, without the blank its caption begins with.
+TEST_F(AppTest, TypingInTheListFindsARowByItsName) {
+  Start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  QTreeView* view = ListWindow().View();
+  view->setFocus();
+  for (const char* letter : {"s", "u"}) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString::fromLatin1(letter));
+    QApplication::sendEvent(view, &press);
+  }
+  Settle();
+  ASSERT_NE(List().ItemFocused(), nullptr);
+  EXPECT_EQ(List().ItemFocused()->Caption(), " SUB");
+  EXPECT_EQ(List().SelectedName(), " SUB");
+  EXPECT_EQ(view->currentIndex().row(), ShownRowOf(" SUB"));
+}
+
+// A file made in the listed folder shows up by itself, the order the person
+// chose kept: the front end delivers the watcher's changes from its loop.
+TEST_F(AppTest, AFileCreatedInTheListedFolderAppearsWithoutInput) {
+  MemoryFolderWatcher watcher(fs_);
+  FolderWatcher* const previous = InstallFolderWatcher(&watcher);
+  Start();
+  List().SetWatchChanges(true);
+  Tree().SetWatchChanges(true);
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\TOOLS\\"));
+  ASSERT_EQ(List().CurrentDir(), "C:\\TOOLS");
+  NodeOf("C:\\TOOLS\\")->Expand();
+  List().ClickColumn(0);  // names descending
+  Settle();
+  fs_.AddFile("C:\\TOOLS\\m.new", 3);
+  fs_.AddFolder("C:\\TOOLS\\NEWDIR");
+  QElapsedTimer waited;
+  waited.start();
+  while (ShownRowOf("m.new") < 0 && waited.elapsed() < 3000)
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_EQ(ShownCaptions(),
+            (std::vector<std::string>{"z.log", "m.new", "a.txt", " SUB", " NEWDIR", " ..", " ."}));
+  EXPECT_NE(NodeOf("C:\\TOOLS\\NEWDIR\\"), nullptr);
+  EXPECT_TRUE(dialogs_.empty());
+  Application().DestroyForms();
+  InstallFolderWatcher(previous);
 }
 
 TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBack) {

@@ -133,6 +133,26 @@ TEST_F(InputWindowTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheView)
   EXPECT_EQ(ListView()->currentIndex().row(), 1);
   EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(1));
   EXPECT_EQ(log_, (Lines{"down List1 40 0", "down List1 40 0"}));
+
+  // A key the view leaves is still the list's alone: its parent hears nothing.
+  log_.clear();
+  form_.OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
+    log_.push_back("form " + std::to_string(key));
+  };
+  list_.SetFocus();
+  Settle();
+  log_.clear();
+  SendKey(ListView(), Qt::Key_F5);
+  EXPECT_EQ(log_, (Lines{"down List1 116 0"}));
+}
+
+TEST_F(InputWindowTest, TheSecondPressOfADoubleClickComesWithSsDouble) {
+  Lines presses;
+  tree_.OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+    presses.push_back(std::to_string(button) + " " + std::to_string(shift) + " " + At(x, y));
+  };
+  DoubleClick(TreeView()->viewport(), QPoint(41, 21));
+  EXPECT_EQ(presses, (Lines{"0 8 20,10", "0 72 20,10"}));  // ssLeft, then ssLeft | ssDouble
 }
 
 TEST_F(InputWindowTest, FocusMovesLoseFirstAndProgramFocusReachesTheWidget) {

@@ -82,9 +82,13 @@ TEST_F(ListWindowTest, ShowsCaptionsSubItemsAndColumnsAsTheControlHoldsThem) {
             Qt::AlignRight);
   EXPECT_EQ(Model().index(0, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
             Qt::AlignHCenter);
-  // Stored widths, scaled to the screen.
+  // Stored widths, scaled to the screen; the last column fills the rest
+  // and its stored width stays the control's.
   EXPECT_EQ(View()->header()->sectionSize(0), 128);
-  EXPECT_EQ(View()->header()->sectionSize(2), 60);
+  EXPECT_EQ(View()->header()->sectionSize(1), 128);
+  EXPECT_GE(View()->header()->sectionSize(2), 60);
+  EXPECT_EQ(View()->header()->length(), View()->viewport()->width());
+  EXPECT_EQ(list_.Columns().Item(2)->Width(), 40);
 }
 
 TEST_F(ListWindowTest, AHeldListingReachesTheViewAsOneReset) {

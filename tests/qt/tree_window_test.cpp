@@ -1,7 +1,9 @@
 // The tree view's window: the model mirrors the nodes through every kind of
 // change, and a person's clicks and keys go through the control's own
 // operations and before-events.
+#include <QApplication>
 #include <QHeaderView>
+#include <QPalette>
 #include <random>
 
 #include "platform/controls/TreeView.h"
@@ -69,6 +71,20 @@ class TreeWindowTest : public FrontEndFixture {
   TWinControl panel_{nullptr};
   TCustomTreeView tree_{nullptr};
 };
+
+// The view is drawn in the tree's own colour: the desktop's window (base)
+// colour by default, its parent's while ParentColor is on, any colour it is given.
+TEST_F(TreeWindowTest, TheBackgroundIsTheControlsOwnColour) {
+  const QPalette desktop = QApplication::palette();
+  EXPECT_EQ(tree_.Color(), clWindow);
+  EXPECT_EQ(View()->palette().color(QPalette::Base), desktop.color(QPalette::Base));
+  panel_.SetColor(static_cast<TColor>(0x00112233));
+  tree_.SetParentColor(true);
+  EXPECT_EQ(View()->palette().color(QPalette::Base), QColor(0x33, 0x22, 0x11));
+  tree_.SetColor(clBtnFace);
+  EXPECT_FALSE(tree_.ParentColor());
+  EXPECT_EQ(View()->palette().color(QPalette::Base), desktop.color(QPalette::Window));
+}
 
 TEST_F(TreeWindowTest, MirrorsNodesTextsAndMarksBeforeChildrenExist) {
   TTreeNode* a = Add(nullptr, "Alpha");

@@ -123,6 +123,17 @@ const Step kSteps[] = {
     {Op::SetCurrent, "Z:\\"},
     {Op::SetCurrent, "Z:"},
     {Op::SetCurrent, "C:"},
+    // Names that end in dots or blanks, read the same way by each service.
+    {Op::Attributes, "<B>\\File.TXT."},
+    {Op::Search, "<B>\\File.TXT."},
+    {Op::Search, "<B>\\File.TXT.."},
+    {Op::Attributes, "<B>\\File.TXT .."},
+    {Op::Search, "<B>\\noext ."},
+    {Op::Attributes, "<B>\\Sub."},
+    {Op::Search, "<B>\\Sub.\\*"},
+    {Op::Attributes, "<B>\\nope."},
+    {Op::SetCurrent, "<B>\\Sub."},
+    {Op::SetCurrent, "C:\\"},
 };
 
 // Where the two are known to part, with the outcome on each side.

@@ -14,6 +14,8 @@
 #include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32FormWindow.h"
+#include "platform/win32/Win32WindowClasses.h"
 
 namespace dv {
 namespace {
@@ -56,6 +58,38 @@ TEST_F(FrontEndTest, AFormIsATopLevelWindowWithItsCaptionAndClientArea) {
   ::MapWindowPoints(nullptr, h, reinterpret_cast<POINT*>(&bar_rect), 2);
   EXPECT_EQ(bar_rect.top, 200 - 19);
   EXPECT_EQ(bar_rect.right - bar_rect.left, 500);
+}
+
+// A grip between a control docked left and the one filling the rest: a
+// drag widens the left one, the other takes what is left, the grip follows.
+TEST_F(FrontEndTest, AGripBesideALeftControlWidensIt) {
+  TEdit& left = Add<TEdit>(0, 0, 151, 100);
+  left.SetAlign(alLeft);
+  TEdit& rest = Add<TEdit>(151, 0, 100, 100);
+  rest.SetAlign(alClient);
+  form_.Show();
+  Pump();
+  auto* window = dynamic_cast<Win32FormWindow*>(Win32Window::Of(&form_));
+  ASSERT_NE(window, nullptr);
+  window->AddSplitters();
+  HWND grip = ::FindWindowExA(Hwnd(form_), nullptr, kSplitterWindowClass, nullptr);
+  ASSERT_NE(grip, nullptr);
+  const auto grip_x = [&] {
+    RECT r{};
+    ::GetWindowRect(grip, &r);
+    POINT p{(r.left + r.right) / 2, 0};
+    ::ScreenToClient(Hwnd(form_), &p);
+    return static_cast<int>(p.x);
+  };
+  EXPECT_NEAR(grip_x(), 151, 3);
+  ::SendMessageA(grip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 10));
+  ::SendMessageA(grip, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(62, 10));
+  ::SendMessageA(grip, WM_LBUTTONUP, 0, MAKELPARAM(62, 10));
+  Pump();
+  EXPECT_NEAR(left.Width(), 211, 3);
+  EXPECT_EQ(rest.Left(), left.Width());
+  EXPECT_EQ(rest.Left() + rest.Width(), form_.ClientWidth());
+  EXPECT_NEAR(grip_x(), left.Width(), 3);
 }
 
 TEST_F(FrontEndTest, ClosingTheWindowClosesTheForm) {

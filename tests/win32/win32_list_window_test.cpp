@@ -77,6 +77,36 @@ TEST_F(ListWindowTest, RowsAndCellsAreAskedBackFromTheControl) {
   EXPECT_EQ(Cell(0, 0), "renamed.txt");
 }
 
+// The native type-ahead asks the control, which finds by name; and the
+// sorted column carries the header's arrow in its direction.
+TEST_F(ListWindowTest, TypeAheadAndTheSortArrowComeFromTheControl) {
+  const auto find = [this](const char* typed) {
+    LVFINDINFOA info{};
+    info.flags = LVFI_STRING | LVFI_PARTIAL;
+    info.psz = typed;
+    return static_cast<int>(::SendMessageA(hwnd_, LVM_FINDITEMA, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(&info)));
+  };
+  EXPECT_EQ(find("b"), 1);
+  EXPECT_EQ(find("su"), 2);
+  EXPECT_EQ(find("zz"), -1);
+
+  HWND header = ListView_GetHeader(hwnd_);
+  const auto format = [header](int i) {
+    HDITEMA item{};
+    item.mask = HDI_FORMAT;
+    Header_GetItem(header, i, &item);
+    return item.fmt & (HDF_SORTUP | HDF_SORTDOWN);
+  };
+  EXPECT_EQ(format(0), 0);
+  list_.SetSortIndicator(1, true);
+  EXPECT_EQ(format(0), 0);
+  EXPECT_EQ(format(1), HDF_SORTDOWN);
+  list_.SetSortIndicator(0, false);
+  EXPECT_EQ(format(0), HDF_SORTUP);
+  EXPECT_EQ(format(1), 0);
+}
+
 TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
   char text[64] = {};
   LVCOLUMNA column{};
@@ -85,7 +115,11 @@ TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
   column.cchTextMax = sizeof text;
   ASSERT_TRUE(ListView_GetColumn(hwnd_, 1, &column));
   EXPECT_STREQ(text, "Size");
-  EXPECT_EQ(column.cx, 80);
+  // The last column fills the width the first leaves.
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), 120);
+  EXPECT_EQ(column.cx, client.right - client.left - 120);
   EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
   list_.Columns().Delete(1);
   EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(hwnd_)), 1);

@@ -92,8 +92,11 @@ TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
   HWND list = Hwnd(*form.FileListView1);
   const TListColumns& columns = form.FileListView1->Columns();
   ASSERT_EQ(Header_GetItemCount(ListView_GetHeader(list)), columns.Count());
-  for (int i = 0; i < columns.Count(); ++i)
+  // The last column fills whatever width the others leave.
+  for (int i = 0; i + 1 < columns.Count(); ++i)
     EXPECT_NEAR(ListView_GetColumnWidth(list, i), columns.Item(i)->Width() * 1.5, 1) << i;
+  const int last = columns.Count() - 1;
+  EXPECT_GE(ListView_GetColumnWidth(list, last), columns.Item(last)->Width() * 1.5 - 1);
 }
 
 }  // namespace

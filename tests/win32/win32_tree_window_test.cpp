@@ -98,6 +98,18 @@ TEST_F(TreeWindowTest, ItemsFollowInsertionsRemovalsSortsAndClearing) {
   EXPECT_EQ(TreeView_GetCount(hwnd_), 0u);
 }
 
+// The tree is drawn in its own colour: the window colour by default, the
+// form's while ParentColor is on, any colour it is given.
+TEST_F(TreeWindowTest, TheBackgroundIsTheControlsOwnColour) {
+  EXPECT_EQ(tree_.Color(), clWindow);
+  EXPECT_EQ(TreeView_GetBkColor(hwnd_), ::GetSysColor(COLOR_WINDOW));
+  tree_.SetParentColor(true);
+  EXPECT_EQ(tree_.Color(), clBtnFace);
+  EXPECT_EQ(TreeView_GetBkColor(hwnd_), ::GetSysColor(COLOR_BTNFACE));
+  tree_.SetColor(static_cast<TColor>(0x00336699));
+  EXPECT_EQ(TreeView_GetBkColor(hwnd_), static_cast<COLORREF>(0x00336699));
+}
+
 TEST_F(TreeWindowTest, AWindowMadeLaterShowsTheNodesThatExist) {
   TCustomTreeView& other = MakeComponent<TCustomTreeView>(form_);
   TTreeNode* root = other.Items().AddChild(nullptr, "C:\\");  // makes the window, parked

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "tools/dirlist/DirListErrors.h"
 #include "tools/dirlist/DirListOptions.h"
 #include "tools/dirlist/DirListRun.h"
 #include "tools/dirlist/DirListServices.h"
@@ -56,13 +57,20 @@ int RunDirList(std::vector<std::string> args, std::ostream& out, std::ostream& e
   }
   if (options.Help) {
     out << DirListUsage();
-    return 0;
+    return OutputWritten(out, err) ? 0 : 1;
   }
 
   const DirListServices services;
-  const std::string folder = PlatformFolder(services, options.Folder);
-  if (folder.empty() && !options.Folder.empty()) {
-    err << "dirlist: " << options.Folder << ": cannot be named as a drive path\n";
+  // Without a folder, the current one, named as "." names it: one the
+  // platform cannot name (removed, or holding a "\\") is an error, not the
+  // last folder the platform knew.
+  const std::string folder =
+      PlatformFolder(services, options.Folder.empty() ? std::string(".") : options.Folder);
+  if (folder.empty()) {
+    if (options.Folder.empty())
+      err << "dirlist: the current folder cannot be named as a drive path\n";
+    else
+      err << "dirlist: " << options.Folder << ": cannot be named as a drive path\n";
     return 1;
   }
   return RunListing(options, folder, out, err);

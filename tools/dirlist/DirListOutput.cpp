@@ -9,6 +9,7 @@
 
 #include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
+#include "tools/dirlist/DirListEscape.h"
 
 namespace dv {
 namespace {
@@ -44,6 +45,19 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// A cell as a person is shown it: a name's control characters as escapes
+// (kept in storage), never raw.
+std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
+  const std::string_view raw = ColumnText(row, column);
+  const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 0x20 && u != 0x7F && (u < 0x80 || u > 0xC2);
+  });
+  if (plain) return raw;
+  storage = ScreenText(raw);
+  return storage;
+}
+
 void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
   const std::size_t w = DisplayWidth(text);
   const std::size_t pad = width > w ? width - w : 0;
@@ -76,9 +90,10 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     widths[c] = DisplayWidth(captions[c]);
     aligns[c] = columns[c]->Alignment();
   }
+  std::string storage;
   for (int r = 0; r < rows.Count(); ++r)
     for (int c = 0; c < n; ++c)
-      widths[c] = std::max(widths[c], DisplayWidth(ColumnText(*rows[r], c)));
+      widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c, storage)));
 
   Chunks chunks(out);
   std::string& line = chunks.Line();
@@ -94,7 +109,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    put_line([&](int c) { return ColumnText(row, c); });
+    put_line([&](int c) { return TextOf(row, c, storage); });
   }
   line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
               " bytes");
@@ -107,11 +122,11 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   std::string& line = chunks.Line();
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    line.append(row.Caption());
+    AppendTsvField(line, row.Caption());
     const TSubItems& texts = row.SubItems();
     for (int i = 0; i < texts.Count(); ++i) {
       line.push_back('\t');
-      line.append(texts[i]);
+      AppendTsvField(line, texts[i]);
     }
     chunks.EndLine();
   }

@@ -5,7 +5,9 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/system/RunTime.h"
+#include "tools/dirlist/DirListErrors.h"
 #include "tools/dirlist/DirListOutput.h"
+#include "tools/dirlist/SearchWatch.h"
 
 namespace dv {
 
@@ -14,6 +16,8 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
   try {
     // The list takes the process's current folder as its own.
     if (!folder.empty()) ChDir(folder);
+    // The list passes over a folder it cannot read; dirlist says why.
+    const SearchWatch watch;
     TLabel folders(nullptr), files(nullptr), bytes(nullptr);
     TFileListView list(nullptr);
     // Each changed property would list the folder again: set them all while
@@ -28,6 +32,7 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     list.SetDisplaySizeasKB(options.DisplaySizeasKB);
     list.SetDesigning(false);
     list.UpdateFileList();
+    if (const std::uint32_t error = watch.FirstError(); error != 0) throw EInOutError(error);
 
     for (const int column : options.Clicks) {
       if (column >= list.Columns().Count())
@@ -48,8 +53,7 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
         WriteTotals(counts, out);
         break;
     }
-    out.flush();
-    return 0;
+    return OutputWritten(out, err) ? 0 : 1;
   } catch (const EDirListUsage& e) {
     err << "dirlist: " << e.Message() << '\n';
     return 2;
@@ -58,7 +62,7 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     const std::string where = !options.Folder.empty() ? options.Folder
                               : !folder.empty()       ? folder
                                                       : GetCurrentDir();
-    err << "dirlist: " << where << ": " << e.Message() << '\n';
+    err << "dirlist: " << where << ": " << ErrorText(e) << '\n';
     return 1;
   }
 }

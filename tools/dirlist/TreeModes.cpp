@@ -2,12 +2,14 @@
 // under one folder, read by the same tree component the application uses.
 #include "tools/dirlist/TreeModes.h"
 
-#include <cctype>
-
 #include "dirtree/DirTree.h"
-#include "platform/system/PathRules.h"
+#include "platform/model/Exceptions.h"
 #include "platform/system/RunTime.h"
+#include "tools/dirlist/DirListCommand.h"
+#include "tools/dirlist/DirListErrors.h"
+#include "tools/dirlist/DirListEscape.h"
 #include "tools/dirlist/DirListServices.h"
+#include "tools/dirlist/SearchWatch.h"
 
 namespace dv {
 
@@ -17,32 +19,18 @@ constexpr const char* kUsage =
     "usage: dirlist --drives\n"
     "       dirlist --tree [--hidden] [--system] [--unsorted] FOLDER\n";
 
-bool IsWindowsForm(const std::string& text) {
-  return text.size() >= 3 && std::isalpha(static_cast<unsigned char>(text[0])) != 0 &&
-         text[1] == ':' && (text[2] == '\\' || text[2] == '/');
-}
-
-// FOLDER in the platform's form ("C:\usr"), or empty when it cannot be formed.
-std::string PlatformFolder(const DirListServices& services, const std::string& text) {
-  if (!IsWindowsForm(text)) return services.FromSystemPath(text);
-  PathContext context;
-  context.CurrentDir = GetCurrentDir();
-  const ResolvedPath resolved = ResolvePath(text, context);
-  return resolved.Error == 0 ? resolved.Full : std::string();
-}
-
 void PrintDrives(TDirTree& tree, std::ostream& out) {
   for (int i = 0; i < tree.Items().TopLevelCount(); ++i) {
     const TTreeNode* node = tree.Items().TopLevelItem(i);
-    out << node->Text() << '\t' << DirPathOf(node) << '\n';
+    out << TsvField(node->Text()) << '\t' << TsvPath(DirPathOf(node)) << '\n';
   }
 }
 
 void PrintChildren(const TTreeNode& folder, std::ostream& out) {
   for (int i = 0; i < folder.Count(); ++i) {
     const TTreeNode* node = folder.Item(i);
-    out << node->Text() << '\t' << DirPathOf(node) << '\t' << (node->HasChildren() ? "+" : "")
-        << '\n';
+    out << TsvField(node->Text()) << '\t' << TsvPath(DirPathOf(node)) << '\t'
+        << (node->HasChildren() ? "+" : "") << '\n';
   }
 }
 
@@ -73,24 +61,50 @@ int TreeOf(const std::vector<std::string>& args, const DirListServices& services
     err << "dirlist: --tree needs a folder\n" << kUsage;
     return 2;
   }
-  const std::string path = PlatformFolder(services, folder);
-  if (path.empty() || !DirectoryExists(path)) {
+  const std::string typed = PlatformFolder(services, folder);
+  if (typed.empty() || !DirectoryExists(typed)) {
     err << "dirlist: no such folder: " << folder << "\n";
     return 1;
   }
+  // Entered for a moment, so that the tree walks to the folder's full path
+  // whichever form it was typed in (C:, a relative path), as the listing does.
+  const CurrentDirGuard keep;
+  std::string path;
+  try {
+    ChDir(typed);
+    path = GetCurrentDir();
+  } catch (const Exception& e) {
+    err << "dirlist: " << folder << ": " << ErrorText(e) << "\n";
+    return 1;
+  }
 
+  const SearchWatch watch;
   TDirTree tree(nullptr);
   tree.SetAttributes(attributes);
   tree.SetSort(sorted);
   tree.Loaded();
   TTreeNode* const node = tree.LocatePath(path, true);
   if (node == nullptr) {
+    // A folder on the way that could not be read hides the rest of the way.
+    std::size_t cut = path.size();
+    while (cut > 0 && (cut = path.rfind('\\', cut - 1)) != std::string::npos) {
+      const std::string above = path.substr(0, cut + 1);
+      if (const std::uint32_t error = watch.ErrorOf(above); error != 0) {
+        err << "dirlist: " << folder << ": cannot read " << above << ": " << ErrorText(error)
+            << "\n";
+        return 1;
+      }
+    }
     err << "dirlist: " << folder
         << " is not shown in the tree (hidden and system folders need --hidden, --system)\n";
     return 1;
   }
+  if (const std::uint32_t error = watch.ErrorOf(DirPathOf(node)); error != 0) {
+    err << "dirlist: " << folder << ": " << ErrorText(error) << "\n";
+    return 1;
+  }
   PrintChildren(*node, out);
-  return 0;
+  return OutputWritten(out, err) ? 0 : 1;
 }
 
 }  // namespace
@@ -109,7 +123,7 @@ int RunTreeMode(const std::vector<std::string>& args, std::ostream& out, std::os
     TDirTree tree(nullptr);
     tree.Loaded();
     PrintDrives(tree, out);
-    return 0;
+    return OutputWritten(out, err) ? 0 : 1;
   }
   return TreeOf(args, services, out, err);
 }
