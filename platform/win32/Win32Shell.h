@@ -10,7 +10,10 @@
 // type's registration); a plain folder's are those of every plain folder. So
 // those answers are asked once and kept while a run of queries goes on
 // (calls less than two seconds apart): a change of the file types is seen
-// by the next listing. Display names and open icons are always asked.
+// by the next listing. Display names and open icons are always asked. The
+// kind of an entry comes from the search that has just found it (see
+// Win32FoundEntry.h), else from its attributes; an empty path names the
+// current folder.
 
 #include <cstdint>
 #include <map>
