@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/Win32DosTime.h"
+#include "platform/win32/Win32FoundEntry.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
@@ -24,23 +25,54 @@ void Fill(const WIN32_FIND_DATAA& found, FindData& data) {
   data.Name = found.cFileName;
 }
 
+// The full folder a search pattern looks in, ending in "\"; empty when the
+// system cannot tell.
+std::string SearchFolder(const std::string& pattern) {
+  std::vector<char> buffer(MAX_PATH + 1);
+  char* name = nullptr;
+  DWORD length =
+      ::GetFullPathNameA(pattern.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(), &name);
+  if (length >= buffer.size()) {
+    buffer.resize(length + 1);
+    length = ::GetFullPathNameA(pattern.c_str(), static_cast<DWORD>(buffer.size()), buffer.data(),
+                                &name);
+  }
+  if (length == 0 || length >= buffer.size() || name == nullptr) return {};
+  return std::string(buffer.data(), static_cast<std::size_t>(name - buffer.data()));
+}
+
+// Each entry found is noted for the shell while the search is open.
 class Win32Search final : public FindSearch {
  public:
-  explicit Win32Search(SearchHandle handle) : handle_(std::move(handle)) {}
+  Win32Search(SearchHandle handle, std::string folder)
+      : handle_(std::move(handle)), folder_(std::move(folder)) {}
+  ~Win32Search() override { ForgetFoundEntry(); }
+  Win32Search(const Win32Search&) = delete;
+  Win32Search& operator=(const Win32Search&) = delete;
 
   bool Next(FindData& data, std::uint32_t& error) override {
     WIN32_FIND_DATAA found{};
     if (!::FindNextFileA(handle_.get(), &found)) {
       error = ::GetLastError();
+      ForgetFoundEntry();
       return false;
     }
     Fill(found, data);
+    Note(found);
     error = ERROR_SUCCESS;
     return true;
   }
 
+  void Note(const WIN32_FIND_DATAA& found) const {
+    if (folder_.empty())
+      ForgetFoundEntry();
+    else
+      NoteFoundEntry(folder_, found.cFileName, found.dwFileAttributes);
+  }
+
  private:
   SearchHandle handle_;
+  std::string folder_;
 };
 
 }  // namespace
@@ -66,8 +98,9 @@ std::unique_ptr<FindSearch> Win32FileSystem::FindFirstFile(const std::string& pa
     return nullptr;
   }
   SearchHandle handle(raw);
-  auto search = std::make_unique<Win32Search>(std::move(handle));
+  auto search = std::make_unique<Win32Search>(std::move(handle), SearchFolder(pattern));
   Fill(found, first);
+  search->Note(found);
   error = ERROR_SUCCESS;
   return search;
 }

@@ -30,12 +30,19 @@ int Win32Locale::Collate(std::string_view a, std::string_view b, bool ignore_cas
 std::string Win32Locale::CollationKey(std::string_view s, bool ignore_case) const {
   const DWORD flags = LCMAP_SORTKEY | (ignore_case ? NORM_IGNORECASE : 0);
   const int size = static_cast<int>(s.size());
-  // The call refuses an empty text: its key is the empty one, first in order.
-  const int needed = ::LCMapStringA(LOCALE_USER_DEFAULT, flags, s.data(), size, nullptr, 0);
-  if (needed <= 0) return std::string(s);
-  std::string key(static_cast<std::size_t>(needed), '\0');
-  const int written =
-      ::LCMapStringA(LOCALE_USER_DEFAULT, flags, s.data(), size, key.data(), needed);
+  // A key takes a few bytes per character: most fit a first guess, so the
+  // call is made once; a longer key is measured and made again.
+  std::string key(s.size() * 4 + 16, '\0');
+  int written = ::LCMapStringA(LOCALE_USER_DEFAULT, flags, s.data(), size, key.data(),
+                               static_cast<int>(key.size()));
+  if (written <= 0) {
+    // The call refuses an empty text: its key is the empty one, first in order.
+    if (::GetLastError() != ERROR_INSUFFICIENT_BUFFER) return std::string(s);
+    const int needed = ::LCMapStringA(LOCALE_USER_DEFAULT, flags, s.data(), size, nullptr, 0);
+    if (needed <= 0) return std::string(s);
+    key.assign(static_cast<std::size_t>(needed), '\0');
+    written = ::LCMapStringA(LOCALE_USER_DEFAULT, flags, s.data(), size, key.data(), needed);
+  }
   key.resize(static_cast<std::size_t>(written > 0 ? written : 0));
   // The key ends in a NUL, which is not part of its order.
   while (!key.empty() && key.back() == '\0') key.pop_back();

@@ -1,8 +1,10 @@
 #include "platform/win32/Win32Shell.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
+#include "platform/win32/Win32FoundEntry.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
@@ -40,6 +42,13 @@ bool ClassKeyExists(const std::string& key) {
   return true;
 }
 
+// The process's current folder in full, or empty.
+std::string CurrentFolder() {
+  std::array<char, MAX_PATH + 1> buffer{};
+  const DWORD length = ::GetCurrentDirectoryA(static_cast<DWORD>(buffer.size()), buffer.data());
+  return length > 0 && length < buffer.size() ? std::string(buffer.data(), length) : std::string();
+}
+
 }  // namespace
 
 ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv::SHFILEINFO& info,
@@ -52,20 +61,19 @@ ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv
   return static_cast<ImageListHandle>(result);
 }
 
-bool Win32Shell::OwnIcons(const std::string& extension) {
-  if (const auto known = own_icons_.find(extension); known != own_icons_.end())
-    return known->second;
-  bool own = false;
-  for (std::string_view type : kOwnIconTypes) own = own || extension == type;
+const Win32Shell::FileType& Win32Shell::TypeOf(const std::string& extension) {
+  if (const auto known = types_.find(extension); known != types_.end()) return known->second;
+  FileType type;
+  for (std::string_view own : kOwnIconTypes) type.OwnIcons = type.OwnIcons || extension == own;
   const std::string dotted = "." + extension;
+  type.Registered = ClassKeyExists(dotted);
   const std::string program = ClassValue(dotted);
   for (const std::string& key : {dotted, program}) {
-    if (own || key.empty()) continue;
-    own = ClassValue(key + "\\DefaultIcon").find("%1") != std::string::npos ||
-          ClassKeyExists(key + "\\shellex\\IconHandler");
+    if (type.OwnIcons || key.empty()) continue;
+    type.OwnIcons = ClassValue(key + "\\DefaultIcon").find("%1") != std::string::npos ||
+                    ClassKeyExists(key + "\\shellex\\IconHandler");
   }
-  own_icons_.emplace(extension, own);
-  return own;
+  return types_.emplace(extension, type).first->second;
 }
 
 std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attributes,
@@ -74,7 +82,9 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   const std::size_t slash = path.find_last_of("\\/");
   // Drive roots and bare names have faces of their own.
   if (slash == std::string::npos || slash + 1 >= path.size() || path.find(':') > slash) return {};
-  const DWORD kind = ::GetFileAttributesA(path.c_str());
+  // An entry a search has just found has its kind from the search.
+  const std::optional<std::uint32_t> found = FoundAttributes(path);
+  const DWORD kind = found ? *found : ::GetFileAttributesA(path.c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};
   const std::string flag_text = std::to_string(flags);
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -85,10 +95,13 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   }
   const std::string_view name = std::string_view(path).substr(slash + 1);
   const std::size_t dot = name.rfind('.');
-  const std::string extension =
-      dot == std::string_view::npos ? "" : LowerAscii(name.substr(dot + 1));
-  if (OwnIcons(extension)) return {};
-  return "." + extension + "|" + flag_text;
+  const std::string_view written = dot == std::string_view::npos ? "" : name.substr(dot + 1);
+  const FileType& type = TypeOf(LowerAscii(written));
+  if (type.OwnIcons) return {};
+  // The shell names a type that is not registered after the extension as
+  // written, so its files share only with those spelled alike.
+  return type.Registered ? "." + LowerAscii(written) + "|" + flag_text
+                         : "?" + std::string(written) + "|" + flag_text;
 }
 
 ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t attributes,
@@ -96,24 +109,27 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
   const DWORD now = ::GetTickCount();
   if (now - last_call_ > kKeepFor) {
     answers_.clear();
-    own_icons_.clear();
+    types_.clear();
   }
   last_call_ = now;
-  const std::string key = SharedKey(path, attributes, flags);
+  // An empty path names the current folder: the shell reads it as it reads
+  // that folder named in full (every time, and a large one slowly).
+  const std::string current = path.empty() ? CurrentFolder() : std::string();
+  const std::string& named = path.empty() ? current : path;
+  const std::string key = SharedKey(named, attributes, flags);
   if (key.empty()) return QueryShell(path, attributes, info, flags);
   if (const auto kept = answers_.find(key); kept != answers_.end()) {
     info = kept->second.Info;
     return kept->second.List;
   }
-  // Asked by kind, without the entry: the shell's query of a real entry reads
-  // its whole folder, which is slow in a large one. The shell names a type
-  // that is not registered after the entry's own extension, so such a type is
-  // asked with the entry.
+  // Asked by kind, without the entry: the shell's query of a real entry looks
+  // for files that are not there, which reads the whole of a large folder. A
+  // type that is not registered is asked with the entry, whose name it takes.
   const bool folder = key.front() == '\\';
-  const bool registered = !folder && ClassKeyExists(key.substr(0, key.find('|')));
+  const bool registered = key.front() == '.';
   const ImageListHandle list =
       folder || registered
-          ? QueryShell(path, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
+          ? QueryShell(named, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
                        flags | SHGFI_USEFILEATTRIBUTES)
           : QueryShell(path, attributes, info, flags);
   answers_.emplace(key, Answer{list, info});

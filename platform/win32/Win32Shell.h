@@ -10,7 +10,10 @@
 // type's registration); a plain folder's are those of every plain folder. So
 // those answers are asked once and kept while a run of queries goes on
 // (calls less than two seconds apart): a change of the file types is seen
-// by the next listing. Display names and open icons are always asked.
+// by the next listing. Display names and open icons are always asked. The
+// kind of an entry comes from the search that has just found it (see
+// Win32FoundEntry.h), else from its attributes; an empty path names the
+// current folder.
 
 #include <cstdint>
 #include <map>
@@ -34,12 +37,15 @@ class Win32Shell final : public Shell {
   };
   // What every entry of path's kind shares, or empty when path has its own.
   std::string SharedKey(const std::string& path, std::uint32_t attributes, unsigned flags);
-  // True when files of this extension (lower case, without the dot) each
-  // have an icon of their own.
-  bool OwnIcons(const std::string& extension);
+  struct FileType {
+    bool OwnIcons = false;    // each file has an icon of its own
+    bool Registered = false;  // the file types know the extension
+  };
+  // What files of this extension (lower case, without the dot) share.
+  const FileType& TypeOf(const std::string& extension);
 
   std::map<std::string, Answer> answers_;
-  std::map<std::string, bool> own_icons_;
+  std::map<std::string, FileType> types_;
   std::uint32_t last_call_ = 0;
 };
 

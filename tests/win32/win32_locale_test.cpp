@@ -73,5 +73,33 @@ TEST(Win32Locale, AChangedSettingIsInUseAfterTheChangeIsAnnounced) {
   EXPECT_EQ(ThousandSeparator(), ',');  // none: the default
 }
 
+// The system's own key, measured first, without its closing NUL.
+std::string SystemKey(const std::string& s, DWORD flags) {
+  const int size = static_cast<int>(s.size());
+  const int needed =
+      ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | flags, s.data(), size, nullptr, 0);
+  if (needed <= 0) return {};
+  std::string key(static_cast<std::size_t>(needed), '\0');
+  ::LCMapStringA(LOCALE_USER_DEFAULT, LCMAP_SORTKEY | flags, s.data(), size, key.data(), needed);
+  while (!key.empty() && key.back() == '\0') key.pop_back();
+  return key;
+}
+
+// Short and long texts, with letters that weigh more than one (ligatures,
+// accents, case), as long as keys get.
+TEST(Win32Locale, SortKeysAreTheSystemsOwnWhateverTheirLength) {
+  const Win32Locale locale;
+  const std::string texts[] = {"",
+                               "a",
+                               " file000001.json",
+                               std::string(300, '\xe6'),
+                               std::string(200, '\xc6') + "\xdf\xe9\xc5",
+                               std::string(2000, 'Z')};
+  for (const std::string& text : texts) {
+    EXPECT_EQ(locale.CollationKey(text, false), SystemKey(text, 0)) << text.size();
+    EXPECT_EQ(locale.CollationKey(text, true), SystemKey(text, NORM_IGNORECASE)) << text.size();
+  }
+}
+
 }  // namespace
 }  // namespace dv

@@ -1,8 +1,11 @@
 // The shell's names and the shared system image lists from SHGetFileInfoA.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Shell.h"
 #include "temp_folder.h"
 // Last: the Windows headers.
@@ -53,49 +56,103 @@ TEST_F(Win32ShellTest, NamesComeFromTheShell) {
   EXPECT_NE(Info("C:\\", SHGFI_DISPLAYNAME).szDisplayName.find("(C:)"), std::string::npos);
 }
 
-// Every answer kept for a kind is the one the shell gives each entry of it:
-// files of one extension in any letter case, plain and read-only folders,
-// programs and icons (which have their own), roots and display names.
-TEST_F(Win32ShellTest, KeptAnswersAreTheShellsOwnForEveryEntry) {
+// Entries of every kind the shell tells apart: files of one extension in any
+// letter case, registered or not, plain and read-only folders, programs and icons (which have
+// their own), a folder named like a file.
+std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
   char program[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, program, MAX_PATH);
-  ASSERT_TRUE(::CopyFileA(program, t_.Path("tool.exe").c_str(), FALSE));
-  t_.File("empty.exe");
-  t_.File("c.TXT");
-  t_.File("d.Txt");
-  t_.File("noext");
-  t_.File("other");
-  t_.File("e.zzq");
-  t_.Dir("Second");
-  t_.Dir("Marked");
-  t_.Attributes("Marked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
-  t_.Dir("x.txt");  // a folder named like a file
-  const std::string names[] = {"a.txt",  "b.txt",  "c.TXT",    "d.Txt",     "noext",
-                               "other",  "e.zzq",  "tool.exe", "empty.exe", "Folder",
-                               "Second", "Marked", "x.txt"};
-  for (const unsigned flags :
-       {SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME, SHGFI_SYSICONINDEX | SHGFI_SMALLICON,
-        SHGFI_SYSICONINDEX | SHGFI_LARGEICON | SHGFI_TYPENAME,
-        SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME}) {
-    for (int pass = 0; pass < 2; ++pass) {
-      for (const std::string& name : names) {
-        const std::string path = t_.Path(name);
-        dv::SHFILEINFO kept;
-        dv::SHFILEINFO own;
-        const ImageListHandle kept_list = shell_.GetFileInfo(path, 0, kept, flags);
-        const ImageListHandle own_list = QueryShell(path, 0, own, flags);
-        EXPECT_EQ(kept_list, own_list) << name << " " << flags;
-        EXPECT_EQ(kept.iIcon, own.iIcon) << name << " " << flags;
-        EXPECT_EQ(kept.szTypeName, own.szTypeName) << name << " " << flags;
-        EXPECT_EQ(kept.szDisplayName, own.szDisplayName) << name << " " << flags;
-      }
-    }
+  EXPECT_TRUE(::CopyFileA(program, t.Path("tool.exe").c_str(), FALSE));
+  t.File("empty.exe");
+  t.File("c.TXT");
+  t.File("d.Txt");
+  t.File("noext");
+  t.File("other");
+  t.File("e.zzq");
+  t.File("f.ZZQ");
+  t.Dir("Second");
+  t.Dir("Marked");
+  t.Attributes("Marked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
+  t.Dir("x.txt");
+  return {"a.txt", "b.txt",    "c.TXT",     "d.Txt",  "noext",  "other",  "e.zzq",
+          "f.ZZQ", "tool.exe", "empty.exe", "Folder", "Second", "Marked", "x.txt"};
+}
+
+constexpr unsigned kListFlags[] = {SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME,
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON,
+                                   SHGFI_SYSICONINDEX | SHGFI_LARGEICON | SHGFI_TYPENAME,
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME};
+
+void ExpectShellsOwn(Win32Shell& shell, const std::string& path, unsigned flags) {
+  dv::SHFILEINFO kept;
+  dv::SHFILEINFO own;
+  const ImageListHandle kept_list = shell.GetFileInfo(path, 0, kept, flags);
+  const ImageListHandle own_list = QueryShell(path, 0, own, flags);
+  EXPECT_EQ(kept_list, own_list) << path << " " << flags;
+  EXPECT_EQ(kept.iIcon, own.iIcon) << path << " " << flags;
+  EXPECT_EQ(kept.szTypeName, own.szTypeName) << path << " " << flags;
+  EXPECT_EQ(kept.szDisplayName, own.szDisplayName) << path << " " << flags;
+}
+
+// Every answer kept for a kind is the one the shell gives each entry of it,
+// roots, display names and the current folder included.
+TEST_F(Win32ShellTest, KeptAnswersAreTheShellsOwnForEveryEntry) {
+  const std::vector<std::string> names = MakeEntriesOfEveryKind(t_);
+  for (const unsigned flags : kListFlags)
+    for (int pass = 0; pass < 2; ++pass)
+      for (const std::string& name : names) ExpectShellsOwn(shell_, t_.Path(name), flags);
+  // An empty path stands for the current folder, plain, marked or a root.
+  for (const std::string& current : {t_.Root(), t_.Path("Marked"), std::string("C:\\")}) {
+    ASSERT_TRUE(::SetCurrentDirectoryA(current.c_str())) << current;
+    for (const unsigned flags : kListFlags) ExpectShellsOwn(shell_, "", flags);
   }
   dv::SHFILEINFO root;
   dv::SHFILEINFO own;
   shell_.GetFileInfo("C:\\", 0, root, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   QueryShell("C:\\", 0, own, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   EXPECT_EQ(root.iIcon, own.iIcon);
+}
+
+// A listing asks about each entry while its search is open, by a full path
+// from a pattern that may be relative to the current folder.
+TEST_F(Win32ShellTest, EntriesAskedDuringTheirSearchHaveTheShellsOwnAnswers) {
+  const std::vector<std::string> names = MakeEntriesOfEveryKind(t_);
+  ASSERT_TRUE(::SetCurrentDirectoryA(t_.Root().c_str()));
+  Win32FileSystem fs;
+  for (const std::string& pattern : {std::string("*.*"), t_.Path("*")}) {
+    for (const unsigned flags : kListFlags) {
+      FindData found;
+      std::uint32_t error = 0;
+      const auto search = fs.FindFirstFile(pattern, found, error);
+      ASSERT_NE(search, nullptr) << pattern;
+      std::size_t seen = 0;
+      do {
+        if (found.Name == "." || found.Name == "..") continue;
+        ++seen;
+        ExpectShellsOwn(shell_, t_.Path(found.Name), flags);
+      } while (search->Next(found, error));
+      EXPECT_EQ(seen, names.size()) << pattern;
+    }
+  }
+}
+
+// What a finished search found says nothing of the entry afterwards.
+TEST_F(Win32ShellTest, AnEntryChangedAfterItsSearchIsAskedAnew) {
+  constexpr unsigned kFlags = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME;
+  Win32FileSystem fs;
+  t_.File("swap.txt");
+  {
+    FindData found;
+    std::uint32_t error = 0;
+    const auto search = fs.FindFirstFile(t_.Path("swap.txt"), found, error);
+    ASSERT_NE(search, nullptr);
+    ExpectShellsOwn(shell_, t_.Path("swap.txt"), kFlags);
+  }
+  ASSERT_TRUE(::DeleteFileA(t_.Path("swap.txt").c_str()));
+  t_.Dir("swap.txt");
+  // A folder and a file differ here, so a stale kind would show.
+  EXPECT_NE(Info(t_.Path("swap.txt"), kFlags).iIcon, Info(t_.Path("a.txt"), kFlags).iIcon);
+  ExpectShellsOwn(shell_, t_.Path("swap.txt"), kFlags);
 }
 
 }  // namespace
