@@ -1,5 +1,7 @@
 #include "tools/dirlist/DirListEscape.h"
 
+#include "platform/text/TextDecoding.h"
+
 namespace dv {
 namespace {
 
@@ -12,29 +14,12 @@ void AppendHex(std::string& out, unsigned char c) {
   out += kDigits[c & 0x0F];
 }
 
-// The length of the valid UTF-8 sequence of two or more bytes at text[i]; 1 otherwise.
+// The length of the valid UTF-8 sequence of two or more bytes at text[i]; 1
+// otherwise (a byte read as a code page 1252 character).
 std::size_t Utf8Length(std::string_view text, std::size_t i) {
-  const auto lead = static_cast<unsigned char>(text[i]);
-  std::size_t length = 0;
-  char32_t code = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, code = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, code = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, code = lead & 0x07, least = 0x10000;
-  } else {
-    return 1;
-  }
-  if (i + length > text.size()) return 1;
-  for (std::size_t k = 1; k < length; ++k) {
-    const auto c = static_cast<unsigned char>(text[i + k]);
-    if ((c & 0xC0) != 0x80) return 1;
-    code = code << 6 | (c & 0x3F);
-  }
-  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 1;
-  return length;
+  std::size_t next = i;
+  NextCodePoint(text, next);
+  return next - i;
 }
 
 }  // namespace
