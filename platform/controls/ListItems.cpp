@@ -18,6 +18,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
+#include "platform/system/Discard.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
 
@@ -31,6 +32,9 @@ EListError IndexError(int index) {
 // A tail this much shorter than the list is placed row by row by binary
 // search; a longer one is sorted by keys and merged.
 constexpr std::size_t kInsertRatio = 32;
+
+// Cleared lists of at least this many rows are freed on another thread.
+constexpr std::size_t kDiscardLater = 4096;
 
 // Lengths are stored base 128, low bits first, 0x80 marking "more".
 std::size_t LengthBytes(std::size_t n) {
@@ -282,6 +286,9 @@ void TListItems::Clear() {
   Report(WindowChange::ItemsReset, nullptr, -1, 0);
   if (!owner_->destroying_)
     for (auto& row : old) owner_->Delete(row.get());
+  // Nothing refers to the rows any more and a row tells no one when it goes:
+  // a large list is freed off the user's thread.
+  if (old.size() >= kDiscardLater) DiscardLater(std::move(old));
 }
 
 void TListItems::BeginUpdate() {

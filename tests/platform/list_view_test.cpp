@@ -56,17 +56,29 @@ TEST_F(ListViewTest, DeleteRenumbersAndForgetsSelectionAndFocus) {
 }
 
 TEST_F(ListViewTest, ClearRemovesEveryRowAndReportsEach) {
-  for (const char* name : {"a", "b", "c"}) AddRow(list, name)->SetSelected(true);
-  list.Items().Item(0)->SetFocused(true);
-  int deletions = 0;
-  list.OnDeletion = [&](TObject*, TListItem*) { ++deletions; };
-  list.Items().Clear();
-  EXPECT_EQ(list.Items().Count(), 0);
-  EXPECT_EQ(deletions, 3);
-  EXPECT_EQ(list.SelCount(), 0);
-  EXPECT_EQ(list.ItemFocused(), nullptr);
-  list.Items().Clear();
-  EXPECT_EQ(deletions, 3);
+  // A few rows, and enough that they are freed off the user's thread.
+  for (const int count : {3, 20000}) {
+    SCOPED_TRACE(count);
+    for (int i = 0; i < count; ++i) AddRow(list, std::to_string(i))->SetSelected(true);
+    list.Items().Item(0)->SetFocused(true);
+    int deletions = 0;
+    bool in_order = true;
+    list.OnDeletion = [&](TObject*, TListItem* row) {
+      // Every row has left the list before the first is reported.
+      in_order = in_order && row->Index() == -1 && row->Caption() == std::to_string(deletions) &&
+                 list.Items().Count() == 0;
+      ++deletions;
+    };
+    list.Items().Clear();
+    EXPECT_EQ(list.Items().Count(), 0);
+    EXPECT_EQ(deletions, count);
+    EXPECT_TRUE(in_order);
+    EXPECT_EQ(list.SelCount(), 0);
+    EXPECT_EQ(list.ItemFocused(), nullptr);
+    list.Items().Clear();
+    EXPECT_EQ(deletions, count);
+    list.OnDeletion = nullptr;
+  }
 }
 
 TEST_F(ListViewTest, DestructionReportsNoDeletions) {
