@@ -2,7 +2,8 @@
 // the Qt window (offscreen), against the same listing with no window system
 // (the engine under the headless front end), in the same run. With
 // BENCH_HUGE_FOLDER naming a folder (of 1,000,000 files, say), also the
-// longest the window goes without a turn to paint while listing it, and what
+// longest the window goes without a turn to paint while listing it (after the
+// first turn, which waits for the listing to last a moment), and what
 // leaving it for a small folder costs over listing the small folder alone.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -145,17 +146,27 @@ class TurnGaps {
                       saved_.Ended});
   }
   ~TurnGaps() { dv::SetBusyHooks(saved_); }
-  void Start() { last_ = std::chrono::steady_clock::now(); }
+  void Start() {
+    start_ = last_ = std::chrono::steady_clock::now();
+    first_ = -1;
+  }
+  // The first turn comes only once the work has lasted a moment (kBusyDelay):
+  // it is told apart from the gaps between turns.
   void Mark() {
     const auto now = std::chrono::steady_clock::now();
-    longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
+    if (first_ < 0)
+      first_ = std::chrono::duration<double>(now - start_).count();
+    else
+      longest_ = std::max(longest_, std::chrono::duration<double>(now - last_).count());
     last_ = now;
   }
+  double First() const { return first_; }
   double Longest() const { return longest_; }
 
  private:
   dv::BusyHooks saved_;
-  std::chrono::steady_clock::time_point last_;
+  std::chrono::steady_clock::time_point start_, last_;
+  double first_ = -1;
   double longest_ = 0;
 };
 
@@ -178,18 +189,20 @@ void BM_HugeFolder(benchmark::State& state) {
   tree.SetDirectory(fs.ToWindowsPath(huge));
   dv::TTreeNode* huge_node = tree.Selected();
   window.Click(window.small);
-  double gap = 0, listed = 0, leave = 0, small_alone = 0;
+  double first_turn = 0, gap = 0, listed = 0, leave = 0, small_alone = 0;
   for (auto _ : state) {
     TurnGaps gaps;
     gaps.Start();
     listed = window.Click(huge_node);
     gaps.Mark();
+    first_turn = gaps.First();
     gap = gaps.Longest();
     leave = window.Click(window.small);
     small_alone = window.Click(window.small);
     state.SetIterationTime(listed);
   }
   state.counters["rows_listed_ms"] = 1000 * listed;
+  state.counters["first_turn_ms"] = 1000 * first_turn;
   state.counters["longest_gap_ms"] = 1000 * gap;
   state.counters["leave_ms"] = 1000 * leave;
   state.counters["small_ms"] = 1000 * small_alone;

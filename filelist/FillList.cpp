@@ -17,6 +17,7 @@
 #include "platform/model/ScopeExit.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -99,6 +100,8 @@ void TFileListView::FillList() {
     // Undone in reverse order of declaration on every way out: the cursor,
     // then the repaints, then the labels show the counts.
     ScopeExit labels([this] { ShowCounts(); });
+    // The sort owed when the repaints are released is part of the long work.
+    BusyScope busy;
     auto hold = Items().HoldUpdates();
     Items().Clear();
     CursorGuard hourglass(crHourGlass);

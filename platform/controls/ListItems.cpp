@@ -19,6 +19,7 @@
 #include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
 #include "platform/system/Discard.h"
+#include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
 
@@ -32,6 +33,9 @@ EListError IndexError(int index) {
 // A tail this much shorter than the list is placed row by row by binary
 // search; a longer one is sorted by keys and merged.
 constexpr std::size_t kInsertRatio = 32;
+
+// Sort keys made between two chances for the window to be kept alive.
+constexpr std::size_t kKeepAliveRows = 4096;
 
 // Cleared lists of at least this many rows are freed on another thread.
 constexpr std::size_t kDiscardLater = 4096;
@@ -446,8 +450,13 @@ bool TListItems::SettleOrder() {
   if (keyed) {
     SortKeyTable keys;
     keys.Reserve(n - k);
-    for (std::size_t i = k; i < n; ++i) keys.Add(SortKey(rows_[i]->caption_));
-    perm = keys.StableOrder(false);
+    // A listing's rows are sorted once at its end: long work whose window is
+    // kept alive meanwhile (no row moves until the new order is committed).
+    for (std::size_t i = k; i < n; ++i) {
+      keys.Add(SortKey(rows_[i]->caption_));
+      if ((i - k) % kKeepAliveRows == kKeepAliveRows - 1) KeepAlive();
+    }
+    perm = keys.StableOrder(false, KeepAlive);
   }
   std::vector<TListItem*> order(n);
   for (std::size_t i = 0; i < n; ++i) order[i] = rows_[keyed && i >= k ? k + perm[i - k] : i].get();

@@ -184,7 +184,8 @@ void SortKeyTable::Add(std::string_view key) {
                    static_cast<std::uint32_t>(refs_.size())});
 }
 
-std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending) {
+std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending,
+                                                     const std::function<void()>& pause) {
   // <0, 0, >0 by bytes, then length (a proper prefix first).
   auto compare = [](const Ref& a, const Ref& b) -> int {
     if (a.head != b.head) return a.head < b.head ? -1 : 1;
@@ -199,16 +200,34 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending) {
   };
   // The position breaks ties, so the order is stable whatever the sort; the
   // merge sort keeps long runs of equal keys (many files of one size) cheap.
-  if (descending)
-    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
-      const int c = compare(a, b);
-      return c != 0 ? c > 0 : a.position < b.position;
-    });
-  else
-    std::stable_sort(refs_.begin(), refs_.end(), [&](const Ref& a, const Ref& b) {
-      const int c = compare(a, b);
-      return c != 0 ? c < 0 : a.position < b.position;
-    });
+  auto before = [&](const Ref& a, const Ref& b) {
+    const int c = compare(a, b);
+    return c != 0 ? (descending ? c > 0 : c < 0) : a.position < b.position;
+  };
+  if (!pause || refs_.size() <= kPauseRun) {
+    std::stable_sort(refs_.begin(), refs_.end(), before);
+  } else {
+    // Runs sorted one at a time, then merged pass by pass: a pause fits
+    // between any two steps.
+    const std::size_t n = refs_.size();
+    auto at = [](std::vector<Ref>& v, std::size_t i) {
+      return v.begin() + static_cast<std::ptrdiff_t>(i);
+    };
+    for (std::size_t i = 0; i < n; i += kPauseRun) {
+      std::stable_sort(at(refs_, i), at(refs_, std::min(n, i + kPauseRun)), before);
+      pause();
+    }
+    std::vector<Ref> merged(n);
+    for (std::size_t width = kPauseRun; width < n; width *= 2) {
+      for (std::size_t i = 0; i < n; i += 2 * width) {
+        const std::size_t mid = std::min(n, i + width), end = std::min(n, i + 2 * width);
+        std::merge(at(refs_, i), at(refs_, mid), at(refs_, mid), at(refs_, end), at(merged, i),
+                   before);
+        pause();
+      }
+      refs_.swap(merged);
+    }
+  }
   std::vector<std::uint32_t> order(refs_.size());
   for (std::size_t i = 0; i < refs_.size(); ++i) order[i] = refs_[i].position;
   std::vector<Ref>().swap(refs_);

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -29,7 +30,8 @@ class SortKeyTable {
   // order[i] = the position (in Add order) of the key that goes to place i:
   // plain byte order (shorter first), descending when asked; equal keys keep
   // their Add order either way. Uses the table up (it is empty afterwards).
-  std::vector<std::uint32_t> StableOrder(bool descending);
+  // pause, when given, is called now and then while a long sort runs.
+  std::vector<std::uint32_t> StableOrder(bool descending, const std::function<void()>& pause = {});
 
  private:
   struct Ref {
@@ -39,6 +41,8 @@ class SortKeyTable {
     std::uint32_t position;
   };
   static constexpr std::size_t kBlock = 64 * 1024;
+  // Keys sorted between two pauses.
+  static constexpr std::size_t kPauseRun = 64 * 1024;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t block_used_ = kBlock;  // bytes used in the last block
   std::vector<Ref> refs_;

@@ -96,7 +96,8 @@ TEST_F(ListViewSortTest, TextSortModeFollowsTheLocaleCollation) {
 }
 
 // Rows added one by one outside updates, a bulk inside one update, and bulks
-// added to rows already in order (sorted tail merged, or rows placed one by one).
+// added to rows already in order (sorted tail merged, or rows placed one by one);
+// bulks large enough to be sorted with pauses for the window.
 struct Batches {
   std::size_t before;  // rows added outside an update first
   std::size_t held;    // then rows added inside one update
@@ -120,7 +121,9 @@ TEST_P(TextSortBatches, RowsStandInStableCaptionOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TextSortBatches,
                          ::testing::Values(Batches{300, 0}, Batches{0, 2000}, Batches{300, 5},
-                                           Batches{300, 200}, Batches{4, 4}, Batches{1, 0}));
+                                           Batches{300, 200}, Batches{4, 4}, Batches{1, 0},
+                                           // Sorted in runs merged pass by pass, the last short.
+                                           Batches{0, 150001}, Batches{300, 140000}));
 
 TEST_F(ListViewSortTest, ReadsInsideAnUpdateSeeTheSortedOrder) {
   list.SetSortType(stText);
