@@ -38,7 +38,9 @@ constexpr std::size_t kInsertRatio = 32;
 constexpr std::size_t kKeepAliveRows = 4096;
 
 // Cleared lists of at least this many rows are freed on another thread.
-constexpr std::size_t kDiscardLater = 4096;
+// Smaller ones are freed at once: the next listing reuses their memory while
+// it is warm, which is worth more than the time freeing them takes.
+constexpr std::size_t kDiscardLater = 200000;
 
 // Lengths are stored base 128, low bits first, 0x80 marking "more".
 std::size_t LengthBytes(std::size_t n) {

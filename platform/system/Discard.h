@@ -24,6 +24,16 @@ struct Discarded {
 void DiscardLater(std::unique_ptr<Discarded> held);
 }  // namespace detail
 
+// While one is open the discarding thread waits: the user's thread is at work
+// that allocates much (a listing), which freeing alongside would slow down.
+class DiscardsHeld {
+ public:
+  DiscardsHeld();
+  ~DiscardsHeld();
+  DiscardsHeld(const DiscardsHeld&) = delete;
+  DiscardsHeld& operator=(const DiscardsHeld&) = delete;
+};
+
 // Takes value and frees it later on the discarding thread.
 template <class T>
 void DiscardLater(T&& value) {

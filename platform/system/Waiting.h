@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 
+#include "platform/system/Discard.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {
@@ -29,6 +30,9 @@ class BusyScope {
   ~BusyScope();
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  DiscardsHeld discards_;
 };
 
 // Inside long work, and since when (the outermost scope's start).

@@ -204,7 +204,7 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending,
     const int c = compare(a, b);
     return c != 0 ? (descending ? c > 0 : c < 0) : a.position < b.position;
   };
-  if (!pause || refs_.size() <= kPauseRun) {
+  if (!pause || refs_.size() < kPausedSort) {
     std::stable_sort(refs_.begin(), refs_.end(), before);
   } else {
     // Runs sorted one at a time, then merged pass by pass: a pause fits

@@ -41,8 +41,10 @@ class SortKeyTable {
     std::uint32_t position;
   };
   static constexpr std::size_t kBlock = 64 * 1024;
-  // Keys sorted between two pauses.
+  // Keys sorted between two pauses, and the fewest keys sorted with pauses
+  // (fewer take less than a turn's worth of time).
   static constexpr std::size_t kPauseRun = 64 * 1024;
+  static constexpr std::size_t kPausedSort = 4 * kPauseRun;
   std::vector<std::unique_ptr<char[]>> blocks_;
   std::size_t block_used_ = kBlock;  // bytes used in the last block
   std::vector<Ref> refs_;

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, TextSortBatches,
                          ::testing::Values(Batches{300, 0}, Batches{0, 2000}, Batches{300, 5},
                                            Batches{300, 200}, Batches{4, 4}, Batches{1, 0},
                                            // Sorted in runs merged pass by pass, the last short.
-                                           Batches{0, 150001}, Batches{300, 140000}));
+                                           Batches{0, 300001}, Batches{300, 280000}));
 
 TEST_F(ListViewSortTest, ReadsInsideAnUpdateSeeTheSortedOrder) {
   list.SetSortType(stText);
