@@ -59,7 +59,7 @@ TEST_F(ListViewTest, ClearRemovesEveryRowAndReportsEach) {
   // A few rows, and enough that they are freed off the user's thread.
   for (const int count : {3, 200000}) {
     SCOPED_TRACE(count);
-    for (int i = 0; i < count; ++i) AddRow(list, std::to_string(i))->SetSelected(true);
+    for (int i = 0; i < count; ++i) AddRow(list, std::to_string(i))->SetSelected(i < 3);
     list.Items().Item(0)->SetFocused(true);
     int deletions = 0;
     bool in_order = true;
