@@ -91,4 +91,9 @@ std::string LabelText(float value, int width) {
   return text.substr(first, last - first);
 }
 
+std::string_view BareName(std::string_view caption) {
+  if (caption.starts_with(' ')) caption.remove_prefix(1);
+  return caption;
+}
+
 }  // namespace dv

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace dv {
 
@@ -12,6 +13,10 @@ namespace dv {
 // already ends in one. Nothing is normalised ("." and ".." join like any name).
 // An empty folder gives the name alone.
 std::string JoinPath(const std::string& folder, const std::string& name);
+
+// A folder row's caption without the one blank the listing puts before the
+// name (a name may itself begin with a blank or another control character).
+std::string_view BareName(std::string_view caption);
 
 // Six characters, one per attribute bit 1, 2, 4, 8, 16, 32: the letter of
 // "RHSVDA" when set, "-" when clear. Other bits are ignored.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dirtree/DirTree.h"
+#include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
@@ -16,13 +17,6 @@
 
 namespace dv {
 namespace {
-
-// A caption as a person reads the name: without the blank a folder's begins with.
-std::string_view ShownName(std::string_view caption) {
-  while (!caption.empty() && static_cast<unsigned char>(caption.front()) <= 32)
-    caption.remove_prefix(1);
-  return caption;
-}
 
 // The parent of a full folder path ("C:\A\B" gives "C:\A", "C:\A" gives
 // "C:\"); empty at a root.
@@ -140,7 +134,7 @@ TListItem* TFileListView::FindTyped(std::string_view text) const {
   if (text.empty()) return nullptr;
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
-    const std::string_view name = ShownName(row->Caption());
+    const std::string_view name = BareName(row->Caption());
     if (name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0)
       return row;
   }

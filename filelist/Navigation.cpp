@@ -38,12 +38,6 @@ std::string FolderOf(char drive, const std::string& dir_part) {
   return std::string(1, drive) + ":" + dir_part;
 }
 
-// A folder row's caption without the one blank the listing puts before the
-// name: a name may itself begin with a blank or another control character.
-std::string BareName(const std::string& caption) {
-  return caption.starts_with(' ') ? caption.substr(1) : caption;
-}
-
 // Two paths (or names) of one entry: equal ignoring case under the user's
 // locale, and where the volume tells case apart, leading to the same stored
 // entry ("d" beside "D" is another folder; "d" alone is also reached as "D").
@@ -215,7 +209,7 @@ bool TFileListView::OpenFocusedFolder() {
   const TSubItems& texts = item->SubItems();
   if (texts.Count() < 1 || texts[0] != "Directory") return false;
   // The bare name counts from the current folder, which is CurrentDir.
-  const std::string name = BareName(item->Caption());
+  const std::string name(BareName(item->Caption()));
   const std::string full = FullFolderPath(name);
   directory_tree_->SetDirectory(name);
   // The setter cannot make a folder closed to this user the current folder
