@@ -1,7 +1,8 @@
 // From the start of a process to the first paint of its window (Qt,
 // offscreen): dirview's window, started as the program starts it, against an
 // empty Qt window of the same size in the same kind of process (the same
-// binary, Qt and platform plugin), in the same run. Each start is a process
+// binary, Qt and platform plugin), in the same run; also a window that shows
+// one line of text, for what Qt's fonts alone add to any window with text. Each start is a process
 // of its own (this program again, told which window to show); it reports the
 // moment its first frame was painted on the system's monotonic clock, which
 // the parent compares with the moment it started the process.
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QLabel>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -38,6 +40,7 @@ extern char** environ;
 namespace {
 
 constexpr const char* kEmptyMode = "--start-empty-window";
+constexpr const char* kTextMode = "--start-text-window";
 constexpr const char* kDirviewMode = "--start-dirview";
 // The stored form's size, for the empty window.
 constexpr int kWidth = 639;
@@ -77,12 +80,13 @@ class FirstPaint final : public QObject {
   bool seen_ = false;
 };
 
-int StartEmptyWindow(int argc, char** argv, int out) {
+int StartEmptyWindow(int argc, char** argv, int out, bool text) {
   QApplication app(argc, argv);
   FirstPaint paint(out);
   QWidget window;
   window.resize(kWidth, kHeight);
   window.setWindowTitle(QStringLiteral("empty"));
+  if (text) (new QLabel(QStringLiteral("C:\\"), &window))->move(4, 4);
   window.show();
   return QApplication::exec();
 }
@@ -131,20 +135,23 @@ double StartToFirstPaint(const char* mode) {
 // Each iteration starts both, one after the other; the counters are the
 // fastest start of each (the least disturbed by the rest of the machine).
 void BM_StartToFirstPaint(benchmark::State& state) {
-  double empty_best = 1e9, dirview_best = 1e9, dirview_total = 0;
+  double empty_best = 1e9, text_best = 1e9, dirview_best = 1e9, dirview_total = 0;
   for (auto _ : state) {
     const double empty = StartToFirstPaint(kEmptyMode);
+    const double text = StartToFirstPaint(kTextMode);
     const double dirview = StartToFirstPaint(kDirviewMode);
-    if (empty < 0 || dirview < 0) {
+    if (empty < 0 || text < 0 || dirview < 0) {
       state.SkipWithError("a started window reported no paint");
       return;
     }
     empty_best = std::min(empty_best, empty);
+    text_best = std::min(text_best, text);
     dirview_best = std::min(dirview_best, dirview);
     dirview_total += dirview;
     state.SetIterationTime(dirview);
   }
   state.counters["empty_ms"] = 1000 * empty_best;
+  state.counters["text_window_ms"] = 1000 * text_best;
   state.counters["dirview_ms"] = 1000 * dirview_best;
   state.counters["ratio"] = dirview_best / empty_best;
   state.counters["dirview_mean_ms"] =
@@ -155,12 +162,12 @@ BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Unit(benchmark::kMillisecond)-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 &&
-      (std::strcmp(argv[1], kEmptyMode) == 0 || std::strcmp(argv[1], kDirviewMode) == 0)) {
+  if (argc == 3) {
     const int out = std::atoi(argv[2]);
     int qt_argc = 1;
-    return std::strcmp(argv[1], kEmptyMode) == 0 ? StartEmptyWindow(qt_argc, argv, out)
-                                                 : StartDirview(qt_argc, argv, out);
+    if (std::strcmp(argv[1], kEmptyMode) == 0) return StartEmptyWindow(qt_argc, argv, out, false);
+    if (std::strcmp(argv[1], kTextMode) == 0) return StartEmptyWindow(qt_argc, argv, out, true);
+    if (std::strcmp(argv[1], kDirviewMode) == 0) return StartDirview(qt_argc, argv, out);
   }
   self = std::filesystem::canonical("/proc/self/exe").string();
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
