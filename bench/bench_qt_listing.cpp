@@ -138,7 +138,7 @@ void BM_ClickToPaintedList(benchmark::State& state) {
   Program engine(fs, headless, folders, false);
   if (window.form->FileListView1->Items().Count() == 0) state.SkipWithError("nothing listed");
 
-  double qt_total = 0, engine_total = 0;
+  double qt_total = 0, engine_total = 0, qt_best = 1e9, engine_best = 1e9;
   for (auto _ : state) {
     window.Click(window.small);
     engine.Click(engine.small);
@@ -147,12 +147,17 @@ void BM_ClickToPaintedList(benchmark::State& state) {
     state.SetIterationTime(shown);
     qt_total += shown;
     engine_total += listed;
+    qt_best = std::min(qt_best, shown);
+    engine_best = std::min(engine_best, listed);
   }
   const auto n = static_cast<double>(state.iterations());
   state.counters["rows"] = window.form->FileListView1->Items().Count();
   state.counters["qt_ms"] = 1000 * qt_total / n;
   state.counters["engine_ms"] = 1000 * engine_total / n;
   state.counters["ratio"] = qt_total / engine_total;
+  // The fastest of each, the least disturbed by the rest of the machine.
+  state.counters["qt_best_ms"] = 1000 * qt_best;
+  state.counters["engine_best_ms"] = 1000 * engine_best;
 }
 BENCHMARK(BM_ClickToPaintedList)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
