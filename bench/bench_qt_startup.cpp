@@ -25,13 +25,16 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Program.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileTypes.h"
 #include "platform/host/HostFolderWatcher.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/services/Services.h"
 
@@ -93,7 +96,12 @@ int StartEmptyWindow(int argc, char** argv, int out, bool text) {
 
 // As the program's own entry starts it.
 int StartDirview(int argc, char** argv, int out) {
+  // What the first window needs that no window needs, begun at once on
+  // threads of their own while this thread makes the application and form
+  // (the file types use Qt, which must see its application made first).
+  const std::jthread fonts(dv::LoadFontConfiguration);
   QApplication app(argc, argv);
+  const std::jthread file_types(dv::LoadFileTypes);
   FirstPaint paint(out);
   QApplication::setApplicationName(QStringLiteral("dirview"));
   QApplication::setDesktopFileName(QStringLiteral("dirview"));

@@ -6,14 +6,17 @@
 #include <QWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 #include "app/Program.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFileTypes.h"
 #include "platform/host/HostFolderWatcher.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
 #include "platform/qt/QtDesktop.h"
 #include "platform/qt/QtDisplay.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/services/Services.h"
 
@@ -46,7 +49,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", missing->c_str());
     return 1;
   }
+  // What the first window needs that no window needs, begun at once on
+  // threads of their own while this thread makes the application and form
+  // (the file types use Qt, which must see its application made first).
+  const std::jthread fonts(dv::LoadFontConfiguration);
   QApplication app(argc, argv);
+  const std::jthread file_types(dv::LoadFileTypes);
   QApplication::setApplicationName(QStringLiteral("dirview"));
   QApplication::setDesktopFileName(QStringLiteral("dirview"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dirview")));

@@ -14,6 +14,12 @@ std::string_view ExtensionOf(std::string_view name) {
   return name.substr(dot + 1);
 }
 
+void LoadFileTypes() {
+  // Any query loads the whole database; the database is shared by threads.
+  const QMimeDatabase db;
+  static_cast<void>(db.mimeTypesForFileName(QStringLiteral("x.txt")));
+}
+
 FileTypeInfo LookUpFileType(std::string_view extension) {
   if (extension.empty()) return {"File", std::string(kUnknownFileIcon)};
   const QMimeDatabase db;

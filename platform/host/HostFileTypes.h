@@ -22,6 +22,10 @@ std::string_view ExtensionOf(std::string_view name);
 // Costs a database query each time: callers keep what it gives.
 FileTypeInfo LookUpFileType(std::string_view extension);
 
+// Loads the database the look-ups read (they wait for a load under way), for
+// a program to begin on a thread of its own as it starts.
+void LoadFileTypes();
+
 // The icon of a file whose type is unknown.
 inline constexpr std::string_view kUnknownFileIcon = "application-octet-stream";
 

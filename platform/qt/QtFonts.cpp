@@ -1,5 +1,7 @@
 #include "platform/qt/QtFonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHash>
@@ -7,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 
 #include "platform/qt/QtText.h"
 
@@ -27,6 +30,7 @@ QString LookUpFamily(const QString& stored) {
 // applies its font: the answer for a name is kept (on the user's thread).
 QString FamilyFor(const QString& stored) {
   if (stored.isEmpty()) return {};
+  LoadFontConfiguration();
   static QHash<QString, QString> known;
   auto found = known.constFind(stored);
   if (found == known.constEnd()) found = known.insert(stored, LookUpFamily(stored));
@@ -34,6 +38,13 @@ QString FamilyFor(const QString& stored) {
 }
 
 }  // namespace
+
+void LoadFontConfiguration() {
+  // A caller that comes while another thread reads it waits for that read
+  // instead of reading it a second time.
+  static std::once_flag once;
+  std::call_once(once, [] { FcInit(); });
+}
 
 QFont ToQFont(const TFont& font, double scale) {
   QFont q = QApplication::font();

@@ -12,6 +12,10 @@
 namespace dv {
 
 QFont ToQFont(const TFont& font, double scale);
+// Reads the system's font configuration, once: the first text of a window
+// waits for it, so a program that calls it on a thread of its own as it
+// starts (before its QApplication) has that done while it makes its window.
+void LoadFontConfiguration();
 // An explicit colour; empty for a system colour (the desktop's palette then
 // applies, so the windows look native).
 std::optional<QColor> ExplicitColor(TColor color);

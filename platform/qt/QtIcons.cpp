@@ -1,7 +1,10 @@
 #include "platform/qt/QtIcons.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
+#include <QImageReader>
 #include <QStyle>
 
 #include "platform/system/Shell.h"
@@ -41,6 +44,20 @@ QIcon StandardIcon(const std::string& name, IconKind kind) {
   return style != nullptr ? style->standardIcon(pixmap) : QIcon();
 }
 
+// Reads a picture of one pixel, in the format of the style's and themes'
+// icons; the image classes may be used on any thread.
+void LoadImageReaders() {
+  QByteArray bytes;
+  {
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    QImage(1, 1, QImage::Format_ARGB32).save(&out, "PNG");
+  }
+  QBuffer in(&bytes);
+  in.open(QIODevice::ReadOnly);
+  static_cast<void>(QImageReader(&in, "png").read());
+}
+
 }  // namespace
 
 IconKind KindOfIconName(const std::string& name, IconKind otherwise) {
@@ -51,7 +68,7 @@ IconKind KindOfIconName(const std::string& name, IconKind otherwise) {
   return IconKind::File;
 }
 
-IconCache::IconCache() {
+IconCache::IconCache() : image_readers_(LoadImageReaders) {
   // Without a desktop session the theme is often the bare "hicolor", which
   // holds almost nothing; a full theme keeps the icons recognisable.
   const QString theme = QIcon::themeName();

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QIcon>
 #include <string>
+#include <thread>
 
 namespace dv {
 
@@ -23,6 +24,9 @@ class IconCache {
  private:
   QIcon Resolve(const std::string& name, IconKind kind) const;
   QHash<qint64, QIcon> icons_;
+  // Qt loads its image readers on the first image read: that is done on a
+  // thread of its own while the first window is made, before its icons.
+  std::jthread image_readers_;
 };
 
 // The kind an icon name stands for, by its name ("folder...", "drive-...").
