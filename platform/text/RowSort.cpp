@@ -1,5 +1,6 @@
 #include "platform/text/RowSort.h"
 
+#include <algorithm>
 #include <cstring>
 #include <numeric>
 
@@ -134,19 +135,75 @@ std::vector<std::uint32_t> OrderByRanks(const TextRanks& r, bool descending) {
   return order;
 }
 
+// Items keyed and sorted a run at a time, and keys made between two pauses.
+constexpr std::size_t kKeyRun = 128 * 1024;
+constexpr std::size_t kPauseKeys = 4096;
+
 }  // namespace
+
+std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
+                                          const std::function<std::string(std::size_t)>& key,
+                                          bool descending, const std::function<void()>& pause) {
+  const auto rest = [&pause](std::size_t done) {
+    if (pause && done % kPauseKeys == kPauseKeys - 1) pause();
+  };
+  // Each run sorted on its own: runs[s..e) holds the run's items in order.
+  std::vector<std::uint32_t> runs(count);
+  for (std::size_t s = 0; s < count; s += kKeyRun) {
+    const std::size_t e = std::min(count, s + kKeyRun);
+    SortKeyTable keys;
+    keys.Reserve(e - s);
+    for (std::size_t i = s; i < e; ++i) {
+      keys.Add(key(i));
+      rest(i);
+    }
+    const std::vector<std::uint32_t> run = keys.StableOrder(descending, pause);
+    for (std::size_t j = 0; j < run.size(); ++j)
+      runs[s + j] = static_cast<std::uint32_t>(s + run[j]);
+  }
+  if (count <= kKeyRun) return runs;
+
+  // The runs merged by their first items' keys; an earlier run goes first
+  // on equal keys, which keeps the order stable.
+  struct Head {
+    std::string Key;
+    std::size_t At, End;
+  };
+  std::vector<Head> heads;
+  for (std::size_t s = 0; s < count; s += kKeyRun)
+    heads.push_back({key(runs[s]), s, std::min(count, s + kKeyRun)});
+  const auto later = [&heads, descending](std::size_t a, std::size_t b) {
+    const int c = heads[a].Key.compare(heads[b].Key);
+    if (c != 0) return descending ? c < 0 : c > 0;
+    return a > b;
+  };
+  std::vector<std::size_t> heap(heads.size());
+  std::iota(heap.begin(), heap.end(), std::size_t{0});
+  std::make_heap(heap.begin(), heap.end(), later);
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Head& head = heads[heap.back()];
+    order[i] = runs[head.At];
+    if (++head.At < head.End) {
+      head.Key = key(runs[head.At]);
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      heap.pop_back();
+    }
+    rest(i);
+  }
+  return order;
+}
 
 std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts,
                                            bool descending) {
   if (texts.empty()) return {};
   TextRanks r = PresortedRanks(texts);
   if (r.Rank.empty()) r = DistinctTextRanks(texts);
-  if (r.Rank.empty()) {
-    SortKeyTable keys;
-    keys.Reserve(texts.size());
-    for (const std::string_view text : texts) keys.Add(SortKey(text));
-    return keys.StableOrder(descending);
-  }
+  if (r.Rank.empty())
+    return StableKeyOrder(
+        texts.size(), [&texts](std::size_t i) { return SortKey(texts[i]); }, descending);
   if (descending ? r.Descending : r.Ascending) {
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);

@@ -50,6 +50,17 @@ class SortKeyTable {
   std::vector<Ref> refs_;
 };
 
+// The permutation that sorts count items stably by their keys (key(i): the
+// key of item i, such as SortKey of a text; plain byte order decides, shorter
+// first), descending when asked: order[i] = the index of the item that goes
+// to place i. The keys of only a run of items are held at a time; with more
+// than one run each key is made a second time while the runs are merged, so
+// that a million keys need not fit in memory beside the rows they belong to.
+// pause as in SortKeyTable::StableOrder.
+std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
+                                          const std::function<std::string(std::size_t)>& key,
+                                          bool descending, const std::function<void()>& pause = {});
+
 // The permutation that sorts texts stably by CompareStr: order[i] = the index
 // of the text that goes to place i; texts that compare equal keep their order,
 // descending as well as ascending. Texts that repeat (sizes, types, dates) get
