@@ -495,15 +495,19 @@ bool TListItems::SettleOrder() {
   const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
   const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
-  // The tail by caption keys, put in order where it stands. A listing's rows
-  // are sorted once at its end: long work whose window is kept alive while
-  // the keys are sorted (no row moves until then).
+  // The tail by caption keys, runs of it put in order where they stand and
+  // then merged. A listing's rows are sorted once at its end: long work whose
+  // window is kept alive meanwhile (the rows stand in no order a reader
+  // depends on until the sort is done).
   bool moved = false;
   if (keyed) {
     const std::vector<std::uint32_t> perm = StableKeyOrder(
         n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->Caption()); }, false,
-        KeepAlive);
-    moved = PermuteRows(perm, k);
+        KeepAlive,
+        [this, k, &moved](std::size_t first, const std::vector<std::uint32_t>& run) {
+          moved = PermuteRows(run, k + first) || moved;
+        });
+    moved = PermuteRows(perm, k) || moved;
     if (k == 0) {
       sort_owed_ = false;
       sorted_prefix_ = n;
