@@ -109,7 +109,7 @@ void TSubItems::Splice(std::size_t from, std::size_t to, const std::string_view*
       text != nullptr ? LengthBytes(length) + length + (terminated ? 1 : 0) : 0;
   const std::size_t size = old_size - (to - from) + entry;
   if (size > UINT32_MAX) throw std::length_error("row texts too long");
-  RowStore& store = *Row().store_;
+  RowStore& store = Row().Store();
   char* bytes = nullptr;
   if (count > 0 || size > kNoTextsSize) {
     bytes = store.Allocate(size);
@@ -167,9 +167,11 @@ void TSubItems::Clear() {
 
 // --- TListItem ---------------------------------------------------------------
 
-static_assert(sizeof(void*) != 8 || sizeof(TListItem) <= 40, "a row's size counts once per row");
+static_assert(sizeof(void*) != 8 || sizeof(TListItem) <= 32, "a row's size counts once per row");
 
-TListItems* TListItem::Owner() const { return &store_->Owner(); }
+RowStore& TListItem::Store() const { return RowStore::Of(this); }
+
+TListItems* TListItem::Owner() const { return &Store().Owner(); }
 
 TCustomListView* TListItem::ListView() const { return Owner()->Owner(); }
 
@@ -260,7 +262,8 @@ void TListItems::CheckNotSorting() const {
 
 TListItem* TListItems::Add() {
   CheckNotSorting();
-  TListItem* added = new (store_->Allocate(sizeof(TListItem))) TListItem(*store_);
+  static_assert(sizeof(TListItem) <= RowStore::kLargest);
+  TListItem* added = new (store_->Allocate(sizeof(TListItem))) TListItem();
   added->index_ = Count();
   try {
     rows_.push_back(added);
@@ -274,7 +277,7 @@ TListItem* TListItems::Add() {
 }
 
 void TListItems::FreeRow(TListItem* row) noexcept {
-  RowStore& store = *row->store_;
+  RowStore& store = row->Store();
   TSubItems& texts = *row;
   if (texts.bytes_ != nullptr) store.Free(texts.bytes_, texts.Size());
   row->~TListItem();

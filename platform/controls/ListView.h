@@ -170,8 +170,10 @@ class TListItem : private TSubItems {
  private:
   friend class TListItems;
   friend class TSubItems;
-  explicit TListItem(RowStore& store) : store_(&store) {}
+  TListItem() = default;
   ~TListItem() = default;
+  // Where the row and its texts live (found from the row's address).
+  RowStore& Store() const;
   void TextChanged(int change);
 
   static constexpr std::uint8_t kSelected = 1;
@@ -180,7 +182,6 @@ class TListItem : private TSubItems {
   // A million rows cost a million times this: index_ first fills the tail
   // of the sub-items' part.
   int index_ = 0;  // kept current by every change of the order
-  RowStore* store_;
   void* data_ = nullptr;
   int image_index_ = -1;
   std::uint8_t flags_ = 0;

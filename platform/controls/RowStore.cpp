@@ -1,6 +1,8 @@
 #include "platform/controls/RowStore.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -19,7 +21,31 @@ namespace dv {
 // Under the address sanitizer, memory not handed out stays poisoned (but for
 // a free piece's link), so a row used after it went is still caught.
 RowStore::~RowStore() {
-  for (const auto& block : blocks_) DV_UNPOISON(block.get(), kBlock);
+  std::size_t size = 2 * kBlock;
+  for (const auto& region : regions_) {
+    DV_UNPOISON(region.get(), size);
+    size = std::min(2 * size, kLargestRegion);
+  }
+}
+
+char* RowStore::NewBlock() {
+  if (region_left_ < kBlock) {
+    const std::size_t size = region_size_;
+    regions_.push_back(std::make_unique_for_overwrite<char[]>(size));
+    char* region = regions_.back().get();
+    const std::size_t skip = (kBlock - reinterpret_cast<std::uintptr_t>(region) % kBlock) % kBlock;
+    next_block_ = region + skip;
+    region_left_ = size - skip;
+    DV_POISON(region, size);
+    region_size_ = std::min(2 * region_size_, kLargestRegion);
+  }
+  char* block = next_block_;
+  next_block_ += kBlock;
+  region_left_ -= kBlock;
+  RowStore* self = this;
+  DV_UNPOISON(block, kHeader);
+  std::memcpy(block, &self, sizeof self);
+  return block;
 }
 
 char* RowStore::Allocate(std::size_t bytes) {
@@ -37,11 +63,10 @@ char* RowStore::Allocate(std::size_t bytes) {
     return piece;
   }
   if (block_used_ + size > kBlock) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(kBlock));
-    DV_POISON(blocks_.back().get(), kBlock);
-    block_used_ = 0;
+    block_ = NewBlock();
+    block_used_ = kHeader;
   }
-  char* piece = blocks_.back().get() + block_used_;
+  char* piece = block_ + block_used_;
   block_used_ += size;
   DV_UNPOISON(piece, size);
   return piece;
