@@ -1,6 +1,10 @@
 // The rows of the list view: sub-items, rows, and the row collection with its
 // order bookkeeping.
 //
+// The memory: each row and its texts (caption and sub-items in one buffer)
+// are pieces of the list's RowStore; clearing the list gives the old rows a
+// store of their own, freed whole once they have been reported.
+//
 // The order: rows [0, sorted_prefix_) are known to stand in the list's sort
 // order (OnCompare, else captions by CompareStr); rows after them were added
 // since and stay where they are until a caption (or Data) is set in a sorting
@@ -320,19 +324,21 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
   CheckNotSorting();
-  if (rows_.empty()) return;
-  auto fresh = std::make_unique<RowStore>(*this);
-  std::vector<TListItem*> old;
-  old.swap(rows_);
-  // The old rows keep their store until they have all been told of.
-  std::unique_ptr<RowStore> old_store = std::exchange(store_, std::move(fresh));
-  ScopeExit retire([this, &old_store] {
-    if (pending_deletes_ > 0) retired_.push_back(std::move(old_store));
-  });
   selected_count_ = 0;
   focused_ = nullptr;
   sorted_prefix_ = 0;
   sort_owed_ = false;
+  if (rows_.empty()) return;
+  auto fresh = std::make_unique<RowStore>(*this);
+  if (pending_deletes_ > 0) retired_.reserve(retired_.size() + 1);
+  std::vector<TListItem*> old;
+  old.swap(rows_);
+  // The old rows keep their store until they have all been told of (and
+  // longer while a deletion's handler still runs).
+  std::unique_ptr<RowStore> old_store = std::exchange(store_, std::move(fresh));
+  ScopeExit retire([this, &old_store] {
+    if (pending_deletes_ > 0) retired_.push_back(std::move(old_store));
+  });
   // The rows lie in allocation order, the list in display order: each row is
   // asked for a few places ahead.
   constexpr std::size_t kAhead = 8;
