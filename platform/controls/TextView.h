@@ -22,6 +22,10 @@ class TextView : public std::string_view {
 
   const char* c_str() const noexcept { return data(); }
   std::string str() const { return std::string(*this); }
+  // A part, as a std::string's would be (a copy).
+  std::string substr(size_type pos = 0, size_type count = npos) const {
+    return std::string(std::string_view::substr(pos, count));
+  }
   // Wherever a std::string is wanted.
   operator std::string() const { return str(); }
 

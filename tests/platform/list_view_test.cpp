@@ -199,7 +199,12 @@ TEST_F(ListViewTest, ACaptionServesAsAString) {
   texts.push_back(none != nullptr ? none->Caption() : "(none)");
   texts.push_back(row != nullptr ? row->Caption() : std::string("(none)"));
   std::set<std::string> names{row->Caption()};
+  const std::string part = row->Caption().substr(5);
+  std::string assigned;
+  assigned = row->Caption();
   row->SetCaption("other");
+  EXPECT_EQ(part, "txt");
+  EXPECT_EQ(assigned, "name.txt");
   EXPECT_EQ(copy, "name.txt");
   EXPECT_EQ(bound, "name.txt");
   EXPECT_EQ(texts, (std::vector<std::string>{"name.txt", "name.txt/name.txt", "[name.txt]",
