@@ -1,5 +1,6 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -69,11 +70,16 @@ class Win32Search final : public FindSearch {
   Win32Search& operator=(const Win32Search&) = delete;
 
   bool Next(FindData& data, std::uint32_t& error) override {
-    if (ahead_ == nullptr && ++read_alone_ > kReadAlone) {
+    if (read_alone_ < kReadAlone && ++read_alone_ == kReadAlone) {
       HANDLE search = handle_.get();
-      ahead_ = std::make_unique<Win32SearchAhead>([search](FindData& next, std::uint32_t& failure) {
-        return ReadNext(search, next, failure);
-      });
+      try {
+        ahead_ =
+            std::make_unique<Win32SearchAhead>([search](FindData& next, std::uint32_t& failure) {
+              return ReadNext(search, next, failure);
+            });
+      } catch (const std::system_error&) {
+        // No thread to be had: the search goes on one entry at a time.
+      }
     }
     const bool found =
         ahead_ != nullptr ? ahead_->Next(data, error) : ReadNext(handle_.get(), data, error);
