@@ -26,9 +26,8 @@ class Held {
 
 }  // namespace
 
-// The system's own lock and condition, rather than the thread library's: a
-// wake-up of the library's waits the waker until the woken thread runs,
-// which under Wine stalls the reading at every hand-over.
+// The system's own lock and condition rather than the thread library's, whose
+// wake-ups, under Wine, held the reading up at every hand-over.
 struct Win32SearchAhead::Shared {
   // Waits under held until done() holds.
   template <typename Done>
