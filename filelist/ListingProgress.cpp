@@ -33,8 +33,8 @@ bool ListingProgress::Read() {
       told_ = now;
       Tell();
     }
-    KeepAlive();
   }
+  KeepAlive();
   if (!StopRequested()) return true;
   cut_short_ = true;
   return false;

@@ -1,9 +1,9 @@
 #pragma once
-// How far a listing has got and whether it goes on: while a listing runs
-// longer than a moment the list's note tells the entries read so far and the
-// window is kept alive; a person's request to stop ends it early (the rows
-// read stay, and the note says it was cut short), and a search that got no
-// answer in time fails it.
+// How far a listing has got and whether it goes on: the window is kept alive
+// while a listing runs, and once it runs longer than a moment the list's
+// note tells the entries read so far; a person's request to stop ends it
+// early (the rows read stay, and the note says it was cut short), and a
+// search that got no answer in time fails it.
 
 #include <cstdint>
 

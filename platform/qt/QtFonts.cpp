@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPalette>
 #include <cmath>
 #include <cstdint>
@@ -15,12 +16,21 @@ namespace {
 // The stored layouts were made with narrow sans faces; where the system has
 // none of that name, a face of the same widths keeps texts inside the stored
 // column widths. Without one, the desktop's own face is used.
-QString FamilyFor(const QString& stored) {
-  if (stored.isEmpty()) return {};
+QString LookUpFamily(const QString& stored) {
   if (QFontDatabase::hasFamily(stored)) return stored;
   for (const char* alike : {"Liberation Sans", "Arimo", "Arial", "Helvetica", "Nimbus Sans"})
     if (QFontDatabase::hasFamily(QLatin1String(alike))) return QLatin1String(alike);
   return {};
+}
+
+// Each look-up asks the system's font configuration, and every window
+// applies its font: the answer for a name is kept (on the user's thread).
+QString FamilyFor(const QString& stored) {
+  if (stored.isEmpty()) return {};
+  static QHash<QString, QString> known;
+  auto found = known.constFind(stored);
+  if (found == known.constEnd()) found = known.insert(stored, LookUpFamily(stored));
+  return *found;
 }
 
 }  // namespace

@@ -104,7 +104,10 @@ void QtTreeWindow::UserToggled(const QModelIndex& index, bool expand) {
   if (Syncing()) return;
   TTreeNode* node = QtTreeModel::NodeOf(index);
   if (node == nullptr) return;
-  PostChoice(View(), [this, node, alive = node->LifetimeToken(), expand] {
+  // Opening or closing a branch chooses no other folder: a listing under way
+  // (the second click of a double click on the folder being listed) goes on
+  // to its end, and the branch follows.
+  Post(View(), [this, node, alive = node->LifetimeToken(), expand] {
     if (alive.expired()) return;
     try {
       if (expand)

@@ -52,7 +52,7 @@ BusyHooks SetBusyHooks(BusyHooks value) { return std::exchange(hooks, std::move(
 void KeepAlive() {
   if (!Busy() || in_turn || !hooks.Turn) return;
   const auto now = BusyClock::now();
-  if (now - busy_since < kBusyDelay || now - last_turn < kBusyTurn) return;
+  if (now - busy_since < kTurnDelay || now - last_turn < kBusyTurn) return;
   in_turn = true;
   try {
     hooks.Turn();

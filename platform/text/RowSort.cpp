@@ -339,13 +339,21 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending,
       std::stable_sort(at(refs_, i), at(refs_, std::min(n, i + kPauseRun)), before);
       pause();
     }
+    // A merge pauses after every kPauseRun keys it places, so the last
+    // passes (two halves of the whole table) are no longer stretches.
     std::vector<Ref> merged(n);
     for (std::size_t width = kPauseRun; width < n; width *= 2) {
       for (std::size_t i = 0; i < n; i += 2 * width) {
         const std::size_t mid = std::min(n, i + width), end = std::min(n, i + 2 * width);
-        std::merge(at(refs_, i), at(refs_, mid), at(refs_, mid), at(refs_, end), at(merged, i),
-                   before);
-        pause();
+        std::size_t left = i, right = mid, out = i;
+        while (left < mid && right < end) {
+          const std::size_t stop = std::min(end, out + kPauseRun);
+          for (; out < stop && left < mid && right < end; ++out)
+            merged[out] = before(refs_[right], refs_[left]) ? refs_[right++] : refs_[left++];
+          pause();
+        }
+        std::copy(at(refs_, left), at(refs_, mid), at(merged, out));
+        std::copy(at(refs_, right), at(refs_, end), at(merged, out + (mid - left)));
       }
       refs_.swap(merged);
     }

@@ -30,12 +30,19 @@ TEST_F(SlowListingTest, ALongListingTellsHowFarItHasGotAndThenNothing) {
   auto list = ListedList(TFileType{ftNormal});
   fs.SetLatency(8ms);  // about half a second in all
   std::vector<std::string> notes;
-  BusyTurns turns([&](int) { notes.push_back(list->Note()); });
+  bool told_early = false;
+  BusyTurns turns([&](int) {
+    notes.push_back(list->Note());
+    if (!BusyLong() && !notes.back().empty()) told_early = true;
+  });
   list->UpdateFileList();
   EXPECT_EQ(list->Items().Count(), kFiles);
   EXPECT_EQ(Labels(), (std::vector<std::string>{"0", "60", "600"}));
   ASSERT_FALSE(notes.empty());
-  // Entries read so far, growing; none before the moment has passed.
+  // The window gets its turns before the listing tells anything, and nothing
+  // is told before the moment has passed; then the entries read so far.
+  EXPECT_TRUE(notes.front().empty()) << notes.front();
+  EXPECT_FALSE(told_early);
   EXPECT_NE(notes.back().find("Reading the folder: "), std::string::npos) << notes.back();
   EXPECT_EQ(notes.back().find(" 0 "), std::string::npos);
   EXPECT_TRUE(list->Note().empty());

@@ -42,7 +42,7 @@ class SlowVolumeTest : public testing::Test {
   MemoryFileSystem fs;
 };
 
-TEST_F(SlowVolumeTest, LongWorkGivesTheFrontEndTurnsOnlyOnceItRunsLong) {
+TEST_F(SlowVolumeTest, LongWorkGivesTheFrontEndTurnsOnlyOnceItHasRunAWhile) {
   fs.SetLatency(10ms);  // 42 queries: past the moment
   BusyTurns turns;
   std::uint32_t error = 0;
@@ -61,6 +61,25 @@ TEST_F(SlowVolumeTest, LongWorkGivesTheFrontEndTurnsOnlyOnceItRunsLong) {
   const int before = turns.turns;
   EXPECT_EQ(Names("C:\\SLOW\\*.*", error).size(), 42u);
   EXPECT_EQ(turns.turns, before);
+}
+
+// The turns start before the work counts as long (and tells how far it has
+// got), and come no more often than one per kBusyTurn.
+TEST_F(SlowVolumeTest, TurnsStartBeforeTheWorkCountsAsLongAndArePaced) {
+  BusyTurns turns;
+  const BusyScope busy;
+  KeepAlive();
+  EXPECT_EQ(turns.turns, 0);  // just begun
+  while (BusyFor() < kTurnDelay) std::this_thread::sleep_for(1ms);
+  KeepAlive();
+  EXPECT_EQ(turns.turns, 1);
+  EXPECT_FALSE(BusyLong());  // well before the work counts as long
+  KeepAlive();
+  EXPECT_EQ(turns.turns, 1);  // the last turn was just now
+  std::this_thread::sleep_for(kBusyTurn + 10ms);
+  KeepAlive();
+  EXPECT_EQ(turns.turns, 2);
+  static_assert(kTurnDelay + kBusyTurn < kBusyDelay);
 }
 
 TEST_F(SlowVolumeTest, AQueryThatNeverAnswersGivesUpAtTheTimeLimit) {

@@ -96,6 +96,48 @@ TEST_F(SlowListingWindowTest, TheWindowRepaintsAndTakesEscDuringASlowListing) {
   EXPECT_FALSE(Note()->isVisible());
 }
 
+TEST_F(SlowListingWindowTest, TheWindowPaintsBeforeTheListingTellsHowFarItHasGot) {
+  StartSlow();
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(10);
+  int paints_untold = -1;
+  bool told = false;
+  // Noted at each repaint asked for, while the listing gives the window turns.
+  QObject::connect(&repaint, &QTimer::timeout, [&] {
+    const bool shown = Note() != nullptr && Note()->isVisible();
+    if (!shown && !told) paints_untold = counter.paints;
+    if (shown && !told) Key(ListWindow().View(), Qt::Key_Escape);  // seen enough
+    told = told || shown;
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  repaint.stop();
+  EXPECT_GT(paints_untold, 0);  // painted before the progress showed
+  EXPECT_TRUE(told);            // and the progress showed later
+}
+
+// A double click on a folder in the tree selects it, then opens its branch:
+// the second click lands inside the listing the first one started.
+TEST_F(SlowListingWindowTest, OpeningTheBranchOfTheFolderBeingListedWaitsForTheWholeListing) {
+  constexpr int kFiles = 60;  // a few tenths of a second
+  for (int i = 0; i < kFiles; ++i) fs_.AddFile("C:\\MID\\F" + std::to_string(i) + ".TXT", 1);
+  fs_.AddFolder("C:\\MID\\SUB");
+  const int whole = kFiles + 3;  // with ".", ".." and SUB
+  StartSlow();
+  int rows_when_opened = -1;
+  Tree().OnExpanded = [&](TObject*, TTreeNode*) { rows_when_opened = List().Items().Count(); };
+  After(150ms, [&] { TreeWindow().View()->expand(TreeIndexOf("C:\\MID\\")); });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\MID\\"));
+  Settle();
+  EXPECT_EQ(List().Items().Count(), whole);
+  EXPECT_FALSE(Note() != nullptr && Note()->isVisible());
+  EXPECT_EQ(rows_when_opened, whole);
+  EXPECT_TRUE(NodeOf("C:\\MID\\")->Expanded());
+  EXPECT_TRUE(TreeWindow().View()->isExpanded(TreeIndexOf("C:\\MID\\")));
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed) {
   StartSlow();
   int rows_when_left = -1;
