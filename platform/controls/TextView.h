@@ -4,6 +4,7 @@
 // one is wanted. It stays valid until the owner changes or frees the text;
 // keep a std::string to hold the text longer.
 
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -36,6 +37,11 @@ class TextView : public std::string_view {
   friend std::string operator+(const char* a, TextView b) { return Joined(a, b); }
   friend std::string operator+(TextView a, char b) { return Joined(a, std::string_view(&b, 1)); }
   friend std::string operator+(char a, TextView b) { return Joined(std::string_view(&a, 1), b); }
+
+  // How a test report shows it: as the text in quotes, like a std::string.
+  friend void PrintTo(const TextView& text, std::ostream* out) {
+    *out << '"' << static_cast<std::string_view>(text) << '"';
+  }
 
  private:
   constexpr TextView(const char* text, std::size_t size) noexcept : std::string_view(text, size) {}
