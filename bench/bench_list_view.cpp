@@ -79,7 +79,11 @@ void BM_ListingInTextSortMode(benchmark::State& state) {
       static_cast<double>(entries.size()) * static_cast<double>(state.iterations()),
       benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ListingInTextSortMode)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ListingInTextSortMode)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The rows as a listing leaves them, and their size texts in display order.
 struct SortFixture {

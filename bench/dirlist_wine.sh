@@ -5,14 +5,16 @@
 # Defaults: build/tools/dirlist/dirlist, build-win32/tools/dirlist/dirlist.exe,
 # 10000. The folder (documents of a dozen types and 1% folders, as a person's
 # folder holds) is made in a fresh temporary folder. Each run lists every
-# column (the default); the best of five counts, less the best run on an empty
-# folder (the start of the process and of Wine), so the figures are the
-# listings' own. The target is a ratio of at most 3.
+# column (the default); the best of RUNS (default 10, taken in turn with the
+# other runs) counts, less the best run on an empty folder (the start of the
+# process and of Wine), so the figures are the listings' own. The target is a
+# ratio of at most 3.
 set -eu
 cd "$(dirname "$0")/.."
 LINUX=${1:-build/tools/dirlist/dirlist}
 WINDOWS=${2:-build-win32/tools/dirlist/dirlist.exe}
 ENTRIES=${3:-10000}
+RUNS=${RUNS:-10}
 
 [ -x "$LINUX" ] || { echo "no dirlist at $LINUX (build it first)" >&2; exit 2; }
 [ -f "$WINDOWS" ] || { echo "no dirlist.exe at $WINDOWS (build it first)" >&2; exit 2; }
@@ -32,31 +34,30 @@ for i in range(entries):
             f.write("x" * (i % 1000))
 PY
 
-# The best wall time of five runs, in milliseconds.
-best_ms() {
-  python3 - "$@" <<'PY'
-import subprocess, sys, time
-best = None
-for _ in range(5):
-    start = time.perf_counter()
-    subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, check=True)
-    took = (time.perf_counter() - start) * 1000
-    best = took if best is None else min(best, took)
-print(f"{best:.1f}")
-PY
-}
-
 export WINEDEBUG=-all
 winpath() { echo "Z:$1" | tr / '\\'; }
 wine wineboot </dev/null >/dev/null 2>&1 || true
-linux_empty=$(best_ms "$LINUX" "$work/empty")
-linux_many=$(best_ms "$LINUX" "$work/many")
-wine_empty=$(best_ms wine "$WINDOWS" "$(winpath "$work/empty")")
-wine_many=$(best_ms wine "$WINDOWS" "$(winpath "$work/many")")
-python3 - "$ENTRIES" "$linux_empty" "$linux_many" "$wine_empty" "$wine_many" <<'PY'
-import sys
-n, le, lm, we, wm = int(sys.argv[1]), *map(float, sys.argv[2:])
-linux, windows = max(lm - le, 0.1), max(wm - we, 0.1)
+# Each run is timed; the four commands are taken in turn, RUNS rounds, so a
+# passing load on the machine falls on all of them alike.
+python3 - "$RUNS" "$ENTRIES" "$LINUX" "$WINDOWS" "$work" "$(winpath "$work")" <<'PY'
+import subprocess, sys, time
+runs, n = int(sys.argv[1]), int(sys.argv[2])
+linux, windows, work, wine_work = sys.argv[3:]
+commands = {
+    "linux_empty": [linux, f"{work}/empty"],
+    "linux_many": [linux, f"{work}/many"],
+    "wine_empty": ["wine", windows, f"{wine_work}\\empty"],
+    "wine_many": ["wine", windows, f"{wine_work}\\many"],
+}
+best = {}
+for _ in range(runs):
+    for name, command in commands.items():
+        start = time.perf_counter()
+        subprocess.run(command, stdout=subprocess.DEVNULL, check=True)
+        took = (time.perf_counter() - start) * 1000
+        best[name] = min(best.get(name, took), took)
+le, lm, we, wm = (best[k] for k in ("linux_empty", "linux_many", "wine_empty", "wine_many"))
+linux_ms, wine_ms = max(lm - le, 0.1), max(wm - we, 0.1)
 print(f"{n} entries: Linux {lm:.0f} ms ({le:.0f} ms empty), Wine {wm:.0f} ms ({we:.0f} ms empty)")
-print(f"listing: Linux {linux:.0f} ms, Wine {windows:.0f} ms, ratio {windows / linux:.2f} (target 3)")
+print(f"listing: Linux {linux_ms:.0f} ms, Wine {wine_ms:.0f} ms, ratio {wine_ms / linux_ms:.2f} (target 3)")
 PY

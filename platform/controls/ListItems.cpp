@@ -1,6 +1,10 @@
 // The rows of the list view: sub-items, rows, and the row collection with its
 // order bookkeeping.
 //
+// The memory: each row and its texts (caption and sub-items in one buffer)
+// are pieces of the list's RowStore; clearing the list gives the old rows a
+// store of their own, freed whole once they have been reported.
+//
 // The order: rows [0, sorted_prefix_) are known to stand in the list's sort
 // order (OnCompare, else captions by CompareStr); rows after them were added
 // since and stay where they are until a caption (or Data) is set in a sorting
@@ -16,9 +20,9 @@
 #include <stdexcept>
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/RowStore.h"
 #include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
-#include "platform/system/Discard.h"
 #include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
@@ -33,14 +37,6 @@ EListError IndexError(int index) {
 // A tail this much shorter than the list is placed row by row by binary
 // search; a longer one is sorted by keys and merged.
 constexpr std::size_t kInsertRatio = 32;
-
-// Sort keys made between two chances for the window to be kept alive.
-constexpr std::size_t kKeepAliveRows = 4096;
-
-// Cleared lists of at least this many rows are freed on another thread.
-// Smaller ones are freed at once: the next listing reuses their memory while
-// it is warm, which is worth more than the time freeing them takes.
-constexpr std::size_t kDiscardLater = 200000;
 
 // Lengths are stored base 128, low bits first, 0x80 marking "more".
 std::size_t LengthBytes(std::size_t n) {
@@ -86,135 +82,163 @@ void PrefetchObject(const T* p) {
 
 // --- TSubItems ---------------------------------------------------------------
 
+namespace {
+// The texts of a row without caption and sub-items: an empty caption and its NUL.
+constexpr char kNoTexts[2] = {0, 0};
+constexpr std::size_t kNoTextsSize = sizeof kNoTexts;
+}  // namespace
+
+TListItem& TSubItems::Row() { return static_cast<TListItem&>(*this); }
+
 void TSubItems::CheckIndex(int index) const {
   if (index < 0 || index >= Count()) throw IndexError(index);
 }
 
-std::size_t TSubItems::Offset(int index) const {
+std::size_t TSubItems::Offset(std::size_t entry) const {
+  const char* in = bytes_ != nullptr ? bytes_ : kNoTexts;
   std::size_t pos = 0;
-  for (int i = 0; i < index; ++i) pos += GetLength(bytes_.get(), pos);
+  for (std::size_t e = 0; e < entry; ++e) {
+    pos += GetLength(in, pos);
+    if (e == 0) ++pos;  // the caption's NUL
+  }
   return pos;
 }
 
-void TSubItems::Splice(std::size_t from, std::size_t to, const std::string_view* text) {
-  const std::size_t entry = text != nullptr ? LengthBytes(text->size()) + text->size() : 0;
-  const std::size_t size = size_ - (to - from) + entry;
-  if (size > UINT32_MAX) throw std::length_error("sub-items too long");
-  std::unique_ptr<char, Free> bytes;
-  if (size > 0) {
-    bytes.reset(static_cast<char*>(std::malloc(size)));
-    if (bytes == nullptr) throw std::bad_alloc();
+void TSubItems::Splice(std::size_t from, std::size_t to, const std::string_view* text,
+                       bool terminated, std::uint32_t count) {
+  const char* in = bytes_ != nullptr ? bytes_ : kNoTexts;
+  const std::size_t old_size = Size();
+  const std::size_t length = text != nullptr ? text->size() : 0;
+  const std::size_t entry =
+      text != nullptr ? LengthBytes(length) + length + (terminated ? 1 : 0) : 0;
+  const std::size_t size = old_size - (to - from) + entry;
+  if (size > UINT32_MAX) throw std::length_error("row texts too long");
+  RowStore& store = Row().Store();
+  char* bytes = nullptr;
+  if (count > 0 || size > kNoTextsSize) {
+    bytes = store.Allocate(size);
     // The text may lie in the old buffer: it is read before that is freed.
-    char* out = bytes.get();
-    const char* in = bytes_.get();
-    if (from > 0) std::memcpy(out, in, from);
+    if (from > 0) std::memcpy(bytes, in, from);
     if (text != nullptr) {
-      char* at = PutLength(out + from, text->size());
-      if (!text->empty()) std::memcpy(at, text->data(), text->size());
+      char* at = PutLength(bytes + from, length);
+      if (length > 0) std::memcpy(at, text->data(), length);
+      if (terminated) at[length] = '\0';
     }
-    if (size_ > to) std::memcpy(out + from + entry, in + to, size_ - to);
+    if (old_size > to) std::memcpy(bytes + from + entry, in + to, old_size - to);
   }
-  bytes_ = std::move(bytes);
-  size_ = static_cast<std::uint32_t>(size);
+  if (bytes_ != nullptr) store.Free(bytes_, old_size);
+  bytes_ = bytes;
+  count_ = count;
 }
 
 int TSubItems::Add(std::string_view s) {
-  Splice(size_, size_, &s);
-  ++count_;
-  item_->TextChanged(ctText);
+  const std::size_t end = Size();
+  Splice(end, end, &s, false, count_ + 1);
+  Row().TextChanged(ctText);
   return Count() - 1;
 }
 
 std::string_view TSubItems::Strings(int index) const {
   CheckIndex(index);
-  std::size_t pos = Offset(index);
-  const std::size_t n = GetLength(bytes_.get(), pos);
-  return std::string_view(bytes_.get() + pos, n);
+  std::size_t pos = Offset(static_cast<std::size_t>(index) + 1);
+  const std::size_t n = GetLength(bytes_, pos);
+  return std::string_view(bytes_ + pos, n);
 }
 
 void TSubItems::SetStrings(int index, std::string_view s) {
   CheckIndex(index);
-  const std::size_t start = Offset(index);
+  const std::size_t start = Offset(static_cast<std::size_t>(index) + 1);
   std::size_t pos = start;
-  const std::size_t n = GetLength(bytes_.get(), pos);
-  Splice(start, pos + n, &s);
-  item_->TextChanged(ctText);
+  const std::size_t n = GetLength(bytes_, pos);
+  Splice(start, pos + n, &s, false, count_);
+  Row().TextChanged(ctText);
 }
 
 void TSubItems::Delete(int index) {
   CheckIndex(index);
-  const std::size_t start = Offset(index);
+  const std::size_t start = Offset(static_cast<std::size_t>(index) + 1);
   std::size_t pos = start;
-  const std::size_t n = GetLength(bytes_.get(), pos);
-  Splice(start, pos + n, nullptr);
-  --count_;
-  item_->TextChanged(ctText);
+  const std::size_t n = GetLength(bytes_, pos);
+  Splice(start, pos + n, nullptr, false, count_ - 1);
+  Row().TextChanged(ctText);
 }
 
 void TSubItems::Clear() {
   if (count_ == 0) return;
-  bytes_.reset();
-  size_ = 0;
-  count_ = 0;
-  item_->TextChanged(ctText);
+  Splice(Offset(1), Size(), nullptr, false, 0);
+  Row().TextChanged(ctText);
 }
 
 // --- TListItem ---------------------------------------------------------------
 
-TCustomListView* TListItem::ListView() const { return owner_->Owner(); }
+static_assert(sizeof(void*) != 8 || sizeof(TListItem) <= 32, "a row's size counts once per row");
+
+RowStore& TListItem::Store() const { return RowStore::Of(this); }
+
+TListItems* TListItem::Owner() const { return &Store().Owner(); }
+
+TCustomListView* TListItem::ListView() const { return Owner()->Owner(); }
+
+TextView TListItem::Caption() const {
+  if (bytes_ == nullptr) return TextView();
+  std::size_t pos = 0;
+  const std::size_t n = GetLength(bytes_, pos);
+  return TextView::Stored(bytes_ + pos, n);
+}
 
 void TListItem::TextChanged(int change) {
-  if (index_ >= 0) owner_->RowChanged(*this, change, false);
+  if (index_ >= 0) Owner()->RowChanged(*this, change, false);
 }
 
 void TListItem::SetCaption(std::string_view value) {
-  caption_.assign(value);
+  Splice(0, Offset(1), &value, true, count_);
   if (index_ < 0) return;
-  const TSortType mode = owner_->Owner()->SortType();
-  owner_->RowChanged(*this, ctText, mode == stText || mode == stBoth);
+  const TSortType mode = ListView()->SortType();
+  Owner()->RowChanged(*this, ctText, mode == stText || mode == stBoth);
 }
 
 void TListItem::SetImageIndex(int value) {
   if (value == image_index_) return;
   image_index_ = value;
-  if (index_ >= 0) owner_->RowChanged(*this, ctImage, false);
+  if (index_ >= 0) Owner()->RowChanged(*this, ctImage, false);
 }
 
 int TListItem::Index() const {
-  if (index_ >= 0) owner_->EnsureOrder();
+  if (index_ >= 0) Owner()->EnsureOrder();
   return index_;
 }
 
 void TListItem::SetSelected(bool value) {
   if (value == Selected() || index_ < 0) return;
-  owner_->SetRowSelected(*this, value);
+  Owner()->SetRowSelected(*this, value);
 }
 
 void TListItem::SetFocused(bool value) {
   if (value == Focused() || index_ < 0) return;
-  owner_->SetRowFocused(*this, value);
+  Owner()->SetRowFocused(*this, value);
 }
 
 void TListItem::SetData(void* value) {
   data_ = value;
   if (index_ < 0) return;
-  const TSortType mode = owner_->Owner()->SortType();
-  if (mode == stData || mode == stBoth) owner_->RowChanged(*this, 0, true);
+  const TSortType mode = ListView()->SortType();
+  if (mode == stData || mode == stBoth) Owner()->RowChanged(*this, 0, true);
 }
 
 void TListItem::MakeVisible(bool partial_ok) {
   if (index_ < 0) return;
-  owner_->EnsureOrder();
-  owner_->Owner()->Notify(WindowChange::ScrolledTo, this, index_, partial_ok ? 1 : 0);
+  Owner()->EnsureOrder();
+  ListView()->Notify(WindowChange::ScrolledTo, this, index_, partial_ok ? 1 : 0);
 }
 
 void TListItem::Delete() {
-  if (index_ >= 0) owner_->Delete(Index());
+  if (index_ >= 0) Owner()->Delete(Index());
 }
 
 // --- TListItems --------------------------------------------------------------
 
-TListItems::TListItems(TCustomListView& owner) : owner_(&owner) {}
+TListItems::TListItems(TCustomListView& owner)
+    : owner_(&owner), store_(std::make_unique<RowStore>(*this)) {}
 
 TListItems::~TListItems() = default;
 
@@ -242,29 +266,42 @@ void TListItems::CheckNotSorting() const {
 
 TListItem* TListItems::Add() {
   CheckNotSorting();
-  auto row = std::unique_ptr<TListItem>(new TListItem(*this));
-  TListItem* added = row.get();
+  static_assert(sizeof(TListItem) <= RowStore::kLargest);
+  TListItem* added = new (store_->Allocate(sizeof(TListItem))) TListItem();
   added->index_ = Count();
-  rows_.push_back(std::move(row));
+  try {
+    rows_.push_back(added);
+  } catch (...) {
+    FreeRow(added);
+    throw;
+  }
   Report(WindowChange::ItemsInserted, added, added->index_, 1);
   owner_->InsertItem(added);
   return added;
 }
 
+void TListItems::FreeRow(TListItem* row) noexcept {
+  RowStore& store = row->Store();
+  TSubItems& texts = *row;
+  if (texts.bytes_ != nullptr) store.Free(texts.bytes_, texts.Size());
+  row->~TListItem();
+  store.Free(reinterpret_cast<char*>(row), sizeof(TListItem));
+}
+
 TListItem* TListItems::Item(int index) const {
   EnsureOrder();
   if (index < 0 || index >= Count()) throw IndexError(index);
-  return rows_[static_cast<std::size_t>(index)].get();
+  return rows_[static_cast<std::size_t>(index)];
 }
 
-std::unique_ptr<TListItem> TListItems::Detach(std::size_t index) {
-  std::unique_ptr<TListItem> row = std::move(rows_[index]);
+TListItem* TListItems::Detach(std::size_t index) {
+  TListItem* row = rows_[index];
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Renumber(index, rows_.size());
   if (index < sorted_prefix_) --sorted_prefix_;
   sorted_prefix_ = std::min(sorted_prefix_, rows_.size());
   if (row->Selected()) --selected_count_;
-  if (focused_ == row.get()) focused_ = nullptr;
+  if (focused_ == row) focused_ = nullptr;
   row->index_ = -1;
   return row;
 }
@@ -273,28 +310,45 @@ void TListItems::Delete(int index) {
   CheckNotSorting();
   EnsureOrder();
   if (index < 0 || index >= Count()) throw IndexError(index);
-  std::unique_ptr<TListItem> row = Detach(static_cast<std::size_t>(index));
+  TListItem* row = Detach(static_cast<std::size_t>(index));
+  // The row has left the list but is still alive for the handler, which may
+  // even clear the list: the store it lives in is kept until it is freed.
+  ++pending_deletes_;
+  ScopeExit free_row([this, row] {
+    FreeRow(row);
+    if (--pending_deletes_ == 0) retired_.clear();
+  });
   Report(WindowChange::ItemsRemoved, nullptr, index, 1);
-  // The row has left the list but is still alive for the handler.
-  owner_->Delete(row.get());
+  owner_->Delete(row);
 }
 
 void TListItems::Clear() {
   CheckNotSorting();
-  std::vector<std::unique_ptr<TListItem>> old;
-  old.swap(rows_);
   selected_count_ = 0;
   focused_ = nullptr;
   sorted_prefix_ = 0;
   sort_owed_ = false;
-  for (auto& row : old) row->index_ = -1;
-  if (old.empty()) return;
+  if (rows_.empty()) return;
+  auto fresh = std::make_unique<RowStore>(*this);
+  if (pending_deletes_ > 0) retired_.reserve(retired_.size() + 1);
+  std::vector<TListItem*> old;
+  old.swap(rows_);
+  // The old rows keep their store until they have all been told of (and
+  // longer while a deletion's handler still runs).
+  std::unique_ptr<RowStore> old_store = std::exchange(store_, std::move(fresh));
+  ScopeExit retire([this, &old_store] {
+    if (pending_deletes_ > 0) retired_.push_back(std::move(old_store));
+  });
+  // The rows lie in allocation order, the list in display order: each row is
+  // asked for a few places ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = 0; i < old.size(); ++i) {
+    if (i + kAhead < old.size()) Prefetch(&old[i + kAhead]->index_);
+    old[i]->index_ = -1;
+  }
   Report(WindowChange::ItemsReset, nullptr, -1, 0);
   if (!owner_->destroying_)
-    for (auto& row : old) owner_->Delete(row.get());
-  // Nothing refers to the rows any more and a row tells no one when it goes:
-  // a large list is freed off the user's thread.
-  if (old.size() >= kDiscardLater) DiscardLater(std::move(old));
+    for (TListItem* row : old) owner_->Delete(row);
 }
 
 void TListItems::BeginUpdate() {
@@ -345,7 +399,7 @@ void TListItems::SetRowSelected(TListItem& row, bool value) {
   if (value && !owner_->MultiSelect() && selected_count_ > 0) {
     // By index: a handler of the deselection may change the rows.
     for (std::size_t i = 0; i < rows_.size(); ++i)
-      if (rows_[i].get() != &row && rows_[i]->Selected()) SetRowSelected(*rows_[i], false);
+      if (rows_[i] != &row && rows_[i]->Selected()) SetRowSelected(*rows_[i], false);
     if (row.index_ < 0 || row.Selected()) return;
   }
   if (value) {
@@ -382,11 +436,17 @@ int TListItems::CompareRows(TListItem* a, TListItem* b) const {
     owner_->OnCompare(owner_, a, b, 0, compare);
     return compare;
   }
-  return CompareStr(a->caption_, b->caption_);
+  return CompareStr(a->Caption(), b->Caption());
 }
 
 void TListItems::Renumber(std::size_t from, std::size_t to) {
-  for (std::size_t i = from; i < to; ++i) rows_[i]->index_ = static_cast<int>(i);
+  // The rows lie in the order they were made, not in this one: each is asked
+  // for a few places ahead.
+  constexpr std::size_t kAhead = 8;
+  for (std::size_t i = from; i < to; ++i) {
+    if (i + kAhead < to) Prefetch(&rows_[i + kAhead]->index_);
+    rows_[i]->index_ = static_cast<int>(i);
+  }
 }
 
 bool TListItems::SortTrigger(TListItem& row) {
@@ -404,18 +464,16 @@ bool TListItems::Reposition(std::size_t p) {
   sorting_ = true;
   ScopeExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
-  TListItem* x = rows_[p].get();
-  auto cmp = [this](const std::unique_ptr<TListItem>& a, const std::unique_ptr<TListItem>& b) {
-    return CompareRows(a.get(), b.get());
-  };
+  TListItem* x = rows_[p];
+  auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
   const auto at = [this](std::size_t i) { return rows_.begin() + static_cast<std::ptrdiff_t>(i); };
-  if (p > 0 && CompareRows(x, rows_[p - 1].get()) < 0) {
+  if (p > 0 && CompareRows(x, rows_[p - 1]) < 0) {
     const std::size_t q = GuardedUpperBound(rows_, 0, p, rows_[p], cmp);
     std::rotate(at(q), at(p), at(p + 1));
     Renumber(q, p + 1);
     return true;
   }
-  if (p + 1 < n && CompareRows(rows_[p + 1].get(), x) < 0) {
+  if (p + 1 < n && CompareRows(rows_[p + 1], x) < 0) {
     const std::size_t q = GuardedLowerBound(rows_, p + 1, n, rows_[p], cmp);
     std::rotate(at(p), at(p + 1), at(q));
     Renumber(p, q);
@@ -446,23 +504,28 @@ bool TListItems::SettleOrder() {
   const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
   const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
-  // The tail by caption keys, computed once per row; the keys are gone
-  // before the new order is built.
-  std::vector<std::uint32_t> perm;
+  // The tail by caption keys, runs of it put in order where they stand and
+  // then merged. A listing's rows are sorted once at its end: long work whose
+  // window is kept alive meanwhile (the rows stand in no order a reader
+  // depends on until the sort is done).
+  bool moved = false;
   if (keyed) {
-    SortKeyTable keys;
-    keys.Reserve(n - k);
-    // A listing's rows are sorted once at its end: long work whose window is
-    // kept alive meanwhile (no row moves until the new order is committed).
-    for (std::size_t i = k; i < n; ++i) {
-      keys.Add(SortKey(rows_[i]->caption_));
-      if ((i - k) % kKeepAliveRows == kKeepAliveRows - 1) KeepAlive();
+    const std::vector<std::uint32_t> perm = StableKeyOrder(
+        n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->Caption()); }, false,
+        KeepAlive,
+        [this, k, &moved](std::size_t first, const std::vector<std::uint32_t>& run) {
+          moved = PermuteRows(run, k + first) || moved;
+        });
+    moved = PermuteRows(perm, k) || moved;
+    if (k == 0) {
+      sort_owed_ = false;
+      sorted_prefix_ = n;
+      return moved;
     }
-    perm = keys.StableOrder(false, KeepAlive);
   }
-  std::vector<TListItem*> order(n);
-  for (std::size_t i = 0; i < n; ++i) order[i] = rows_[keyed && i >= k ? k + perm[i - k] : i].get();
-  std::vector<std::uint32_t>().swap(perm);
+  // The rest on a scratch copy: a compare routine that throws leaves the
+  // rows as they were.
+  std::vector<TListItem*> order(rows_.begin(), rows_.end());
 
   if (place_each) {
     for (std::size_t i = k; i < n; ++i) {
@@ -482,15 +545,40 @@ bool TListItems::SettleOrder() {
   }
   sort_owed_ = false;
   sorted_prefix_ = n;
-  return CommitOrder(order);
+  return CommitOrder(order) || moved;
+}
+
+bool TListItems::PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t offset) {
+  const std::size_t m = perm.size();
+  std::size_t first = 0;
+  while (first < m && perm[first] == first) ++first;
+  if (first == m) return false;
+  // Cycle by cycle, each row moved once; a bit per place marks the places done.
+  std::vector<bool> placed(m);
+  const auto at = [this, offset](std::size_t i) -> TListItem*& { return rows_[offset + i]; };
+  for (std::size_t i = first; i < m; ++i) {
+    if (placed[i] || perm[i] == i) continue;
+    TListItem* const held = at(i);
+    for (std::size_t j = i;;) {
+      placed[j] = true;
+      const std::size_t from = perm[j];
+      if (from == i) {
+        at(j) = held;
+        break;
+      }
+      at(j) = at(from);
+      j = from;
+    }
+  }
+  Renumber(offset + first, offset + m);
+  return true;
 }
 
 bool TListItems::CommitOrder(const std::vector<TListItem*>& order) {
   bool same = true;
-  for (std::size_t i = 0; i < order.size() && same; ++i) same = rows_[i].get() == order[i];
+  for (std::size_t i = 0; i < order.size() && same; ++i) same = rows_[i] == order[i];
   if (same) return false;
-  for (auto& row : rows_) (void)row.release();
-  for (std::size_t i = 0; i < order.size(); ++i) rows_[i].reset(order[i]);
+  std::copy(order.begin(), order.end(), rows_.begin());
   Renumber(0, rows_.size());
   return true;
 }
@@ -506,7 +594,7 @@ void TListItems::SortByRoutine(const TLVCompare& routine, std::intptr_t lParam) 
   CheckNotSorting();
   EnsureOrder();
   std::vector<TListItem*> order(rows_.size());
-  for (std::size_t i = 0; i < rows_.size(); ++i) order[i] = rows_[i].get();
+  std::copy(rows_.begin(), rows_.end(), order.begin());
   {
     sorting_ = true;
     ScopeExit done([this] { sorting_ = false; });
@@ -527,37 +615,17 @@ std::vector<std::string_view> TListItems::RowTexts(
   const std::size_t n = rows_.size();
   std::vector<std::string_view> texts(n);
   for (std::size_t i = 0; i < n; ++i) {
-    if (i + 2 * kAhead < n) PrefetchObject(rows_[i + 2 * kAhead].get());
-    if (i + kAhead < n) {
-      const TListItem& ahead = *rows_[i + kAhead];
-      Prefetch(ahead.caption_.data());
-      Prefetch(ahead.sub_items_.bytes_.get());
-    }
+    if (i + 2 * kAhead < n) PrefetchObject(rows_[i + 2 * kAhead]);
+    if (i + kAhead < n) Prefetch(static_cast<const TSubItems&>(*rows_[i + kAhead]).bytes_);
     texts[i] = text(*rows_[i]);
   }
   return texts;
 }
 
-// order[i] = the display position of the row that goes to place i.
+// perm[i] = the display position of the row that goes to place i.
 void TListItems::SortByPermutation(const std::vector<std::uint32_t>& perm) {
   sorted_prefix_ = 0;
-  std::size_t first = 0;
-  while (first < perm.size() && perm[first] == first) ++first;
-  if (first == perm.size()) return;
-  std::vector<std::unique_ptr<TListItem>> rows(rows_.size());
-  for (std::size_t i = 0; i < first; ++i) rows[i] = std::move(rows_[i]);
-  // Each moved row learns its new index: fetched a few places ahead (its slot
-  // first, then the row), as they come in no order.
-  constexpr std::size_t kAhead = 8;
-  const std::size_t n = perm.size();
-  for (std::size_t i = first; i < n; ++i) {
-    if (i + 2 * kAhead < n) Prefetch(&rows_[perm[i + 2 * kAhead]]);
-    if (i + kAhead < n) PrefetchObject(rows_[perm[i + kAhead]].get());
-    rows[i] = std::move(rows_[perm[i]]);
-    rows[i]->index_ = static_cast<int>(i);
-  }
-  rows_.swap(rows);
-  OrderChanged(true);
+  if (PermuteRows(perm, 0)) OrderChanged(true);
 }
 
 }  // namespace dv

@@ -9,7 +9,6 @@
 // settled.
 
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,6 +16,7 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/TextView.h"
 #include "platform/model/Event.h"
 
 namespace dv {
@@ -27,6 +27,7 @@ class TListItem;
 class TListItems;
 class TListColumn;
 class TListColumns;
+class RowStore;
 
 enum TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
 
@@ -76,9 +77,9 @@ class TIconOptions : public TPersistent {
 using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::intptr_t lParam)>;
 
 // A row's texts after its caption: the text of column k is sub-item k-1.
-// Stored packed in one buffer of exactly the size needed, so a row's texts
-// cost one small allocation. A view returned by Strings() lives until the next
-// change of the sub-items.
+// Stored with the caption, packed in one buffer of exactly the size needed,
+// so a row's texts cost one small piece of memory. A view returned by
+// Strings() lives until the next change of the row's texts.
 class TSubItems {
  public:
   TSubItems(const TSubItems&) = delete;
@@ -97,40 +98,46 @@ class TSubItems {
  private:
   friend class TListItem;
   friend class TListItems;
-  explicit TSubItems(TListItem& item) : item_(&item) {}
-  struct Free {
-    void operator()(char* p) const { std::free(p); }
-  };
-  // Byte offset of entry index (index == Count() gives the end).
-  std::size_t Offset(int index) const;
+  TSubItems() = default;
+  ~TSubItems() = default;
+  TListItem& Row();
+  // Byte offset of entry e (entry 0 is the caption; e == Count() + 1 gives
+  // the end).
+  std::size_t Offset(std::size_t entry) const;
+  std::size_t Size() const { return Offset(count_ + 1); }
   void CheckIndex(int index) const;
   // Replaces bytes [from, to) of the buffer by the entry of text (none when
-  // null) in a new buffer of exactly the size needed.
-  void Splice(std::size_t from, std::size_t to, const std::string_view* text);
+  // null; a NUL after it when terminated) in a new buffer of exactly the size
+  // needed, with count sub-items afterwards.
+  void Splice(std::size_t from, std::size_t to, const std::string_view* text, bool terminated,
+              std::uint32_t count);
 
-  TListItem* item_;
-  std::unique_ptr<char, Free> bytes_;  // per entry: length as a base-128 number, then the text
-  std::uint32_t size_ = 0;
+  // Per entry: its length as a base-128 number, then its bytes; the caption
+  // first, followed by a NUL. Null while the caption is empty and there are
+  // no sub-items. A piece of the row's store.
+  char* bytes_ = nullptr;
   std::uint32_t count_ = 0;
 };
 
 // One row. Owned by its list's TListItems; pointers to it stay valid until the
-// row is deleted (a sort moves no row object).
-class TListItem {
+// row is deleted (a sort moves no row object). A row is its texts' holder: the
+// sub-items are a private part of it, and find it without a pointer of their own.
+class TListItem : private TSubItems {
  public:
   TListItem(const TListItem&) = delete;
   TListItem& operator=(const TListItem&) = delete;
 
-  TListItems* Owner() const { return owner_; }
+  TListItems* Owner() const;
   TCustomListView* ListView() const;
 
-  // The first column's text. Setting it in the stText / stBoth sort mode moves
-  // the row to its place in the sort order.
-  const std::string& Caption() const { return caption_; }
+  // The first column's text, valid until it changes or the row goes.
+  // Setting it in the stText / stBoth sort mode moves the row to its place in
+  // the sort order.
+  TextView Caption() const;
   void SetCaption(std::string_view value);
 
-  TSubItems& SubItems() { return sub_items_; }
-  const TSubItems& SubItems() const { return sub_items_; }
+  TSubItems& SubItems() { return *this; }
+  const TSubItems& SubItems() const { return *this; }
 
   // Index into the list's small (or large) image list; -1 for none.
   int ImageIndex() const { return image_index_; }
@@ -163,18 +170,20 @@ class TListItem {
  private:
   friend class TListItems;
   friend class TSubItems;
-  explicit TListItem(TListItems& owner) : owner_(&owner), sub_items_(*this) {}
+  TListItem() = default;
+  ~TListItem() = default;
+  // Where the row and its texts live (found from the row's address).
+  RowStore& Store() const;
   void TextChanged(int change);
 
   static constexpr std::uint8_t kSelected = 1;
   static constexpr std::uint8_t kFocused = 2;
 
-  TListItems* owner_;
-  std::string caption_;
-  TSubItems sub_items_;
+  // A million rows cost a million times this: index_ first fills the tail
+  // of the sub-items' part.
+  int index_ = 0;  // kept current by every change of the order
   void* data_ = nullptr;
   int image_index_ = -1;
-  int index_ = 0;  // kept current by every change of the order
   std::uint8_t flags_ = 0;
 };
 
@@ -256,12 +265,22 @@ class TListItems {
   std::vector<std::string_view> RowTexts(
       const std::function<std::string_view(const TListItem&)>& text);
   void SortByPermutation(const std::vector<std::uint32_t>& order);
+  // Puts rows [offset, offset + perm.size()) in the order perm gives (the row
+  // at offset + perm[i] goes to offset + i), in place; true when any moved.
+  bool PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t offset);
   void CheckNotSorting() const;
   int CompareRows(TListItem* a, TListItem* b) const;
-  std::unique_ptr<TListItem> Detach(std::size_t index);
+  // Takes the row at index out of the list; it stays alive until FreeRow.
+  TListItem* Detach(std::size_t index);
+  void FreeRow(TListItem* row) noexcept;
 
   TCustomListView* owner_;
-  std::vector<std::unique_ptr<TListItem>> rows_;
+  std::unique_ptr<RowStore> store_;  // the rows and their texts
+  std::vector<TListItem*> rows_;
+  // Rows deleted one by one whose handlers still run, and the stores of
+  // cleared rows kept for them.
+  int pending_deletes_ = 0;
+  std::vector<std::unique_ptr<RowStore>> retired_;
   int update_count_ = 0;
   bool changed_while_held_ = false;
   // Rows [0, sorted_prefix_) are in sort order; a sort of all rows is owed

@@ -14,7 +14,6 @@
 #include <functional>
 #include <mutex>
 
-#include "platform/system/Discard.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {
@@ -36,9 +35,6 @@ class BusyScope {
   ~BusyScope();
   BusyScope(const BusyScope&) = delete;
   BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  DiscardsHeld discards_;
 };
 
 // Inside long work, and since when (the outermost scope's start).

@@ -135,19 +135,139 @@ std::vector<std::uint32_t> OrderByRanks(const TextRanks& r, bool descending) {
   return order;
 }
 
+// Keys made or merged between two pauses.
+constexpr std::size_t kPauseKeys = 4096;
+
+void PutNumber(std::string& out, std::size_t n) {
+  for (; n >= 0x80; n >>= 7) out.push_back(static_cast<char>((n & 0x7F) | 0x80));
+  out.push_back(static_cast<char>(n));
+}
+
+std::size_t GetNumber(const std::string& in, std::size_t& pos) {
+  std::size_t n = 0;
+  for (int shift = 0;; shift += 7) {
+    const auto b = static_cast<unsigned char>(in[pos++]);
+    n |= static_cast<std::size_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return n;
+  }
+}
+
+// Sorted keys packed one after another, each as the lengths of the start and
+// of the end it shares with the key before it (a folder's names often differ
+// in a few characters in their middle), then the bytes between.
+void PackKey(std::string& packed, std::string_view before, std::string_view key) {
+  std::size_t start = 0;
+  const std::size_t most = std::min(before.size(), key.size());
+  while (start < most && before[start] == key[start]) ++start;
+  std::size_t end = 0;
+  while (end < most - start && before[before.size() - 1 - end] == key[key.size() - 1 - end]) ++end;
+  PutNumber(packed, start);
+  PutNumber(packed, end);
+  PutNumber(packed, key.size() - start - end);
+  packed.append(key.substr(start, key.size() - start - end));
+}
+
+// Reads packed keys one after another.
+class PackedKeys {
+ public:
+  explicit PackedKeys(const std::string& packed) : packed_(&packed) {}
+  // The key read last.
+  const std::string& Key() const { return key_; }
+  void Next() {
+    const std::size_t start = GetNumber(*packed_, pos_);
+    const std::size_t end = GetNumber(*packed_, pos_);
+    const std::size_t middle = GetNumber(*packed_, pos_);
+    next_.assign(key_, 0, start);
+    next_.append(*packed_, pos_, middle);
+    next_.append(key_, key_.size() - end, end);
+    pos_ += middle;
+    key_.swap(next_);
+  }
+
+ private:
+  const std::string* packed_;
+  std::size_t pos_ = 0;
+  std::string key_, next_;
+};
+
 }  // namespace
+
+std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
+                                          const std::function<std::string(std::size_t)>& key,
+                                          bool descending, const std::function<void()>& pause,
+                                          const RunPlacer& place) {
+  const bool merged = count > kKeyRun;
+  // Each run sorted on its own: runs[s..e) holds its items in order, unless
+  // the caller placed them.
+  std::vector<std::uint32_t> runs(place ? 0 : count);
+  std::vector<std::string> packed;
+  for (std::size_t s = 0; s < count; s += kKeyRun) {
+    const std::size_t e = std::min(count, s + kKeyRun);
+    SortKeyTable keys;
+    keys.Reserve(e - s);
+    for (std::size_t i = s; i < e; ++i) {
+      keys.Add(key(i));
+      if (pause && i % kPauseKeys == kPauseKeys - 1) pause();
+    }
+    const std::vector<std::uint32_t> run =
+        keys.StableOrder(descending, pause, merged ? &packed.emplace_back() : nullptr);
+    if (place)
+      place(s, run);
+    else
+      for (std::size_t j = 0; j < run.size(); ++j)
+        runs[s + j] = static_cast<std::uint32_t>(s + run[j]);
+  }
+  if (!merged) {
+    if (!place) return runs;
+    std::vector<std::uint32_t> order(count);
+    std::iota(order.begin(), order.end(), 0u);
+    return order;
+  }
+
+  // The runs merged by their first keys; an earlier run goes first on equal
+  // keys, which keeps the order stable.
+  struct Head {
+    PackedKeys Keys;
+    std::size_t At, End;
+  };
+  std::vector<Head> heads;
+  for (std::size_t r = 0; r < packed.size(); ++r) {
+    heads.push_back({PackedKeys(packed[r]), r * kKeyRun, std::min(count, (r + 1) * kKeyRun)});
+    heads.back().Keys.Next();
+  }
+  const auto later = [&heads, descending](std::size_t a, std::size_t b) {
+    const int c = heads[a].Keys.Key().compare(heads[b].Keys.Key());
+    if (c != 0) return descending ? c < 0 : c > 0;
+    return a > b;
+  };
+  std::vector<std::size_t> heap(heads.size());
+  std::iota(heap.begin(), heap.end(), std::size_t{0});
+  std::make_heap(heap.begin(), heap.end(), later);
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Head& head = heads[heap.back()];
+    order[i] = place ? static_cast<std::uint32_t>(head.At) : runs[head.At];
+    if (++head.At < head.End) {
+      head.Keys.Next();
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      std::string().swap(packed[heap.back()]);
+      heap.pop_back();
+    }
+    if (pause && i % kPauseKeys == kPauseKeys - 1) pause();
+  }
+  return order;
+}
 
 std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts,
                                            bool descending) {
   if (texts.empty()) return {};
   TextRanks r = PresortedRanks(texts);
   if (r.Rank.empty()) r = DistinctTextRanks(texts);
-  if (r.Rank.empty()) {
-    SortKeyTable keys;
-    keys.Reserve(texts.size());
-    for (const std::string_view text : texts) keys.Add(SortKey(text));
-    return keys.StableOrder(descending);
-  }
+  if (r.Rank.empty())
+    return StableKeyOrder(
+        texts.size(), [&texts](std::size_t i) { return SortKey(texts[i]); }, descending);
   if (descending ? r.Descending : r.Ascending) {
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
@@ -186,7 +306,8 @@ void SortKeyTable::Add(std::string_view key) {
 }
 
 std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending,
-                                                     const std::function<void()>& pause) {
+                                                     const std::function<void()>& pause,
+                                                     std::string* packed) {
   // <0, 0, >0 by bytes, then length (a proper prefix first).
   auto compare = [](const Ref& a, const Ref& b) -> int {
     if (a.head != b.head) return a.head < b.head ? -1 : 1;
@@ -239,6 +360,21 @@ std::vector<std::uint32_t> SortKeyTable::StableOrder(bool descending,
   }
   std::vector<std::uint32_t> order(refs_.size());
   for (std::size_t i = 0; i < refs_.size(); ++i) order[i] = refs_[i].position;
+  if (packed != nullptr) {
+    std::string before, key;
+    for (const Ref& ref : refs_) {
+      key.clear();
+      if (ref.length > 8) {
+        key.assign(ref.bytes, ref.length);
+      } else {
+        for (std::uint32_t b = 0; b < ref.length; ++b)
+          key.push_back(static_cast<char>(ref.head >> (56 - 8 * b)));
+      }
+      PackKey(*packed, before, key);
+      before.swap(key);
+    }
+    packed->shrink_to_fit();
+  }
   std::vector<Ref>().swap(refs_);
   blocks_.clear();
   block_used_ = kBlock;

@@ -30,8 +30,12 @@ class SortKeyTable {
   // order[i] = the position (in Add order) of the key that goes to place i:
   // plain byte order (shorter first), descending when asked; equal keys keep
   // their Add order either way. Uses the table up (it is empty afterwards).
-  // pause, when given, is called now and then while a long sort runs.
-  std::vector<std::uint32_t> StableOrder(bool descending, const std::function<void()>& pause = {});
+  // pause, when given, is called now and then while a long sort runs; packed,
+  // when given, gets the keys in that order, each as the lengths of the start
+  // and of the end it shares with the key before it and the bytes between
+  // (the three lengths as base-128 numbers, then the bytes).
+  std::vector<std::uint32_t> StableOrder(bool descending, const std::function<void()>& pause = {},
+                                         std::string* packed = nullptr);
 
  private:
   struct Ref {
@@ -49,6 +53,26 @@ class SortKeyTable {
   std::size_t block_used_ = kBlock;  // bytes used in the last block
   std::vector<Ref> refs_;
 };
+
+// Items keyed and sorted a run at a time: a run's keys take a few megabytes.
+inline constexpr std::size_t kKeyRun = 128 * 1024;
+
+// The permutation that sorts count items stably by their keys (key(i): the
+// key of item i, such as SortKey of a text; plain byte order decides, shorter
+// first), descending when asked: order[i] = the index of the item that goes
+// to place i. Keyed a run of kKeyRun items at a time, so that a million keys
+// need not fit in memory beside what they belong to: only one run's keys are
+// held whole, the sorted runs' packed (each key as what it shares with the
+// one before and the rest) until the runs are merged.
+// place, when given, is told each run's order as soon as it is known
+// (run[j] = the item, counted from first, that goes to place first + j) and
+// puts the run's items in that order itself; the result then counts the
+// items where they stand afterwards. pause as in SortKeyTable::StableOrder.
+using RunPlacer = std::function<void(std::size_t first, const std::vector<std::uint32_t>& run)>;
+std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
+                                          const std::function<std::string(std::size_t)>& key,
+                                          bool descending, const std::function<void()>& pause = {},
+                                          const RunPlacer& place = {});
 
 // The permutation that sorts texts stably by CompareStr: order[i] = the index
 // of the text that goes to place i; texts that compare equal keep their order,

@@ -1,10 +1,12 @@
 #include "platform/win32/Win32FileSystem.h"
 
+#include <system_error>
 #include <utility>
 #include <vector>
 
 #include "platform/win32/Win32DosTime.h"
 #include "platform/win32/Win32FoundEntry.h"
+#include "platform/win32/Win32SearchAhead.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
@@ -41,6 +43,23 @@ std::string SearchFolder(const std::string& pattern) {
   return std::string(buffer.data(), static_cast<std::size_t>(name - buffer.data()));
 }
 
+// The next entry of an open search.
+bool ReadNext(HANDLE search, FindData& data, std::uint32_t& error) {
+  WIN32_FIND_DATAA found{};
+  if (!::FindNextFileA(search, &found)) {
+    error = ::GetLastError();
+    return false;
+  }
+  Fill(found, data);
+  error = ERROR_SUCCESS;
+  return true;
+}
+
+// Entries read one by one before the rest is read ahead: most searches are
+// short (a tree's probe of a folder stops at its first sub-folder), and a
+// thread is not worth starting for them.
+constexpr int kReadAlone = 256;
+
 // Each entry found is noted for the shell while the search is open.
 class Win32Search final : public FindSearch {
  public:
@@ -51,28 +70,40 @@ class Win32Search final : public FindSearch {
   Win32Search& operator=(const Win32Search&) = delete;
 
   bool Next(FindData& data, std::uint32_t& error) override {
-    WIN32_FIND_DATAA found{};
-    if (!::FindNextFileA(handle_.get(), &found)) {
-      error = ::GetLastError();
+    if (read_alone_ < kReadAlone && ++read_alone_ == kReadAlone) {
+      HANDLE search = handle_.get();
+      try {
+        ahead_ =
+            std::make_unique<Win32SearchAhead>([search](FindData& next, std::uint32_t& failure) {
+              return ReadNext(search, next, failure);
+            });
+      } catch (const std::system_error&) {
+        // No thread to be had: the search goes on one entry at a time.
+      }
+    }
+    const bool found =
+        ahead_ != nullptr ? ahead_->Next(data, error) : ReadNext(handle_.get(), data, error);
+    if (!found) {
       ForgetFoundEntry();
       return false;
     }
-    Fill(found, data);
-    Note(found);
-    error = ERROR_SUCCESS;
+    Note(data);
     return true;
   }
 
-  void Note(const WIN32_FIND_DATAA& found) const {
+  void Note(const FindData& found) const {
     if (folder_.empty())
       ForgetFoundEntry();
     else
-      NoteFoundEntry(folder_, found.cFileName, found.dwFileAttributes);
+      NoteFoundEntry(folder_, found.Name, found.Attributes);
   }
 
  private:
   SearchHandle handle_;
   std::string folder_;
+  int read_alone_ = 0;
+  // Before handle_ is closed, its reading ends.
+  std::unique_ptr<Win32SearchAhead> ahead_;
 };
 
 }  // namespace
@@ -100,7 +131,7 @@ std::unique_ptr<FindSearch> Win32FileSystem::FindFirstFile(const std::string& pa
   SearchHandle handle(raw);
   auto search = std::make_unique<Win32Search>(std::move(handle), SearchFolder(pattern));
   Fill(found, first);
-  search->Note(found);
+  search->Note(first);
   error = ERROR_SUCCESS;
   return search;
 }

@@ -1,11 +1,15 @@
 #include "platform/win32/Win32Shell.h"
 
 #include <array>
+#include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/win32/Win32FoundEntry.h"
 #include "platform/win32/WindowsApi.h"
+// WindowsApi.h first.
+#include <shlobj.h>
 
 namespace dv {
 namespace {
@@ -49,7 +53,33 @@ std::string CurrentFolder() {
   return length > 0 && length < buffer.size() ? std::string(buffer.data(), length) : std::string();
 }
 
+struct ItemListFree {
+  void operator()(ITEMIDLIST* items) const { ::ILFree(items); }
+};
+using ItemList = std::unique_ptr<ITEMIDLIST, ItemListFree>;
+
+// The UTF-16 text of an ANSI one.
+std::wstring Wide(std::string_view text) {
+  const int size = static_cast<int>(text.size());
+  const int needed = ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(needed > 0 ? needed : 0), L'\0');
+  if (needed > 0) ::MultiByteToWideChar(CP_ACP, 0, text.data(), size, wide.data(), needed);
+  return wide;
+}
+
 }  // namespace
+
+ImageListHandle QueryShellForName(std::string_view name, dv::SHFILEINFO& info, unsigned flags) {
+  const ItemList item(::SHSimpleIDListFromPath(Wide(name).c_str()));
+  if (item == nullptr) return 0;
+  SHFILEINFOA found{};
+  const DWORD_PTR result = ::SHGetFileInfoA(reinterpret_cast<const char*>(item.get()), 0, &found,
+                                            sizeof found, flags | SHGFI_PIDL);
+  info.iIcon = found.iIcon;
+  info.szDisplayName = found.szDisplayName;
+  info.szTypeName = found.szTypeName;
+  return static_cast<ImageListHandle>(result);
+}
 
 ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv::SHFILEINFO& info,
                            unsigned flags) {
@@ -123,15 +153,22 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
     return kept->second.List;
   }
   // Asked by kind, without the entry: the shell's query of a real entry looks
-  // for files that are not there, which reads the whole of a large folder. A
-  // type that is not registered is asked with the entry, whose name it takes.
+  // in its folder for files that are not there, which reads the whole of a
+  // large folder. A type that is not registered is asked as a file of the
+  // entry's name alone, whose type text the shell makes as for the entry
+  // (asked by attributes, it words that text otherwise); should the shell
+  // not take the name so, the entry itself is asked.
   const bool folder = key.front() == '\\';
   const bool registered = key.front() == '.';
-  const ImageListHandle list =
-      folder || registered
-          ? QueryShell(named, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
-                       flags | SHGFI_USEFILEATTRIBUTES)
-          : QueryShell(path, attributes, info, flags);
+  ImageListHandle list = 0;
+  if (folder || registered) {
+    list = QueryShell(named, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
+                      flags | SHGFI_USEFILEATTRIBUTES);
+  } else {
+    list = QueryShellForName(std::string_view(named).substr(named.find_last_of("\\/") + 1), info,
+                             flags);
+    if (list == 0) list = QueryShell(path, attributes, info, flags);
+  }
   answers_.emplace(key, Answer{list, info});
   return list;
 }

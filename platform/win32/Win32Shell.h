@@ -10,7 +10,9 @@
 // type's registration); a plain folder's are those of every plain folder. So
 // those answers are asked once and kept while a run of queries goes on
 // (calls less than two seconds apart): a change of the file types is seen
-// by the next listing. Display names and open icons are always asked. The
+// by the next listing. A kind is asked without its entry: a folder or a
+// registered type by attributes, a type the registry does not know as a file
+// of the entry's name alone. Display names and open icons are always asked. The
 // kind of an entry comes from the search that has just found it (see
 // Win32FoundEntry.h), else from its attributes; an empty path names the
 // current folder.
@@ -18,6 +20,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "platform/system/Shell.h"
 
@@ -52,5 +55,8 @@ class Win32Shell final : public Shell {
 // The shell's own answer, asked every time.
 ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, SHFILEINFO& info,
                            unsigned flags);
+// The shell's answer for a file of this name (no folder), made from the name
+// alone without looking at any disk; 0 when the shell does not take the name.
+ImageListHandle QueryShellForName(std::string_view name, SHFILEINFO& info, unsigned flags);
 
 }  // namespace dv

@@ -357,6 +357,15 @@ const TextShape kTextShapes[] = {
        for (auto& name : RandomNames(1200, 6)) t.push_back(name + "x" + std::to_string(t.size()));
        return t;
      }},
+    // Too many for the keys of all at once: keyed and merged in runs, with
+    // equal texts in every run.
+    {"half all different, half repeated, in many rows",
+     [] {
+       std::vector<std::string> t = RandomNames(300000, 8);
+       for (std::size_t i = 0; i < t.size(); ++i)
+         t[i] = i % 2 == 0 ? "x" + std::to_string(i % 1000) : t[i] + "-" + std::to_string(i);
+       return t;
+     }},
 };
 
 class SortByTextShapes : public ListViewSortTest,

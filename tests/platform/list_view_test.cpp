@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -128,6 +130,128 @@ TEST_F(ListViewTest, SubItemsHoldTheirTexts) {
   subs.Clear();
   EXPECT_EQ(subs.Count(), 0);
   EXPECT_THROW(subs.Strings(0), EListError);
+}
+
+// The caption and the sub-items are kept together: each change of one leaves
+// the other as it was, whatever the lengths (also the caption's own text).
+TEST_F(ListViewTest, CaptionAndSubItemsChangeApart) {
+  const std::string long_text(600, 'y');
+  struct Step {
+    const char* what;
+    std::function<void(TListItem&)> change;
+    std::string caption;
+    std::vector<std::string> subs;
+  };
+  const Step steps[] = {
+      {"a new row", [](TListItem&) {}, "", {}},
+      {"a sub-item before any caption", [](TListItem& r) { r.SubItems().Add("s0"); }, "", {"s0"}},
+      {"a caption", [](TListItem& r) { r.SetCaption("name"); }, "name", {"s0"}},
+      {"a long caption", [&](TListItem& r) { r.SetCaption(long_text); }, long_text, {"s0"}},
+      {"a long sub-item",
+       [&](TListItem& r) { r.SubItems().Add(long_text); },
+       long_text,
+       {"s0", long_text}},
+      {"the caption from a sub-item",
+       [](TListItem& r) { r.SetCaption(r.SubItems()[0]); },
+       "s0",
+       {"s0", long_text}},
+      {"a sub-item from the caption",
+       [](TListItem& r) { r.SubItems().SetStrings(1, r.Caption()); },
+       "s0",
+       {"s0", "s0"}},
+      {"the caption from a part of itself",
+       [](TListItem& r) { r.SetCaption(r.Caption().substr(1)); },
+       "0",
+       {"s0", "s0"}},
+      {"the sub-items cleared", [](TListItem& r) { r.SubItems().Clear(); }, "0", {}},
+      {"an empty caption", [](TListItem& r) { r.SetCaption(""); }, "", {}},
+      {"a sub-item again", [](TListItem& r) { r.SubItems().Add(""); }, "", {""}},
+      {"it deleted", [](TListItem& r) { r.SubItems().Delete(0); }, "", {}},
+  };
+  TListItem* row = AddRow(list, "before");
+  TListItem* other = AddRow(list, "other", {"o1", "o2"});
+  row->SetCaption("");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change(*row);
+    EXPECT_EQ(row->Caption(), step.caption);
+    EXPECT_EQ(row->Caption().c_str()[row->Caption().size()], '\0');
+    std::vector<std::string> subs;
+    for (int i = 0; i < row->SubItems().Count(); ++i) subs.emplace_back(row->SubItems()[i]);
+    EXPECT_EQ(subs, step.subs);
+    EXPECT_EQ(other->Caption(), "other");
+    EXPECT_EQ(other->SubItems().Count(), 2);
+    EXPECT_EQ(other->SubItems()[1], "o2");
+  }
+}
+
+// A caption reads as a text wherever a string was taken.
+TEST_F(ListViewTest, ACaptionServesAsAString) {
+  TListItem* row = AddRow(list, "name.txt");
+  const TListItem* none = nullptr;
+  const std::string copy = row->Caption();
+  const std::string& bound = row->Caption();
+  std::vector<std::string> texts;
+  texts.push_back(row->Caption());
+  texts.push_back(row->Caption() + "/" + row->Caption());
+  texts.push_back("[" + row->Caption() + ']');
+  texts.push_back(std::string("in ") + row->Caption());
+  texts.push_back(none != nullptr ? none->Caption() : "(none)");
+  texts.push_back(row != nullptr ? row->Caption() : std::string("(none)"));
+  std::set<std::string> names{row->Caption()};
+  const std::string part = row->Caption().substr(5);
+  std::string assigned;
+  assigned = row->Caption();
+  row->SetCaption("other");
+  EXPECT_EQ(part, "txt");
+  EXPECT_EQ(assigned, "name.txt");
+  EXPECT_EQ(copy, "name.txt");
+  EXPECT_EQ(bound, "name.txt");
+  EXPECT_EQ(texts, (std::vector<std::string>{"name.txt", "name.txt/name.txt", "[name.txt]",
+                                             "in name.txt", "(none)", "name.txt"}));
+  EXPECT_TRUE(names.contains("name.txt"));
+  EXPECT_EQ(std::string(row->Caption().c_str()), "other");
+  EXPECT_TRUE(row->Caption() == std::string("other"));
+  EXPECT_TRUE(row->Caption() != list.Items().Add()->Caption());
+  EXPECT_LT(row->Caption().compare("p"), 0);
+}
+
+// A row whose deletion is being reported is alive for the handler, which may
+// change it, clear the whole list, or delete other rows.
+TEST_F(ListViewTest, DeletionHandlersMayChangeTheRowsAndTheList) {
+  for (int i = 0; i < 6; ++i) AddRow(list, "r" + std::to_string(i), {"sub"});
+  std::vector<std::string> seen;
+  int clears = 0;
+  list.OnDeletion = [&](TObject*, TListItem* row) {
+    row->SetCaption(row->Caption() + " gone");
+    row->SubItems().Add(std::string(700, 'z'));
+    seen.push_back(row->Caption() + " " + std::to_string(row->SubItems().Count()));
+    if (seen.size() == 1) {
+      ++clears;
+      list.Items().Clear();  // from within a single deletion
+    } else if (seen.size() == 2) {
+      AddRow(list, "new", {"n"});
+      list.Items().Item(0)->Delete();  // within the clear's reports
+    }
+  };
+  list.Items().Delete(2);
+  EXPECT_EQ(clears, 1);
+  EXPECT_EQ(seen, (std::vector<std::string>{"r2 gone 2", "r0 gone 2", "new gone 2", "r1 gone 2",
+                                            "r3 gone 2", "r4 gone 2", "r5 gone 2"}));
+  EXPECT_EQ(list.Items().Count(), 0);
+  list.OnDeletion = nullptr;
+  // Rows freed one by one make room for new ones.
+  for (int round = 0; round < 3; ++round) {
+    const int base = list.Items().Count();
+    for (int i = 0; i < 2000; ++i) AddRow(list, std::to_string(i), {std::string(i % 90, 'q')});
+    for (int i = 1999; i >= 0; i -= 2) list.Items().Delete(base + i);
+  }
+  ASSERT_EQ(list.Items().Count(), 3000);
+  for (int i = 0; i < list.Items().Count(); ++i) {
+    const int made = (i % 1000) * 2;
+    ASSERT_EQ(list.Items()[i]->Caption(), std::to_string(made)) << i;
+    ASSERT_EQ(list.Items()[i]->SubItems()[0], std::string(made % 90, 'q')) << i;
+  }
 }
 
 TEST_F(ListViewTest, RowSettingsAreKept) {

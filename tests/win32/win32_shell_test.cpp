@@ -57,8 +57,9 @@ TEST_F(Win32ShellTest, NamesComeFromTheShell) {
 }
 
 // Entries of every kind the shell tells apart: files of one extension in any
-// letter case, registered or not, plain and read-only folders, programs and icons (which have
-// their own), a folder named like a file.
+// letter case, registered or not (with several dots, letters beyond ASCII),
+// plain and read-only folders, programs and icons (which have their own),
+// folders named like files.
 std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
   char program[MAX_PATH] = {};
   ::GetModuleFileNameA(nullptr, program, MAX_PATH);
@@ -70,12 +71,16 @@ std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
   t.File("other");
   t.File("e.zzq");
   t.File("f.ZZQ");
+  t.File("g.tar.zzq");
+  t.File("h.z\xE4q");
   t.Dir("Second");
   t.Dir("Marked");
   t.Attributes("Marked", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY);
   t.Dir("x.txt");
-  return {"a.txt", "b.txt",    "c.TXT",     "d.Txt",  "noext",  "other",  "e.zzq",
-          "f.ZZQ", "tool.exe", "empty.exe", "Folder", "Second", "Marked", "x.txt"};
+  t.Dir("y.zzq");
+  return {"a.txt",  "b.txt",  "c.TXT",     "d.Txt",    "noext",    "other",
+          "e.zzq",  "f.ZZQ",  "g.tar.zzq", "h.z\xE4q", "tool.exe", "empty.exe",
+          "Folder", "Second", "Marked",    "x.txt",    "y.zzq"};
 }
 
 constexpr unsigned kListFlags[] = {SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME,
