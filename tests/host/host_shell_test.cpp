@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostFileTypes.h"
@@ -118,6 +119,20 @@ TEST(FileTypes, ExtensionIsWhatFollowsTheLastDot) {
   EXPECT_EQ(ExtensionOf(".bashrc"), "bashrc");
   EXPECT_EQ(ExtensionOf("trailing."), "");
   EXPECT_EQ(ExtensionOf("README"), "");
+}
+
+// The program loads the database on a thread of its own as it starts, while
+// the window's first look-ups may already run.
+TEST(FileTypes, LookUpsWhileTheDatabaseLoadsGiveWhatTheyGiveAfter) {
+  FileTypeInfo during;
+  {
+    const std::jthread load(LoadFileTypes);
+    during = LookUpFileType("txt");
+  }
+  const FileTypeInfo after = LookUpFileType("TXT");
+  EXPECT_EQ(during.TypeName, after.TypeName);
+  EXPECT_EQ(during.IconName, after.IconName);
+  EXPECT_NE(after.TypeName, "TXT File");
 }
 
 }  // namespace

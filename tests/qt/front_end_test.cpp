@@ -2,16 +2,20 @@
 // hourglass, the error report, edit boxes, labels, status bar panels and the
 // conversion of the controls' 8-bit texts.
 #include <QAbstractButton>
+#include <QApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
+#include <thread>
 
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
 #include "platform/qt/QtEditWindow.h"
+#include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtStatusBarWindow.h"
 #include "platform/qt/QtText.h"
@@ -156,6 +160,25 @@ TEST_F(FormPartsTest, AStatusBarShowsItsSimpleTextOrItsPanels) {
   // Along the bottom edge, across the client area.
   EXPECT_EQ(window->Bar()->geometry(),
             QRect(0, form_.ClientHeight() - 19, form_.ClientWidth(), 19));
+}
+
+// The program reads the font configuration on a thread of its own as it
+// starts; a window's first font may be asked for while that read runs.
+TEST(QtFonts, AFontAskedForWhileTheConfigurationIsReadIsTheOneAskedForAfter) {
+  TFont font;
+  font.SetName("MS Sans Serif");
+  font.SetHeight(-11);
+  QFont during;
+  {
+    const std::jthread read(LoadFontConfiguration);
+    during = ToQFont(font, 1.0);
+  }
+  // A face of the system's, or the desktop's own where it has none alike.
+  EXPECT_TRUE(QFontDatabase::hasFamily(during.family()) ||
+              during.family() == QApplication::font().family())
+      << during.family().toStdString();
+  EXPECT_EQ(during.pixelSize(), 11);
+  EXPECT_EQ(ToQFont(font, 1.0), during);
 }
 
 TEST(QtText, EightBitTextsAreUtf8WhenValidAndCodePage1252Otherwise) {
