@@ -49,8 +49,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", missing->c_str());
     return 1;
   }
-  // What the first window needs that no window needs, begun at once on
-  // threads of their own while this thread makes the application and form
+  // What only the first window waits for, begun at once on threads of
+  // their own while this thread makes the application and form
   // (the file types use Qt, which must see its application made first).
   const std::jthread fonts(dv::LoadFontConfiguration);
   QApplication app(argc, argv);
