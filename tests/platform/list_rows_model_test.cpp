@@ -1,5 +1,5 @@
 // Rows and their texts under a long random run of changes, checked after
-// every change against plain vectors: rows and texts share packed storage
+// every change against plain vectors (in caption order too): rows and texts share packed storage
 // whose pieces are freed and reused, which only many mixed changes exercise
 // (texts that grow, shrink, empty out or pass the largest packed size; rows
 // deleted one by one, cleared, or deleted from a deletion handler).
@@ -12,6 +12,7 @@
 
 #include "list_view_support.h"
 #include "platform/controls/ListView.h"
+#include "platform/text/Locale.h"
 
 namespace dv::test {
 namespace {
@@ -35,7 +36,11 @@ class RandomRowChanges : public ListViewTest, public ::testing::WithParamInterfa
   std::string Text() {
     const int kind = Pick(10);
     const std::size_t length = kind == 0 ? 0 : kind == 1 ? 300 + Pick(900) : Pick(40);
-    return std::string(length, static_cast<char>('a' + made++ % 26));
+    std::string text(length, static_cast<char>('a' + made++ % 26));
+    // A few letters that the caption order weighs apart: case, blanks, hyphens.
+    for (int k = Pick(3); k > 0 && length > 0; --k)
+      text[static_cast<std::size_t>(Pick(static_cast<int>(length)))] = " -Ab'"[Pick(5)];
+    return text;
   }
 
   void Check(int step) const {
@@ -53,6 +58,23 @@ class RandomRowChanges : public ListViewTest, public ::testing::WithParamInterfa
         ASSERT_EQ(row->SubItems()[static_cast<int>(t)], want.texts[t])
             << "step " << step << " row " << i << " text " << t;
     }
+  }
+
+  // In caption order: the same rows with the same texts, each at its place.
+  void CheckSorted(int step) const {
+    ASSERT_EQ(list.Items().Count(), static_cast<int>(model.size())) << "step " << step;
+    for (const ModelRow& want : model) {
+      const int at = want.row->Index();
+      ASSERT_TRUE(at >= 0 && at < list.Items().Count()) << "step " << step;
+      ASSERT_EQ(list.Items()[at], want.row) << "step " << step;
+      ASSERT_EQ(std::string(want.row->Caption()), want.caption) << "step " << step;
+      ASSERT_EQ(want.row->SubItems().Count(), static_cast<int>(want.texts.size()));
+      for (std::size_t t = 0; t < want.texts.size(); ++t)
+        ASSERT_EQ(want.row->SubItems()[static_cast<int>(t)], want.texts[t]) << "step " << step;
+    }
+    for (int i = 1; i < list.Items().Count(); ++i)
+      ASSERT_LE(CompareStr(list.Items()[i - 1]->Caption(), list.Items()[i]->Caption()), 0)
+          << "step " << step << " rows " << i - 1 << ", " << i;
   }
 
   void Change() {
@@ -90,8 +112,9 @@ class RandomRowChanges : public ListViewTest, public ::testing::WithParamInterfa
       at.row->SubItems().Clear();
     } else if (what < 99 || Pick(3) != 0) {
       const int index = Pick(n);
+      const int shown = model[static_cast<std::size_t>(index)].row->Index();
       model.erase(model.begin() + index);
-      list.Items().Delete(index);
+      list.Items().Delete(shown);
     } else {
       model.clear();
       list.Items().Clear();
@@ -113,6 +136,15 @@ TEST_P(RandomRowChanges, EveryRowKeepsItsOwnTexts) {
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(deleted, 0);
+}
+
+TEST_P(RandomRowChanges, InCaptionOrderEveryRowStandsInItsPlace) {
+  list.SetSortType(stText);
+  for (int step = 0; step < 3000; ++step) {
+    Change();
+    CheckSorted(step);
+    if (HasFatalFailure()) return;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, RandomRowChanges, ::testing::Values(1u, 2u, 3u, 20261222u));
