@@ -28,4 +28,17 @@ void Guarded(F&& call) noexcept {
 // Calls run in the order they were posted.
 void Post(std::function<void()> call);
 
+// Holds the posted calls back while long work lets the windows paint; they
+// run in order once the last hold is gone and RunHeldCallsLater is called.
+class HoldPostedCalls {
+ public:
+  HoldPostedCalls();
+  ~HoldPostedCalls();
+  HoldPostedCalls(const HoldPostedCalls&) = delete;
+  HoldPostedCalls& operator=(const HoldPostedCalls&) = delete;
+};
+
+// Runs the calls held back, once the message loop is back (none runs now).
+void RunHeldCallsLater();
+
 }  // namespace dv

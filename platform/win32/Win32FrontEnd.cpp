@@ -8,6 +8,7 @@
 #include "platform/controls/TreeView.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
+#include "platform/win32/Win32Busy.h"
 #include "platform/win32/Win32ContainerWindow.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Dispatch.h"
@@ -75,6 +76,18 @@ void Post(std::function<void()> call) {
     Guarded(call);
 }
 
+HoldPostedCalls::HoldPostedCalls() {
+  if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->Hold();
+}
+
+HoldPostedCalls::~HoldPostedCalls() {
+  if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->Unhold();
+}
+
+void RunHeldCallsLater() {
+  if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->ReleaseHeld();
+}
+
 Win32FrontEnd* Win32FrontEnd::Current() { return current; }
 
 Win32FrontEnd::Win32FrontEnd() : previous_(current) {
@@ -98,9 +111,11 @@ Win32FrontEnd::Win32FrontEnd() : previous_(current) {
   if (::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0))
     Screen().SetSize(work.right - work.left, work.bottom - work.top);
   current = this;
+  busy_ = std::make_unique<Win32Busy>();
 }
 
 Win32FrontEnd::~Win32FrontEnd() {
+  busy_.reset();
   if (current == this) current = previous_;
   if (hourglass_) ::SetCursor(::LoadCursorA(nullptr, IDC_ARROW));
   HWND app = static_cast<HWND>(app_window_);
@@ -175,9 +190,19 @@ void Win32FrontEnd::RunPostedCalls() {
   // One call per message: a call that shows a box runs a loop of its own,
   // which must find the others still queued in order.
   if (posted_.empty()) return;
+  if (holds_ > 0) {
+    ++held_messages_;
+    return;
+  }
   std::function<void()> call = std::move(posted_.front());
   posted_.pop_front();
   Guarded(call);
+}
+
+void Win32FrontEnd::ReleaseHeld() {
+  if (holds_ > 0) return;
+  for (; held_messages_ > 0; --held_messages_)
+    ::PostMessageA(static_cast<HWND>(app_window_), kRunPosted, 0, 0);
 }
 
 void Win32FrontEnd::DeliverChanges() {

@@ -15,6 +15,8 @@
 
 namespace dv {
 
+class Win32Busy;
+
 // A message box as the front end was asked to show it.
 struct Win32DialogRequest {
   std::string Text;
@@ -62,6 +64,11 @@ class Win32FrontEnd final : public FrontEnd {
   void PostCall(std::function<void()> call);
   // Runs the calls posted so far (the application window does on its message).
   void RunPostedCalls();
+  // While held, the calls stay queued; Release posts again the messages of
+  // those that were due meanwhile.
+  void Hold() { ++holds_; }
+  void Unhold() { --holds_; }
+  void ReleaseHeld();
   // The application window's timer: queues one delivery of the folder
   // watcher's changes unless one is still waiting.
   void DeliverChanges();
@@ -78,6 +85,9 @@ class Win32FrontEnd final : public FrontEnd {
   std::string title_ = "dirview";
   bool hourglass_ = false;
   bool delivery_owed_ = false;
+  int holds_ = 0;
+  int held_messages_ = 0;
+  std::unique_ptr<Win32Busy> busy_;
   DeliveryPacer pacer_;
   Win32FrontEnd* previous_ = nullptr;
 };

@@ -1,0 +1,62 @@
+#include "platform/win32/Win32Busy.h"
+
+#include <chrono>
+#include <utility>
+
+#include "platform/win32/Win32Dispatch.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+// The longest a turn paints.
+constexpr std::chrono::milliseconds kTurnTime{20};
+
+// The first queued message in [first, last] (left in the queue), if any.
+bool Peek(UINT first, UINT last, MSG& msg) {
+  return ::PeekMessageA(&msg, nullptr, first, last, PM_NOREMOVE | PM_NOYIELD) != FALSE;
+}
+
+// A press of the left button on an item of a tree view: a folder chosen.
+bool OnTreeItem(const MSG& msg) {
+  char name[32] = {};
+  ::GetClassNameA(msg.hwnd, name, sizeof name);
+  if (lstrcmpiA(name, WC_TREEVIEWA) != 0) return false;
+  TVHITTESTINFO hit{};
+  hit.pt = {static_cast<short>(LOWORD(msg.lParam)), static_cast<short>(HIWORD(msg.lParam))};
+  ::SendMessageA(msg.hwnd, TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit));
+  return hit.hItem != nullptr && (hit.flags & TVHT_ONITEM) != 0;
+}
+
+// Esc pressed (taken from the queue), another folder chosen or a window
+// being closed (left queued for after the work): the work should stop.
+void TakeStopRequests() {
+  MSG msg;
+  while (Peek(WM_KEYDOWN, WM_KEYDOWN, msg) && msg.wParam == VK_ESCAPE) {
+    ::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
+    RequestStop();
+  }
+  if ((Peek(WM_CLOSE, WM_CLOSE, msg)) ||
+      (Peek(WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, msg) && msg.wParam == HTCLOSE) ||
+      (Peek(WM_LBUTTONDOWN, WM_LBUTTONDOWN, msg) && OnTreeItem(msg)))
+    RequestStop();
+}
+
+void Turn() {
+  const HoldPostedCalls hold;
+  TakeStopRequests();
+  const auto end = std::chrono::steady_clock::now() + kTurnTime;
+  MSG msg;
+  while (std::chrono::steady_clock::now() < end &&
+         ::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+    ::DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+Win32Busy::Win32Busy() : previous_(SetBusyHooks({[] { Turn(); }, [] { RunHeldCallsLater(); }})) {}
+
+Win32Busy::~Win32Busy() { SetBusyHooks(std::move(previous_)); }
+
+}  // namespace dv

@@ -1,0 +1,24 @@
+#pragma once
+// Keeps the windows alive while long work runs on the user's thread: each
+// turn paints the windows that need it and takes Esc as a request to stop.
+// Nothing else is handled inside the work: a person's other input stays
+// queued until the work is over (a click on a folder in a tree or on a close
+// box also asks it to stop), and posted calls are held back meanwhile.
+
+#include "platform/system/Waiting.h"
+
+namespace dv {
+
+class Win32Busy {
+ public:
+  // Installs the hooks for long work; the destructor puts back those before.
+  Win32Busy();
+  ~Win32Busy();
+  Win32Busy(const Win32Busy&) = delete;
+  Win32Busy& operator=(const Win32Busy&) = delete;
+
+ private:
+  BusyHooks previous_;
+};
+
+}  // namespace dv

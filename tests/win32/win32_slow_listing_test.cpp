@@ -1,0 +1,206 @@
+// The native window during a listing of a slow folder: it keeps painting,
+// takes Esc, and takes a person's other choices (another folder, the close
+// box) only once the listing is over, ending it first.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <stop_token>
+#include <string>
+#include <thread>
+
+#include "app/Unit1.h"
+#include "dirtree/DirTree.h"
+#include "filelist/FileListView.h"
+#include "platform/controls/Forms.h"
+#include "platform/memory/MemoryFileSystem.h"
+#include "platform/memory/MemoryLocale.h"
+#include "platform/memory/MemoryShell.h"
+#include "platform/services/Services.h"
+#include "platform/system/Waiting.h"
+#include "platform/win32/Win32FrontEnd.h"
+#include "platform/win32/Win32TreeWindow.h"
+// Last: the Windows headers.
+#include "platform/win32/WindowsApi.h"
+
+namespace dv {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kSlowFiles = 300;
+
+// Counts the paints a window gets inside long work, by subclassing it, and
+// runs the test's action at those paints until it says it is done.
+int busy_paints = 0;
+WNDPROC counted_proc = nullptr;
+std::function<bool()> at_busy_paint;
+std::atomic<bool> painting_asked{false};
+
+LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = ::CallWindowProcA(counted_proc, hwnd, message, wParam, lParam);
+  if (message == WM_PAINT && Busy()) {
+    ++busy_paints;
+    if (at_busy_paint && at_busy_paint()) {
+      at_busy_paint = nullptr;
+      painting_asked = false;
+    }
+  }
+  return result;
+}
+
+class SlowListingTest : public ::testing::Test {
+ protected:
+  SlowListingTest() {
+    fs_.AddDrive('C', DRIVE_FIXED);
+    for (int i = 0; i < kSlowFiles; ++i)
+      fs_.AddFile("C:\\SLOW\\F" + std::to_string(1000 + i) + ".TXT", 1);
+    fs_.AddFile("C:\\FAST\\ONLY.TXT", 3);
+    fs_.SetCurrentDirectory("C:\\");
+    front_.SetDialogAnswer([this](const Win32DialogRequest& r) {
+      ++dialogs_;
+      return r.IsErrorReport ? mrOk : mrCancel;
+    });
+  }
+  ~SlowListingTest() override {
+    repainter_ = {};
+    at_busy_paint = nullptr;
+    if (counted_proc != nullptr)
+      ::SetWindowLongPtrA(list_hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted_proc));
+    counted_proc = nullptr;
+    Application().DestroyForms();
+  }
+
+  // Shown, the list's paints counted and asked for all the time, and every
+  // query slow from now on (the slow folder alone takes about a second);
+  // action runs at each paint inside long work until it says it is done.
+  void StartSlow(std::function<bool()> action) {
+    TForm1& form = Application().CreateForm<TForm1>();
+    form.Show();
+    ProcessPendingMessages();
+    form_ = &form;
+    list_hwnd_ = Hwnd(*form.FileListView1);
+    busy_paints = 0;
+    at_busy_paint = std::move(action);
+    counted_proc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(list_hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+    painting_asked = true;
+    // A few seconds at most: a window that is never painted inside the work
+    // must fail the test, not keep the message queue busy for ever.
+    repainter_ = std::jthread([hwnd = list_hwnd_](const std::stop_token& stop) {
+      for (int i = 0; i < 300 && !stop.stop_requested() && painting_asked; ++i) {
+        ::InvalidateRect(hwnd, nullptr, TRUE);
+        std::this_thread::sleep_for(10ms);
+      }
+    });
+    fs_.SetLatency(3ms);
+  }
+  // Well into the listing of the slow folder.
+  bool Midway() const { return List().Items().Count() >= 40; }
+
+  static HWND Hwnd(const TWinControl& control) {
+    return static_cast<HWND>(NativeWindowOf(control));
+  }
+  TDirTree& Tree() const { return *form_->DirTree1; }
+  TFileListView& List() const { return *form_->FileListView1; }
+  HWND TreeHwnd() const { return Hwnd(Tree()); }
+  HTREEITEM ItemOf(const std::string& path) const {
+    for (int i = 0; i < Tree().Items().Count(); ++i)
+      if (DirPathOf(Tree().Items().Item(i)) == path)
+        return static_cast<Win32TreeWindow*>(Win32Window::Of(&Tree()))
+            ->ItemOf(Tree().Items().Item(i));
+    return nullptr;
+  }
+  // A person selects the folder in the tree; whatever it starts runs.
+  void Select(const std::string& path) {
+    HTREEITEM item = ItemOf(path);
+    ASSERT_NE(item, nullptr) << path;
+    TreeView_SelectItem(TreeHwnd(), item);
+    ProcessPendingMessages();
+  }
+  int ShownRows() const { return ListView_GetItemCount(list_hwnd_); }
+
+  MemoryFileSystem fs_;
+  MemoryShell shell_;
+  MemoryLocale locale_;
+  Win32FrontEnd front_;
+  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+  TForm1* form_ = nullptr;
+  HWND list_hwnd_ = nullptr;
+  std::jthread repainter_;
+  int dialogs_ = 0;
+};
+
+TEST_F(SlowListingTest, TheWindowPaintsAndTakesEscDuringASlowListing) {
+  bool pressed = false;
+  StartSlow([&] {
+    if (!Midway()) return false;
+    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    return pressed = true;
+  });
+  Select("C:\\SLOW\\");
+
+  EXPECT_TRUE(pressed);  // painted while the listing ran, Esc pressed then
+  // Cut short: the rows read so far stay, counted, and the list says so.
+  EXPECT_EQ(List().CurrentDir(), "C:\\SLOW");
+  const int rows = List().Items().Count();
+  EXPECT_GT(rows, 0);
+  EXPECT_LT(rows, kSlowFiles);
+  EXPECT_EQ(List().DirCount() + List().FileCount(), rows);
+  EXPECT_EQ(ShownRows(), rows);
+  EXPECT_EQ(List().Note(), "Listing cut short: " + std::to_string(rows) + " entries read");
+  EXPECT_FALSE(front_.Hourglass());
+  EXPECT_EQ(dialogs_, 0);
+
+  // The next listing is whole and takes the note away.
+  fs_.SetLatency(0ms);
+  Select("C:\\FAST\\");
+  EXPECT_EQ(List().Items().Count(), 3);
+  EXPECT_EQ(ShownRows(), 3);
+  EXPECT_EQ(List().Note(), "");
+}
+
+TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
+  int rows_when_left = -1;
+  StartSlow([&] {
+    if (!Midway()) return false;
+    RECT rect{};
+    TreeView_GetItemRect(TreeHwnd(), ItemOf("C:\\FAST\\"), &rect, TRUE);
+    const LPARAM at = MAKELPARAM((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    ::PostMessageA(TreeHwnd(), WM_LBUTTONDOWN, MK_LBUTTON, at);
+    ::PostMessageA(TreeHwnd(), WM_LBUTTONUP, 0, at);
+    return true;
+  });
+  fs_.SetAfterCall([&](MemoryFileSystem::Call call, const std::string& path) {
+    if (call == MemoryFileSystem::Call::SetCurrentDirectory && rows_when_left < 0 &&
+        path.find("FAST") != std::string::npos)
+      rows_when_left = List().Items().Count();
+  });
+  Select("C:\\SLOW\\");
+
+  // The slow listing ended early; only then was the click taken.
+  EXPECT_GT(rows_when_left, 0);
+  EXPECT_LT(rows_when_left, kSlowFiles);
+  EXPECT_EQ(Tree().Directory(), "C:\\FAST\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\FAST");
+  EXPECT_EQ(List().Items().Count(), 3);
+  EXPECT_EQ(ShownRows(), 3);
+  EXPECT_EQ(dialogs_, 0);
+}
+
+TEST_F(SlowListingTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
+  StartSlow([&] {
+    if (!Midway()) return false;
+    ::PostMessageA(Hwnd(*form_), WM_CLOSE, 0, 0);
+    return true;
+  });
+  Select("C:\\SLOW\\");
+  ProcessPendingMessages();
+  EXPECT_LT(List().Items().Count(), kSlowFiles);
+  EXPECT_FALSE(form_->Visible());
+  EXPECT_EQ(dialogs_, 0);
+}
+
+}  // namespace
+}  // namespace dv
