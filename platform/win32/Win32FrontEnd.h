@@ -64,8 +64,8 @@ class Win32FrontEnd final : public FrontEnd {
   void PostCall(std::function<void()> call);
   // Runs the calls posted so far (the application window does on its message).
   void RunPostedCalls();
-  // While held, the calls stay queued; Release posts again the messages of
-  // those that were due meanwhile.
+  // While held, the calls stay queued; ReleaseHeld posts again the messages
+  // of those that were due meanwhile.
   void Hold() { ++holds_; }
   void Unhold() { --holds_; }
   void ReleaseHeld();

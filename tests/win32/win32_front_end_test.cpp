@@ -14,6 +14,7 @@
 #include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Dialogs.h"
+#include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32FormWindow.h"
 #include "platform/win32/Win32WindowClasses.h"
 
@@ -316,6 +317,30 @@ TEST_F(FrontEndTest, CallsPostedRunInOrderOnceTheMessageIsDone) {
   Pump();
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
   EXPECT_EQ(errors_, std::vector<std::string>{"Disk full"});
+}
+
+// Long work holds the calls back while the windows paint; they run in order
+// once it is over, none of them inside it.
+TEST_F(FrontEndTest, CallsHeldBackRunInOrderOnceReleased) {
+  std::vector<int> order;
+  {
+    const HoldPostedCalls hold;
+    Post([&] { order.push_back(1); });
+    {
+      const HoldPostedCalls inner;
+      Post([&] { order.push_back(2); });
+    }
+    RunHeldCallsLater();  // not yet: the outer hold is still there
+    Pump();
+    EXPECT_TRUE(order.empty());
+  }
+  Pump();
+  EXPECT_TRUE(order.empty());
+  RunHeldCallsLater();
+  Post([&] { order.push_back(3); });
+  Pump();
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+  EXPECT_TRUE(errors_.empty());
 }
 
 }  // namespace
