@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "bench/QtBenchMain.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/HeadlessFrontEnd.h"
@@ -284,25 +285,4 @@ BENCHMARK(BM_HugeFolder)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterat
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  std::string runtime =
-      (std::filesystem::temp_directory_path() / "dvqtbench-runtime-XXXXXX").string();
-  if (mkdtemp(runtime.data()) == nullptr) return 2;
-  chmod(runtime.c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  int code = 0;
-  {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-      code = 1;
-    } else {
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(runtime, ignored);
-  return code;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, "dvqtbench-runtime"); }

@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "bench/QtBenchMain.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
 #include "platform/host/HostFileSystem.h"
@@ -107,25 +108,4 @@ BENCHMARK(BM_WindowListingPeak)->UseManualTime()->Unit(benchmark::kMillisecond)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  std::string runtime =
-      (std::filesystem::temp_directory_path() / "dvwinmem-runtime-XXXXXX").string();
-  if (mkdtemp(runtime.data()) == nullptr) return 2;
-  chmod(runtime.c_str(), 0700);
-  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
-  int code = 0;
-  {
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
-      code = 1;
-    } else {
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(runtime, ignored);
-  return code;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv, "dvwinmem-runtime"); }
