@@ -128,14 +128,7 @@ int HostFolderWatcher::Deliver() {
       if (e->pending) due.push_back(e);
   due.insert(due.end(), state_->orphans.begin(), state_->orphans.end());
   state_->orphans.clear();
-  int calls = 0;
-  for (const auto& e : due) {
-    if (!e->alive || !e->pending) continue;
-    e->pending = false;
-    ++calls;
-    if (e->changed) e->changed();
-  }
-  return calls;
+  return CallPendingWatches(due);
 }
 
 }  // namespace dv

@@ -89,14 +89,7 @@ int MemoryFolderWatcher::Deliver() {
   std::vector<std::shared_ptr<Entry>> due;
   for (const auto& e : entries_)
     if (e->alive && e->pending) due.push_back(e);
-  int calls = 0;
-  for (const auto& e : due) {
-    if (!e->alive || !e->pending) continue;
-    e->pending = false;
-    ++calls;
-    if (e->changed) e->changed();
-  }
-  return calls;
+  return CallPendingWatches(due);
 }
 
 }  // namespace dv

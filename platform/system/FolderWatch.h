@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace dv {
 
@@ -40,6 +41,21 @@ class FolderWatcher {
   // may start and end watches. Returns the number of calls made.
   virtual int Deliver() = 0;
 };
+
+// A backend's delivery over a snapshot of its watches: calls each one that is
+// still alive and pending, once. A call may start and end watches, so each
+// is checked as its turn comes. Returns the number of calls made.
+template <class Watched>
+int CallPendingWatches(const std::vector<std::shared_ptr<Watched>>& due) {
+  int calls = 0;
+  for (const auto& w : due) {
+    if (!w->alive || !w->pending) continue;
+    w->pending = false;
+    ++calls;
+    if (w->changed) w->changed();
+  }
+  return calls;
+}
 
 // The watcher in use (with none installed, no watch can be set), and its
 // installation, which returns the one it replaces.
