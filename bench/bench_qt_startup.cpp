@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QIcon>
 #include <QLabel>
 #include <QTimer>
 #include <QWidget>
@@ -24,19 +23,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
-#include "app/Program.h"
-#include "platform/host/HostFileSystem.h"
-#include "platform/host/HostFileTypes.h"
-#include "platform/host/HostFolderWatcher.h"
-#include "platform/host/HostLocale.h"
-#include "platform/host/HostShell.h"
-#include "platform/qt/QtFonts.h"
-#include "platform/qt/QtFrontEnd.h"
-#include "platform/services/Services.h"
+#include "app/main/HostStart.h"
 
 extern char** environ;
 
@@ -96,23 +87,8 @@ int StartEmptyWindow(int argc, char** argv, int out, bool text) {
 
 // As the program's own entry starts it.
 int StartDirview(int argc, char** argv, int out) {
-  // What the first window needs that no window needs, begun at once on
-  // threads of their own while this thread makes the application and form
-  // (the file types use Qt, which must see its application made first).
-  const std::jthread fonts(dv::LoadFontConfiguration);
-  QApplication app(argc, argv);
-  const std::jthread file_types(dv::LoadFileTypes);
-  FirstPaint paint(out);
-  QApplication::setApplicationName(QStringLiteral("dirview"));
-  QApplication::setDesktopFileName(QStringLiteral("dirview"));
-  QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dirview")));
-  dv::HostFileSystem fs;
-  dv::HostShell shell(fs);
-  dv::HostLocale locale;
-  dv::QtFrontEnd front;
-  dv::HostFolderWatcher watcher(fs);
-  dv::ScopedServices services(&fs, &shell, &locale, &front, &watcher);
-  return dv::RunDirview();
+  std::unique_ptr<FirstPaint> paint;
+  return dv::StartOnHost(argc, argv, [&] { paint = std::make_unique<FirstPaint>(out); });
 }
 
 std::string self;
