@@ -38,7 +38,7 @@ build() {
 
 # Every source formatted as .clang-format says; seconds, so before the builds.
 check_format() {
-  find app bench dirtree filelist fuzz platform tests tools \( -name '*.cpp' -o -name '*.h' \) \
+  find app bench dirtree examples filelist fuzz platform tests tools widgets \( -name '*.cpp' -o -name '*.h' \) \
     -print0 | xargs -0 clang-format --dry-run --Werror
 }
 

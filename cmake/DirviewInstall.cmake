@@ -9,7 +9,7 @@ set(dirview_components
   dirview_platform_model dirview_platform_text dirview_platform_system dirview_platform_registry
   dirview_platform_controls dirview_platform_streaming dirview_platform_services
   dirview_platform dirview_platform_memory dirview_platform_host dirview_platform_qt
-  dirview_dirtree dirview_filelist)
+  dirview_dirtree dirview_filelist dirview_qt)
 
 foreach(target ${dirview_components})
   string(REPLACE "dirview_" "" export_name ${target})
@@ -56,9 +56,11 @@ if(DIRVIEW_BUILD_TESTS)
   add_test(NAME install.find_package
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
       -DCONSUMER_DIR=${PROJECT_SOURCE_DIR}/tests/install/consumer
+      -DEMBED_CHECK_DIR=${PROJECT_SOURCE_DIR}/tests/install/qt-embed-check
+      -DEXAMPLE_DIR=${PROJECT_SOURCE_DIR}/examples/qt-embed
       -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
       "-DSANITIZE=${DIRVIEW_SANITIZE}"
       "-DPROGRAMS=${dirview_programs}"
       -P ${PROJECT_SOURCE_DIR}/tests/install/InstallAndConsume.cmake)
-  set_tests_properties(install.find_package PROPERTIES TIMEOUT 120)
+  set_tests_properties(install.find_package PROPERTIES TIMEOUT 300)
 endif()
