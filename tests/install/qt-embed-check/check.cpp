@@ -3,7 +3,9 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
+#include <QThread>
 #include <QTreeView>
 #include <cstdio>
 #include <filesystem>
@@ -16,6 +18,19 @@ namespace {
 
 void Settle() {
   for (int i = 0; i < 5; ++i) QApplication::processEvents();
+}
+
+// Lets the window work until done() holds, for at most a few seconds (a
+// loaded machine may need more than one round of events).
+template <class Done>
+bool SettleUntil(Done done) {
+  QElapsedTimer waited;
+  waited.start();
+  while (!done() && waited.elapsed() < 10'000) {
+    QApplication::processEvents(QEventLoop::AllEvents, 50);
+    QThread::msleep(5);
+  }
+  return done();
 }
 
 QModelIndex Find(const QAbstractItemModel* model, const QModelIndex& parent, const QString& text) {
@@ -50,7 +65,9 @@ int main(int argc, char** argv) {
     Settle();
     auto* view = window.Tree()->findChild<QTreeView*>();
     if (view == nullptr) return Fail("no tree view in the tree widget");
-    const QModelIndex inner = Find(view->model(), {}, QStringLiteral("inner"));
+    QModelIndex inner;
+    SettleUntil(
+        [&] { return (inner = Find(view->model(), {}, QStringLiteral("inner"))).isValid(); });
     if (!inner.isValid()) return Fail("the tree does not show the folder " + root.string());
     view->scrollTo(inner);
     // On the start of its text: a deep row's centre may lie past the pane's edge.
@@ -62,8 +79,8 @@ int main(int argc, char** argv) {
           type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
       QApplication::sendEvent(view->viewport(), &event);
     }
-    Settle();
     const dv::TFileListView& list = window.List()->Control();
+    SettleUntil([&] { return list.FileCount() == 2 && !window.Path()->text().isEmpty(); });
     const std::string shown = window.Path()->text().toStdString();
     if (list.FileCount() != 2)
       result = Fail("the list shows " + std::to_string(list.FileCount()) + " files of " +
