@@ -107,6 +107,16 @@ TEST_F(DirListHostTest, ErrorsGoToStandardErrorWithAStatus) {
   EXPECT_EQ(Run({"--what"}), 2);
   EXPECT_EQ(err_.str(), "dirlist: unknown option --what (see --help)\n");
 
+  // An empty variable in a script: refused like --tree "", never the current folder.
+  ASSERT_EQ(chdir(tree_.Root().c_str()), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{""}, std::vector<std::string>{"--tsv", ""},
+        std::vector<std::string>{"--tree", ""}}) {
+    EXPECT_EQ(Run(args), 2) << args.size();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find("dirlist: "), std::string::npos);
+  }
+
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_EQ(out_.str().rfind("usage: dirlist [options] [FOLDER]", 0), 0u);
 }
