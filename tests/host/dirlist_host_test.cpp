@@ -260,6 +260,31 @@ TEST_F(DirListHostTest, ControlCharactersInNamesAreEscaped) {
   EXPECT_EQ(Lines(table).size(), 4u + 1u + 2u) << table;  // captions, rows, gap, counts
 }
 
+// Names that would disguise another row or break a reader: a right-to-left
+// override, a zero-width space, a byte outside UTF-8, NEL. --tsv keeps one
+// line per entry; the table shows none of them raw; other letters pass.
+TEST_F(DirListHostTest, NamesThatReorderHideOrEndALineAreEscaped) {
+  tree_.File("evil\xe2\x80\xaetxt.exe");
+  tree_.File("no\xe2\x80\x8btes.txt");
+  tree_.File("caf\xe9.txt");
+  tree_.File("one\xc2\x85two.txt");
+  tree_.File("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.txt");
+  ASSERT_EQ(Run({"--tsv", "--header", "", tree_.Root()}), 0) << err_.str();
+  const auto lines = Lines(out_.str());
+  EXPECT_EQ(lines.size(), 3u + 2u + 5u) << out_.str();  // folders, files, the new names
+  EXPECT_NE(out_.str().find("\none\\xC2\\x85two.txt\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\nevil\xe2\x80\xaetxt.exe\n"), std::string::npos) << out_.str();
+
+  ASSERT_EQ(Run({"--header", "", tree_.Root()}), 0) << err_.str();
+  const std::string table = out_.str();
+  for (const char* raw : {"\xe2\x80\xae", "\xe2\x80\x8b", "\xe9", "\xc2\x85"})
+    EXPECT_EQ(table.find(raw), std::string::npos) << table;
+  for (const char* shown :
+       {"evil\\xE2\\x80\\xAEtxt.exe", "no\\xE2\\x80\\x8Btes.txt", "caf\\xE9.txt",
+        "one\\xC2\\x85two.txt", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.txt"})
+    EXPECT_NE(table.find(shown), std::string::npos) << shown << "\n" << table;
+}
+
 // One way from a typed folder to the platform's path, for every mode.
 TEST_F(DirListHostTest, ABareDriveIsTheDrivesCurrentFolderInEveryMode) {
   tree_.Dir("sub/inner");
