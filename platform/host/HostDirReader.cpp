@@ -5,6 +5,8 @@
 
 #include <cerrno>
 
+#include "platform/host/HostQueries.h"
+
 namespace dv {
 namespace {
 
@@ -40,7 +42,7 @@ int HostDirReader::Open(const std::string& host_path) {
 }
 
 int HostDirReader::OpenAt(int dir, const char* name) {
-  const int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = QueryOpenAt(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   fd_ = UniqueFd(fd);
   at_ = filled_ = 0;
@@ -53,7 +55,7 @@ const dirent64* HostDirReader::Next(int& error) {
     if (!buffer_)
       buffer_ = spare_buffer ? std::move(spare_buffer)
                              : std::make_unique_for_overwrite<char[]>(kBufferSize);
-    const ssize_t got = getdents64(fd_.Get(), buffer_.get(), kBufferSize);
+    const ssize_t got = QueryReadFolder(fd_.Get(), buffer_.get(), kBufferSize);
     if (got <= 0) {
       if (got < 0) error = errno;
       return nullptr;
