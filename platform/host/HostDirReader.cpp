@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "platform/host/HostQueries.h"
+#include "platform/host/UserSpaceMounts.h"
 
 namespace dv {
 namespace {
@@ -25,12 +26,18 @@ HostDirReader::~HostDirReader() {
 }
 
 UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) {
+    ClosingDescriptor();
+    close(fd_);
+  }
 }
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) {
+      ClosingDescriptor();
+      close(fd_);
+    }
     fd_ = other.fd_;
     other.fd_ = -1;
   }

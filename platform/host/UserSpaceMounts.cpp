@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <climits>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -41,6 +44,23 @@ bool CachedStatus(int dir, const char* path, int flags, struct statx& x) {
   return statx(dir, path, flags | AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_INO, &x) == 0;
 }
 
+// That of an open folder; without a path to copy and look up where the
+// kernel takes none (since Linux 6.11), which is most of a query's cost.
+bool CachedStatus(int dir, struct statx& x) {
+  constexpr int kFlags = AT_EMPTY_PATH | AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT;
+  static std::atomic<bool> takes_none{true};
+  if (takes_none.load(std::memory_order_relaxed)) {
+    // The C library's declaration wants a path.
+    if (syscall(SYS_statx, dir, nullptr, kFlags, STATX_INO, &x) == 0) return true;
+    if (errno != EFAULT) return false;
+    takes_none.store(false, std::memory_order_relaxed);
+  }
+  return statx(dir, "", kFlags, STATX_INO, &x) == 0;
+}
+
+// Descriptors of ours closed so far.
+std::atomic<std::uint64_t> closed_descriptors{0};
+
 // A user-space mount point inside a folder of another file system.
 struct MountPointIn {
   dev_t Dev;
@@ -70,17 +90,44 @@ class Mounts {
     const std::string_view first(path, std::strcspn(path, "/"));
     if (dir == AT_FDCWD || first == ".." || first.size() != std::strlen(path))
       return t.Covers(FullPath(dir, path));
-    struct statx x;
-    if (!CachedStatus(dir, "", AT_EMPTY_PATH, x)) return true;
-    const dev_t dev = makedev(x.stx_dev_major, x.stx_dev_minor);
-    if (std::find(t.Devices.begin(), t.Devices.end(), dev) != t.Devices.end()) return true;
+    const Folder* folder = FolderOf(dir, t);
+    if (folder == nullptr || folder->OnMount) return true;
     if (first.empty()) return false;
     return std::any_of(t.InFolders.begin(), t.InFolders.end(), [&](const MountPointIn& m) {
-      return m.Dev == dev && m.Ino == x.stx_ino && m.Name == first;
+      return m.Dev == folder->Dev && m.Ino == folder->Ino && m.Name == first;
     });
   }
 
  private:
+  // What was told of the open folder a thread asked of last: a listing's
+  // status queries all name the same folder, and asking the kernel each
+  // time would cost a listing of the own disk a tenth of its time. Good
+  // until one of our descriptors closes (so the number may stand for
+  // another folder) or the table changes.
+  struct Folder {
+    int Fd = -1;
+    std::uint64_t Closed = 0;
+    const Table* Of = nullptr;
+    dev_t Dev = 0;
+    ino_t Ino = 0;
+    bool OnMount = false;
+  };
+
+  static const Folder* FolderOf(int dir, const Table& t) {
+    thread_local Folder known;
+    const std::uint64_t closed = closed_descriptors.load(std::memory_order_acquire);
+    if (known.Fd == dir && known.Closed == closed && known.Of == &t) return &known;
+    struct statx x;
+    if (!CachedStatus(dir, x)) return nullptr;
+    known.Fd = dir;
+    known.Closed = closed;
+    known.Of = &t;
+    known.Dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    known.Ino = x.stx_ino;
+    known.OnMount = std::find(t.Devices.begin(), t.Devices.end(), known.Dev) != t.Devices.end();
+    return &known;
+  }
+
   void Recheck() {
     std::call_once(first_, [this] {
       Read();
@@ -173,6 +220,8 @@ class Mounts {
 };
 
 }  // namespace
+
+void ClosingDescriptor() { closed_descriptors.fetch_add(1, std::memory_order_release); }
 
 bool OnUserSpaceMount(int dir, const char* path) {
   // Never destroyed: threads left behind may still ask as the process ends.

@@ -13,4 +13,8 @@ namespace dv {
 // user-space file system. False at once while none is mounted.
 bool OnUserSpaceMount(int dir, const char* path);
 
+// Told before a descriptor of ours closes: its number may name another
+// folder next, so what was told of it is asked again.
+void ClosingDescriptor();
+
 }  // namespace dv
