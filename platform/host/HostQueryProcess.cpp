@@ -76,6 +76,14 @@ int AttachedFd(msghdr& msg) {
   dup2(null, 2);
   dup2(kept, kHelperSocket);
   close_range(kHelperSocket + 1, ~0U, 0);
+  // The parent's handlers are not for this process; a signal does to it
+  // what it does by default.
+  struct sigaction plain {};
+  plain.sa_handler = SIG_DFL;
+  for (int signal = 1; signal < NSIG; ++signal) sigaction(signal, &plain, nullptr);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
 
   const pid_t self = getpid();
   if (send(kHelperSocket, &self, sizeof self, MSG_NOSIGNAL) != sizeof self) _exit(1);
