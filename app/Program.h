@@ -13,7 +13,12 @@ namespace dv {
 // default application; raises Exception with a message for a person on failure.
 using DocumentOpener = std::function<void(const std::string& path)>;
 
-// With an opener, a double click on a file row of the list opens that file.
-int RunDirview(DocumentOpener open = {});
+// A path in the platform's form as the system writes it, for other programs
+// (the clipboard's "Copy path"); empty when it has no such form.
+using NativePath = std::function<std::string(const std::string& path)>;
+
+// With an opener, a double click on a file row of the list opens that file;
+// with native, "Copy path" copies the system's own form of the path.
+int RunDirview(DocumentOpener open = {}, NativePath native = {});
 
 }  // namespace dv

@@ -42,7 +42,8 @@ inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready
   HostFolderWatcher watcher(fs);
   ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   if (ready) ready();
-  return RunDirview([&fs](const std::string& path) { OpenWithDesktop(fs.ToHostPath(path)); });
+  return RunDirview([&fs](const std::string& path) { OpenWithDesktop(fs.ToHostPath(path)); },
+                    [&fs](const std::string& path) { return fs.ToHostPath(path); });
 }
 
 }  // namespace dv

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/controls/Drag.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtKeys.h"
@@ -135,6 +136,18 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
             ToDrag(global,
                    [](TControl* target, TPoint p) { DragPointerReleased(target, p.X, p.Y); });
           });
+        return true;
+      }
+      // The side buttons go back and forward, as the browser keys do.
+      if (mouse.button() == Qt::BackButton || mouse.button() == Qt::ForwardButton) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+          const std::uint16_t vk =
+              mouse.button() == Qt::BackButton ? VK_BROWSER_BACK : VK_BROWSER_FORWARD;
+          Post(watched, [&control, vk] {
+            std::uint16_t key = vk;
+            control.UserKeyDown(key, 0);
+          });
+        }
         return true;
       }
       const TMouseButton button = MouseButtonOf(mouse.button());
