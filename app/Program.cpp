@@ -45,11 +45,17 @@ void OpenFileRows(TFileListView& list, const DocumentOpener& open) {
 }
 
 // The right-click menu of both views: Open, Copy path, Refresh, each for the
-// view it was opened over (the list's focused row, the tree's selected node).
-void AddViewMenu(TForm1& form, const DocumentOpener& open, const NativePath& native) {
+// view it was opened over (the list's focused row; the tree's node under the
+// pointer, which the right-click leaves unchosen, or its selected node).
+void AddViewMenu(TForm1& form, const DocumentOpener& open, const PathForms& forms) {
   TPopupMenu& menu = MakeComponent<TPopupMenu>(form);
   TFileListView& list = *form.FileListView1;
   TDirTree& tree = *form.DirTree1;
+  const auto tree_node = [&menu, &tree] {
+    const TPoint at = menu.PopupPoint();
+    TTreeNode* node = tree.GetNodeAt(at.X, at.Y);
+    return node != nullptr ? node : tree.Selected();
+  };
   const auto add = [&](const char* caption, std::function<void(bool over_list)> act) {
     TMenuItem& item = MakeComponent<TMenuItem>(form);
     item.SetCaption(caption);
@@ -58,23 +64,21 @@ void AddViewMenu(TForm1& form, const DocumentOpener& open, const NativePath& nat
     };
     menu.Items().Add(&item);
   };
-  add("&Open", [&list, &tree, open](bool over_list) {
+  add("&Open", [&list, tree_node, open](bool over_list) {
     if (!over_list) {
-      if (TTreeNode* node = tree.Selected()) node->Expand();
+      if (TTreeNode* node = tree_node()) node->Expand();
       return;
     }
     if (!OpenFocusedFile(list, open)) list.NavigationKey(VK_RETURN);
   });
-  add("&Copy path", [&list, &tree, native](bool over_list) {
-    std::string path = DirPathOf(tree.Selected());
+  add("&Copy path", [&list, tree_node, forms](bool over_list) {
+    std::string path = over_list ? std::string() : DirPathOf(tree_node());
     if (over_list) {
       const TListItem* row = list.ItemFocused();
       path = row != nullptr ? JoinPath(list.CurrentDir(), ShownName(row->Caption()))
                             : list.CurrentDir();
     }
-    if (path.empty()) return;
-    const std::string native_path = native ? native(path) : path;
-    Front().SetClipboardPath(native_path.empty() ? path : native_path);
+    if (!path.empty()) Front().SetClipboardPath(forms.Shown(path));
   });
   add("&Refresh", [&list, &tree](bool over_list) {
     if (over_list)
@@ -125,8 +129,8 @@ void AddFolderHistory(TForm1& form) {
 
 }  // namespace
 
-int RunDirview(DocumentOpener open, NativePath native) {
-  return RunApplication([&open, &native](TApplication& app) {
+int RunDirview(DocumentOpener open, PathForms forms) {
+  return RunApplication([&open, &forms](TApplication& app) {
     TForm1& form = app.CreateForm<TForm1>();
     // The program keeps its views true to the disk, opens files and has a
     // menu on both views; the stored form leaves the components as they are.
@@ -134,8 +138,9 @@ int RunDirview(DocumentOpener open, NativePath native) {
     form.FileListView1->SetWatchChanges(true);
     form.FileListView1->SetKeepSortOrder(true);
     if (open) OpenFileRows(*form.FileListView1, open);
-    AddViewMenu(form, open, native);
+    AddViewMenu(form, open, forms);
     AddFolderHistory(form);
+    AddPathBox(form, forms);
   });
 }
 

@@ -7,18 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "app/PathBox.h"
+
 namespace dv {
 
 // Opens a file (a full path in the platform's form) with the desktop's
 // default application; raises Exception with a message for a person on failure.
 using DocumentOpener = std::function<void(const std::string& path)>;
 
-// A path in the platform's form as the system writes it, for other programs
-// (the clipboard's "Copy path"); empty when it has no such form.
-using NativePath = std::function<std::string(const std::string& path)>;
-
 // With an opener, a double click on a file row of the list opens that file;
-// with native, "Copy path" copies the system's own form of the path.
-int RunDirview(DocumentOpener open = {}, NativePath native = {});
+// with the system's path forms, "Copy path" copies and the path box shows and
+// takes paths as the system writes them.
+int RunDirview(DocumentOpener open = {}, PathForms forms = {});
 
 }  // namespace dv

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "platform/controls/Drag.h"
+#include "platform/controls/TreeView.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
@@ -151,10 +152,13 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
         return true;
       }
       const TMouseButton button = MouseButtonOf(mouse.button());
-      if (event->type() == QEvent::MouseButtonPress || twice)
+      if (event->type() == QEvent::MouseButtonPress || twice) {
         Post(watched,
              [&control, button, shift, at] { control.UserMouseDown(button, shift, at.X, at.Y); });
-      else if (event->type() == QEvent::MouseButtonRelease)
+        // A right-click on a tree opens the menu of the node under the
+        // pointer without choosing that node: the view never sees it.
+        if (button == mbRight && dynamic_cast<TCustomTreeView*>(&control) != nullptr) return true;
+      } else if (event->type() == QEvent::MouseButtonRelease)
         Post(watched, [&control, button, shift, at] {
           control.UserMouseUp(button, shift, at.X, at.Y);
           ShowDragCursor();

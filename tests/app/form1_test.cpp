@@ -286,7 +286,7 @@ TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
       if (c == '\\') c = '/';
     return out;
   };
-  EXPECT_EQ(RunDirview({}, native), 0);
+  EXPECT_EQ(RunDirview({}, PathForms{native, {}}), 0);
   EXPECT_EQ(copied, (std::vector<std::string>{"/TOOLS", "/"}));
 }
 
