@@ -102,17 +102,42 @@ void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
 }
 
 bool TFileListView::NavigationKey(std::uint16_t key) {
+  const std::string before = current_dir_;
+  bool used = false;
   switch (key) {
     case VK_F5:
       Refresh();
       return true;
     case VK_RETURN:
-      return OpenFocusedFolder();
+      used = OpenFocusedFolder();
+      break;
     case VK_BACK:
-      return GoToParent();
+      used = GoToParent();
+      break;
     default:
       return false;
   }
+  if (used) KeepPlaceAfterMove(before);
+  return used;
+}
+
+void TFileListView::KeepPlaceAfterMove(const std::string& before) {
+  if (ItemFocused() != nullptr || Items().Count() == 0 || before == current_dir_) return;
+  // Up from a folder: the row of the folder come from; down: the first row.
+  TListItem* place = Items().Item(0);
+  std::string here = current_dir_;
+  if (here.empty() || here.back() != '\\') here += '\\';
+  if (before.size() > here.size() && CompareText(before.substr(0, here.size()), here) == 0) {
+    const std::string rest = before.substr(here.size());
+    const std::string child = rest.substr(0, rest.find('\\'));
+    for (int i = 0; i < Items().Count(); ++i)
+      if (TListItem* row = Items().Item(i); CompareText(BareName(row->Caption()), child) == 0) {
+        place = row;
+        break;
+      }
+  }
+  PlaceFocus(place);
+  place->MakeVisible(false);
 }
 
 bool TFileListView::GoToParent() {

@@ -121,6 +121,7 @@ TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
   SetReadOnly(true);
   SetSortType(stText);
   SetShowColumnHeaders(true);
+  SetAccessibleName("Files");
   large_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX);
   SetLargeImages(large_image_list_);
   small_image_list_ = &SystemImageList(*this, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);

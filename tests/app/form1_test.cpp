@@ -172,6 +172,8 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
   const auto list_of = [](TForm& form) { return static_cast<TForm1&>(form).FileListView1; };
   const auto click_on = [list_of](TForm& form, const std::string& caption) {
     TFileListView* list = list_of(form);
+    // A double click lands on the row named, or on none.
+    list->SetItemFocused(nullptr);
     for (int i = 0; i < list->Items().Count(); ++i)
       if (list->Items()[i]->Caption() == caption) list->SetItemFocused(list->Items()[i]);
     list->DoubleClick();
