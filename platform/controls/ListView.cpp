@@ -246,6 +246,16 @@ void TCustomListView::ClickColumn(int index) {
   ColClick(columns_.Item(index));
 }
 
+void TCustomListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const int column = Key - '1';
+  if (Shift == ssCtrl && column >= 0 && column < 9 && column_click_ && column < columns_.Count()) {
+    Key = 0;
+    ClickColumn(column);
+    return;
+  }
+  TWinControl::ControlKeyDown(Key, Shift);
+}
+
 void TCustomListView::DoubleClick() { DblClick(); }
 
 // Icon layout is a window style: a change re-creates the window.

@@ -505,6 +505,9 @@ class TCustomListView : public TWinControl {
   TLVEditedEvent OnEdited;
 
  protected:
+  // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting
+  // from the keyboard.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
   // A row is about to change (change: TItemChange bits): asks OnChanging.
   virtual bool CanChange(TListItem* Item, int Change);
   // Fires OnEditing; the result allows the edit.

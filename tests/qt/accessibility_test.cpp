@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QHeaderView>
 #include <QTimer>
 #include <chrono>
 #include <string>
@@ -256,6 +257,58 @@ TEST_F(AccessibilityTest, ACutShortListingIsToldAndItsProgressAtMostOnceASecond)
   EXPECT_EQ(Str(said.back().Description), note);
   EXPECT_EQ(Str(said.front().Description).rfind("Reading the folder: ", 0), 0u);
   for (std::size_t i = 1; i < said.size(); ++i) EXPECT_GE(said[i].At - said[i - 1].At, 950);
+}
+
+// Ctrl+2 is a click on the Size header: the same turns, orders and
+// notifications, whichever of the two comes; the header tells the sort.
+TEST_F(AccessibilityTest, SortingByTheKeyboardIsAClickOnThatHeader) {
+  StartInList();
+  QTreeView* view = ListWindow().View();
+  QHeaderView* header = view->header();
+  std::vector<std::string> clicks;
+  List().OnColumnClick = [&](TObject*, TListColumn* column) {
+    clicks.push_back(std::to_string(column->Index()));
+  };
+  const auto click_size = [&] {
+    Click(header->viewport(),
+          QPoint(header->sectionViewportPosition(1) + header->sectionSize(1) / 2,
+                 header->height() / 2));
+  };
+  const auto ctrl = [&](int key) { SendKey(view, key, Qt::ControlModifier); };
+  const auto size_state = [&] {
+    return Str(ListInterface()->child(1)->text(QAccessible::Description));
+  };
+
+  ctrl(Qt::Key_2);
+  const Texts ascending = ShownCaptions();
+  EXPECT_EQ(ascending, ControlCaptions());
+  EXPECT_EQ(size_state(), "sorted ascending");
+  EXPECT_EQ(Str(ListInterface()->child(0)->text(QAccessible::Description)), "");
+  EXPECT_EQ(header->sortIndicatorSection(), 1);
+  EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
+  click_size();
+  const Texts descending = ShownCaptions();
+  EXPECT_NE(descending, ascending);
+  EXPECT_EQ(size_state(), "sorted descending");
+  events.Clear();
+  ctrl(Qt::Key_2);
+  EXPECT_EQ(ShownCaptions(), ascending);
+  EXPECT_EQ(size_state(), "sorted ascending");
+  bool told = false;
+  for (const SentEvent& e : events.Of(QAccessible::DescriptionChanged))
+    told = told || (e.Object == view && e.Child == 1 && Str(e.Description) == "sorted ascending");
+  EXPECT_TRUE(told);
+  click_size();
+  EXPECT_EQ(ShownCaptions(), descending);
+  // Ctrl+5 clicks "Attr", which sorts nothing, as its header does.
+  ctrl(Qt::Key_5);
+  EXPECT_EQ(ShownCaptions(), descending);
+  ctrl(Qt::Key_1);
+  EXPECT_EQ(size_state(), "");
+  EXPECT_EQ(Str(ListInterface()->child(0)->text(QAccessible::Description)), "sorted descending");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"1", "1", "1", "1", "4", "0"}));
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  EXPECT_TRUE(dialogs_.empty());
 }
 
 }  // namespace
