@@ -258,10 +258,9 @@ QAccessibleInterface* TableInterface::child(int index) const {
 }
 
 int TableInterface::indexOfChild(const QAccessibleInterface* child) const {
-  if (child == nullptr) return -1;
-  for (const auto& [index, id] : cells_)
-    if (QAccessible::accessibleInterface(id) == child) return index;
-  return -1;
+  const auto* cell = dynamic_cast<const CellInterface*>(child);
+  if (cell == nullptr || cell->parent() != this || !cell->isValid()) return -1;
+  return (cell->rowIndex() + 1) * columnCount() + cell->columnIndex();
 }
 
 QAccessibleInterface* TableInterface::childAt(int x, int y) const {
