@@ -37,7 +37,11 @@ fi
 "$launcher" --launch-immediately &
 launcher_pid=$!
 # Qt's bridge talks to the bus only while a screen reader is said to run.
-QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$app" &
+# Under the address sanitizer: the X keyboard library copies its names with
+# strndup from buffers longer than the name, which the strict string check
+# takes for an overflow.
+ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0" \
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_QPA_PLATFORM=xcb "$app" &
 app_pid=$!
 "$python" "$here/read_window.py"
 result=$?
