@@ -99,8 +99,9 @@ class TDirTree : public TCustomTreeView {
   // node in its sorted place, and the nodes that stay keep their own children
   // and expansion. The expand mark follows what was found.
   void RefreshSubDirs(TTreeNode* node);
-  // Takes the selected node's path as Directory and fires the notifications.
-  void DirChanged();
+  // Takes the selected node's path as Directory and fires the notifications;
+  // a descendant may tell others after them.
+  virtual void DirChanged();
 
   void Change(TTreeNode* node) override;
   void DoExpanded(TTreeNode* node) override;

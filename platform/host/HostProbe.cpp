@@ -11,6 +11,7 @@
 
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostDirReader.h"
+#include "platform/host/HostQueries.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
 
@@ -37,8 +38,8 @@ ProbeAnswer Probe(const std::string& host, std::uint32_t exclude) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
       // A link or an unlisted type: its status tells (a dangling link is a file).
       struct stat st;
-      if (fstatat(reader.Fd(), name, &st, 0) != 0 &&
-          fstatat(reader.Fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+      if (QueryStatAt(reader.Fd(), name, &st, 0) != 0 &&
+          QueryStatAt(reader.Fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
         continue;
       attributes = AttributesOf({name, length}, st);
     }
