@@ -72,7 +72,9 @@ void TFileListView::Refresh() {
 
   UpdateFileList();
 
-  if (column != 0 || !ascending) SortColumn(column, ascending);
+  if ((column != 0 || !ascending) &&
+      (column != last_sort_column_ || ascending != last_sort_ascending_))
+    SortColumn(column, ascending);
   TListItem* focus = nullptr;
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
@@ -95,6 +97,12 @@ void TFileListView::Refresh() {
 
 void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
   if (Shift == 0 && NavigationKey(Key)) {
+    Key = 0;
+    return;
+  }
+  // Alt+Up goes to the parent folder too, as Backspace does.
+  if (Shift == ssAlt && Key == VK_UP) {
+    GoToParent();
     Key = 0;
     return;
   }
@@ -122,27 +130,17 @@ bool TFileListView::NavigationKey(std::uint16_t key) {
 }
 
 void TFileListView::KeepPlaceAfterMove(const std::string& before) {
+  // A move up has already chosen the folder come from.
   if (ItemFocused() != nullptr || Items().Count() == 0 || before == current_dir_) return;
-  // Up from a folder: the row of the folder come from; down: the first row.
-  TListItem* place = Items().Item(0);
-  std::string here = current_dir_;
-  if (here.empty() || here.back() != '\\') here += '\\';
-  if (before.size() > here.size() && CompareText(before.substr(0, here.size()), here) == 0) {
-    const std::string rest = before.substr(here.size());
-    const std::string child = rest.substr(0, rest.find('\\'));
-    for (int i = 0; i < Items().Count(); ++i)
-      if (TListItem* row = Items().Item(i); CompareText(BareName(row->Caption()), child) == 0) {
-        place = row;
-        break;
-      }
-  }
-  PlaceFocus(place);
-  place->MakeVisible(false);
+  TListItem* first = Items().Item(0);
+  PlaceFocus(first);
+  first->MakeVisible(false);
 }
 
 bool TFileListView::GoToParent() {
   const std::string parent = ParentFolder(current_dir_);
   if (parent.empty()) return false;
+  const std::string came_from = current_dir_;
   if (directory_tree_ != nullptr) {
     directory_tree_->SetDirectory(parent);
     // A parent the tree cannot enter (closed to this user) is still reached
@@ -152,16 +150,36 @@ bool TFileListView::GoToParent() {
   } else {
     ChangeDirectory(parent);
   }
+  if (CompareText(current_dir_, parent) == 0) RevealFolderRow(came_from);
   return true;
+}
+
+void TFileListView::RevealFolderRow(const std::string& folder) {
+  const std::string::size_type slash = folder.find_last_of('\\');
+  if (slash == std::string::npos || slash + 1 >= folder.size()) return;
+  const std::string_view name = std::string_view(folder).substr(slash + 1);
+  TListItem* found = nullptr;
+  for (int i = 0; i < Items().Count() && found == nullptr; ++i) {
+    TListItem* row = Items().Item(i);
+    if (IsFolderRow(*row) && BareName(row->Caption()) == name) found = row;
+  }
+  if (found == nullptr) return;
+  ClearSelection();
+  found->SetSelected(true);
+  found->SetFocused(true);
+  found->MakeVisible(false);
 }
 
 TListItem* TFileListView::FindTyped(std::string_view text) const {
   if (text.empty()) return nullptr;
+  const auto begins = [&text](std::string_view name) {
+    return name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0;
+  };
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
-    const std::string_view name = BareName(row->Caption());
-    if (name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0)
-      return row;
+    // A file's name is its caption, blanks it begins with included.
+    const std::string_view caption = row->Caption();
+    if (begins(IsFolderRow(*row) ? BareName(caption) : caption)) return row;
   }
   return nullptr;
 }

@@ -176,8 +176,10 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
     // A double click lands on the row named, or on none.
     list->SetItemFocused(nullptr);
     for (int i = 0; i < list->Items().Count(); ++i)
-      if (list->Items()[i]->Caption() == caption) list->SetItemFocused(list->Items()[i]);
-    list->DoubleClick();
+      if (list->Items()[i]->Caption() == caption) {
+        list->SetItemFocused(list->Items()[i]);
+        list->DoubleClick();
+      }
   };
   std::vector<std::string> seen;
   front_.AddStep([&](TForm& form) {
@@ -315,6 +317,33 @@ TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
             (std::vector<std::string>{"0 up", "1 up", "1 down (key used)", "1 up",
                                       "File Name\tCtrl+1", "Size\tCtrl+2 checked", "Type\tCtrl+3",
                                       "Date/Time\tCtrl+4", "0 down", "over the tree: none"}));
+}
+
+// "Copy path" hands other programs the system's own form of the path when
+// the program knows one, and the platform's form when it does not.
+TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
+  std::vector<std::string> copied;
+  front_.AddStep([&](TForm& form) {
+    auto& f = static_cast<TForm1&>(form);
+    TFileListView& list = *f.FileListView1;
+    for (int i = 0; i < list.Items().Count(); ++i)
+      if (list.Items()[i]->Caption() == " TOOLS") list.SetItemFocused(list.Items()[i]);
+    front_.ChooseNext("Copy path");
+    list.UserContextMenu(5, 5);
+    copied.push_back(front_.ClipboardText());
+    front_.ChooseNext("Copy path");
+    f.DirTree1->UserContextMenu(5, 5);
+    copied.push_back(front_.ClipboardText());
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  const auto native = [](const std::string& path) {
+    std::string out = path.substr(2);
+    for (char& c : out)
+      if (c == '\\') c = '/';
+    return out;
+  };
+  EXPECT_EQ(RunDirview({}, PathForms{native, {}}), 0);
+  EXPECT_EQ(copied, (std::vector<std::string>{"/TOOLS", "/"}));
 }
 
 }  // namespace

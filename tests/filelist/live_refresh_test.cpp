@@ -196,9 +196,10 @@ TEST_F(LiveRefresh, EnterOpensTheFocusedFolderBackspaceGoesUp) {
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
 }
 
-// A move by a key leaves a place to go on from: the first row after Enter,
-// the folder come from after Backspace or Enter on "..". The list's and the
-// tree's notifications are those of the move alone.
+// A move by a key leaves a place to go on from: the first row after Enter
+// into a folder, kept without a notification of its own (the tree's and the
+// list's are those of the move alone); the folder come from, chosen, after
+// Backspace or Enter on "..".
 TEST_F(LiveRefresh, AMoveByAKeyKeepsAPlaceInTheFolderReached) {
   LinkTree();
   tree->LocatePath("C:\\DATA", true);
@@ -227,13 +228,15 @@ TEST_F(LiveRefresh, AMoveByAKeyKeepsAPlaceInTheFolderReached) {
     EXPECT_EQ(list->CurrentDir(), step.reached);
     ASSERT_NE(list->ItemFocused(), nullptr);
     EXPECT_EQ(list->ItemFocused()->Caption(), step.place);
-    EXPECT_EQ(list->SelCount(), 0);
-    // One report of the folder reached and the listing's own change; the
-    // place is kept without a change of its own.
     EXPECT_EQ(reports, Strings{TreeSelection()});
+    EXPECT_EQ(Scrolled().back(), list->ItemFocused());
+    if (std::string(step.place) != " .") {
+      EXPECT_TRUE(list->ItemFocused()->Selected());
+      continue;
+    }
+    EXPECT_EQ(list->SelCount(), 0);
     EXPECT_EQ(changes.size(), 1u);
     EXPECT_TRUE(state_changes.empty());
-    EXPECT_EQ(Scrolled().back(), list->ItemFocused());
   }
 
   // A key that moves nowhere leaves the focus where it was.
