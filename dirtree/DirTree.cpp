@@ -95,6 +95,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
   SetReadOnly(true);
+  SetAccessibleName("Folders");
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;

@@ -134,6 +134,10 @@ class TControl : public TComponent {
   void SetHint(const std::string& value);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool value);
+  // What assistive technology calls the control ("Folders"); empty leaves
+  // the naming to the front end.
+  const std::string& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(const std::string& value);
   bool ParentShowHint() const { return parent_show_hint_; }
   void SetParentShowHint(bool value);
 
@@ -230,6 +234,7 @@ class TControl : public TComponent {
   bool parent_font_ = true;
   bool taking_parent_font_ = false;
   std::string hint_;
+  std::string accessible_name_;
   bool show_hint_ = false;
   bool parent_show_hint_ = true;
   TPopupMenu* popup_menu_ = nullptr;

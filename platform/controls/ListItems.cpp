@@ -413,11 +413,11 @@ void TListItems::SetRowSelected(TListItem& row, bool value) {
   owner_->Change(&row, ctState);
 }
 
-void TListItems::SetRowFocused(TListItem& row, bool value) {
-  if (row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
+void TListItems::SetRowFocused(TListItem& row, bool value, bool reported) {
+  if (reported && row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
   if (row.index_ < 0) return;
   if (value) {
-    if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false);
+    if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false, reported);
     row.flags_ |= TListItem::kFocused;
     focused_ = &row;
   } else {
@@ -425,7 +425,7 @@ void TListItems::SetRowFocused(TListItem& row, bool value) {
     if (focused_ == &row) focused_ = nullptr;
   }
   owner_->Notify(WindowChange::FocusChanged, &row, row.index_, 1);
-  owner_->Change(&row, ctState);
+  if (reported) owner_->Change(&row, ctState);
 }
 
 // --- order -------------------------------------------------------------------

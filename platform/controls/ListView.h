@@ -244,7 +244,9 @@ class TListItems {
   // change owes a sort.
   void RowChanged(TListItem& row, int change, bool sort_trigger);
   void SetRowSelected(TListItem& row, bool value);
-  void SetRowFocused(TListItem& row, bool value);
+  // reported: asks OnChanging and fires OnChange, as every change of the
+  // focus by a person or a program does.
+  void SetRowFocused(TListItem& row, bool value, bool reported = true);
   // Tells the window of a change of the rows, or marks it for the one
   // ItemsReset at the end of the update.
   void Report(WindowChange change, const TListItem* row, int index, int count);
@@ -433,6 +435,10 @@ class TCustomListView : public TWinControl {
   // The row with the focus, or null.
   TListItem* ItemFocused() const { return items_.focused_; }
   void SetItemFocused(TListItem* item);
+  // Gives item the focus as the list's own keeping of a person's place (the
+  // row a person came from, after a move into another folder): the window
+  // shows it, and neither OnChanging nor OnChange hears of it.
+  void PlaceFocus(TListItem* item);
 
   // The first row in display order, from StartIndex (Inclusive) or the row
   // after it, whose caption equals Value, or begins with it when Partial,
@@ -454,6 +460,10 @@ class TCustomListView : public TWinControl {
   // begins with text (letter case ignored), or null. The name is the
   // caption; a derived list may show names otherwise.
   virtual TListItem* FindTyped(std::string_view text) const;
+  // A cell's text as assistive technology reads it: the caption (column 0)
+  // or the sub-item column - 1, without the blanks that pad it; a derived
+  // list may say what kind of row it is instead.
+  virtual std::string SpokenText(const TListItem& item, int column) const;
   // Type-ahead from the window: the row found is focused, selected and
   // shown; false when none is.
   bool TypeAhead(std::string_view text);
@@ -495,6 +505,9 @@ class TCustomListView : public TWinControl {
   TLVEditedEvent OnEdited;
 
  protected:
+  // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting
+  // from the keyboard.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
   // A row is about to change (change: TItemChange bits): asks OnChanging.
   virtual bool CanChange(TListItem* Item, int Change);
   // Fires OnEditing; the result allows the edit.

@@ -138,6 +138,11 @@ QVariant QtListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return static_cast<int>(AlignmentOf(column));
+    case Qt::AccessibleTextRole: {
+      const TListItem* row = RowAt(index.row());
+      if (row == nullptr) return {};
+      return ToQString(list_->SpokenText(*row, column));
+    }
     default:
       return {};
   }
@@ -152,6 +157,13 @@ QVariant QtListModel::headerData(int section, Qt::Orientation orientation, int r
       return ToQString(list_->Columns().Item(section)->Caption());
     case Qt::TextAlignmentRole:
       return static_cast<int>(AlignmentOf(section));
+    case Qt::AccessibleTextRole:
+      return ToQString(list_->Columns().Item(section)->Caption()).trimmed();
+    case Qt::AccessibleDescriptionRole:
+      // What the sort indicator shows.
+      if (section != list_->SortIndicatorColumn()) return QString();
+      return list_->SortIndicatorDescending() ? QStringLiteral("sorted descending")
+                                              : QStringLiteral("sorted ascending");
     default:
       return {};
   }

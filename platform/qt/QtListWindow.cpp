@@ -1,5 +1,6 @@
 #include "platform/qt/QtListWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -23,6 +24,9 @@ namespace {
 // platform; the row under the mouse has become the focused one by then.
 class ListWidget final : public QTreeView {
  public:
+  // Before anything asks Qt's accessibility about the view.
+  ListWidget() { MarkAsTable(*this); }
+
   std::function<void()> DoubleClicked;
   // The letters typed in a row, for the control's type-ahead.
   std::function<void(const QString&)> Typed;
@@ -48,6 +52,17 @@ class ListWidget final : public QTreeView {
     typing_.start();
     typed_ += search;
     Typed(typed_);
+  }
+
+  // Only the view that has the keyboard focus tells assistive technology
+  // that its current row has it.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus()) {
+      QTreeView::currentChanged(current, previous);
+      return;
+    }
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();  // the focus frame spans the row
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -81,6 +96,7 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->header()->setSectionsMovable(false);
   view->header()->setHighlightSections(false);
   view->setModel(model_.get());
+  announcer_ = std::make_unique<QtAnnouncer>(*view);
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
     PostChoice(View(), [this] { list_.DoubleClick(); });
@@ -118,6 +134,7 @@ QtListWindow::~QtListWindow() {
 QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget()); }
 
 void QtListWindow::Detach() {
+  announcer_.reset();
   delete note_.data();
   for (const auto& c : connections_) QObject::disconnect(c);
   connections_.clear();
@@ -235,12 +252,35 @@ void QtListWindow::SyncSettings() {
   if (sorted >= 0)
     view->header()->setSortIndicator(
         sorted, list_.SortIndicatorDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (sorted != shown_sort_column_ || list_.SortIndicatorDescending() != shown_sort_descending_) {
+    const int before = shown_sort_column_;
+    shown_sort_column_ = sorted;
+    shown_sort_descending_ = list_.SortIndicatorDescending();
+    if (before >= 0 && before != sorted) AnnounceSortState(before);
+    if (sorted >= 0) AnnounceSortState(sorted);
+  }
   auto* widget = static_cast<ListWidget*>(view);
   const QString empty = ToQString(list_.EmptyText());
   if (widget->EmptyText != empty) {
     widget->EmptyText = empty;
     view->viewport()->update();
   }
+  DescribeState();
+}
+
+void QtListWindow::DescribeState() {
+  if (announcer_ == nullptr) return;
+  QStringList parts;
+  for (const std::string* text : {&list_.EmptyText(), &list_.Note()})
+    if (!text->empty()) parts.push_back(ToQString(*text));
+  announcer_->SetText(parts.join(QLatin1Char('\n')));
+}
+
+void QtListWindow::AnnounceSortState(int column) {
+  if (!QAccessible::isActive() || column >= model_->columnCount(QModelIndex())) return;
+  QAccessibleEvent event(View(), QAccessible::DescriptionChanged);
+  event.setChild(column);  // the header row comes first
+  QAccessible::updateAccessibility(&event);
 }
 
 void QtListWindow::ScrollTo(int index, bool to_top) {
@@ -367,6 +407,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
 }
 
 void QtListWindow::ShowNote() {
+  DescribeState();
   const QString text = ToQString(list_.Note());
   if (text.isEmpty()) {
     if (note_ != nullptr) note_->hide();

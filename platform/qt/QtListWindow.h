@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/controls/ListView.h"
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtListModel.h"
 #include "platform/qt/QtWindow.h"
 
@@ -47,6 +48,11 @@ class QtListWindow final : public QtWindow {
   // view, so that it shows while the view holds its repaints.
   void ShowNote();
   void PlaceNote();
+  // What the list says without rows to read: why it is empty, how far a
+  // listing has got; the view's accessible description, told as it changes.
+  void DescribeState();
+  // Tells assistive technology that a header's sort state changed.
+  void AnnounceSortState(int column);
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -58,6 +64,9 @@ class QtListWindow final : public QtWindow {
   bool scroll_owed_to_top_ = false;
   int held_ = 0;
   QPointer<QLabel> note_;
+  std::unique_ptr<QtAnnouncer> announcer_;
+  int shown_sort_column_ = -1;
+  bool shown_sort_descending_ = false;
 };
 
 }  // namespace dv

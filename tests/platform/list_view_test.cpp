@@ -405,6 +405,39 @@ TEST_F(ListViewTest, AColumnClickRunsColClickThenOnColumnClick) {
   EXPECT_EQ(list.hooks.size(), 1u);
 }
 
+// Ctrl and a digit click that column's header, after the key handlers; a
+// key for no column, or while header clicks are off, is left to others.
+TEST_F(ListViewTest, CtrlAndADigitClickThatColumnsHeader) {
+  for (int i = 0; i < 3; ++i) list.Columns().Add();
+  std::vector<std::string> seen;
+  list.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    seen.push_back("key " + std::to_string(key));
+  };
+  list.OnColumnClick = [&](TObject*, TListColumn* column) {
+    seen.push_back("click " + std::to_string(column->Index()));
+  };
+  struct Case {
+    std::uint16_t key;
+    TShiftState shift;
+    bool used;
+  };
+  for (const Case& c : {Case{'1', ssCtrl, true}, Case{'3', ssCtrl, true}, Case{'4', ssCtrl, false},
+                        Case{'0', ssCtrl, false}, Case{'2', 0, false},
+                        Case{'2', ssCtrl | ssShift, false}, Case{'2', ssAlt, false}}) {
+    std::uint16_t key = c.key;
+    list.UserKeyDown(key, c.shift);
+    EXPECT_EQ(key == 0, c.used) << c.key << " " << c.shift;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"key 49", "click 0", "key 51", "click 2", "key 52",
+                                            "key 48", "key 50", "key 50", "key 50"}));
+  EXPECT_EQ(list.hooks, (std::vector<std::string>{"ColClick 0", "ColClick 2"}));
+  list.SetColumnClick(false);
+  std::uint16_t key = '1';
+  list.UserKeyDown(key, ssCtrl);
+  EXPECT_EQ(key, '1');
+  EXPECT_EQ(list.hooks.size(), 2u);
+}
+
 TEST_F(ListViewTest, ADoubleClickRunsDblClickThenOnDblClick) {
   list.DoubleClick();  // unassigned: only the hook
   int clicks = 0;
