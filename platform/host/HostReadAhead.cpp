@@ -54,11 +54,15 @@ int StatusOf(int dir, const char* name, int flags, struct stat& st) {
 }
 
 // Links are followed; a dangling link is described by itself (as the
-// serial search does).
-int FollowedStatus(int dir, const char* name, struct stat& st) {
-  const int error = StatusOf(dir, name, 0, st);
-  if (error == 0) return 0;
-  return StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, st) == 0 ? error : -1;
+// serial search does). Only an entry that went has no status quietly.
+void AskStatus(int dir, AheadEntry& entry) {
+  const char* name = entry.Name.c_str();
+  entry.FollowError = StatusOf(dir, name, 0, entry.Status);
+  if (entry.FollowError == 0) return;
+  const int own = StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, entry.Status);
+  if (own == 0) return;
+  entry.FollowError = -1;
+  if (own != ENOENT) entry.StatusError = own;
 }
 
 struct Batch {
@@ -168,8 +172,7 @@ struct HostReadAhead::State {
         if (to == batch->Entries.size()) --Unclaimed;
       }
       for (std::size_t i = from; i < to; ++i) {
-        AheadEntry& entry = batch->Entries[i];
-        entry.FollowError = FollowedStatus(Fd(), entry.Name.c_str(), entry.Status);
+        AskStatus(Fd(), batch->Entries[i]);
         batch->Done[i].store(true, std::memory_order_release);
       }
       const std::lock_guard lock(Mutex);
@@ -202,6 +205,10 @@ HostReadAhead::~HostReadAhead() {
 }
 
 const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
+  if (failed_ != 0) {
+    error = failed_;
+    return nullptr;
+  }
   State& s = *state_;
   std::unique_lock lock(s.Mutex);
   // The entry the last call gave is done with.
@@ -226,8 +233,16 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
     error = s.ReadError != 0 ? ErrorFromErrno(s.ReadError) : ERROR_NO_MORE_FILES;
     return nullptr;
   }
+  const AheadEntry& entry = s.Batches.front()->Entries[consumed_++];
+  if (entry.StatusError != 0) {
+    // The rest would be asked in vain.
+    failed_ = error = ErrorFromErrno(entry.StatusError);
+    s.Abandoned = true;
+    s.Changed.notify_all();
+    return nullptr;
+  }
   error = ERROR_SUCCESS;
-  return &s.Batches.front()->Entries[consumed_++];
+  return &entry;
 }
 
 unsigned HostReadAhead::ThreadsFor(int dir) {

@@ -146,6 +146,29 @@ TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
   unsetenv("DIRLIST_TIME_LIMIT");
 }
 
+// The folder closed to us midway: the entries whose status is denied fail
+// the search with the system's reason, never a listing that looks whole.
+TEST(SlowMountTest, AStatusDeniedMidwayFailsTheListing) {
+  SlowMount mount(SlowMountOptions{.Files = 300, .DeniedFrom = 150});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  std::uint32_t error = 0;
+  const auto searched = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\*.*", error);
+  EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+  // The dots and the files before the first denied one, in the folder's order.
+  ASSERT_EQ(searched.size(), 152u);
+  EXPECT_EQ(searched.back().Name, "f0149.txt");
+
+  std::string out, err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{mount.Path()}, std::vector<std::string>{"--tsv", mount.Path()},
+        std::vector<std::string>{"--totals", mount.Path()}}) {
+    EXPECT_EQ(RunDirListIn(args, out, err), 1) << args.front() << "\n" << out;
+    EXPECT_EQ(out, "") << args.front();
+    EXPECT_NE(err.find("File access denied"), std::string::npos) << err;
+  }
+}
+
 // Made first, while the program has no other thread.
 const bool kNamespace = (test::MountNamespaceTrouble(), true);
 

@@ -7,6 +7,8 @@
 //   /dead/gone.txt a folder whose contents never answer while SLOWFS_HANG is set
 //
 // SLOWFS_DELAY_US: the delay of each query in microseconds (default 0).
+// SLOWFS_DENIED_FROM: files from this index on answer their status query
+//   with "permission denied", as if the folder were closed to us midway.
 // Run in the foreground: slow_fs MOUNTPOINT -f [fuse options].
 #define FUSE_USE_VERSION 31
 #include <fuse.h>
@@ -24,6 +26,7 @@ namespace {
 int files = 200;
 useconds_t delay_us = 0;
 bool hang = false;
+int denied_from = -1;
 constexpr time_t kTime = 1577880000;  // 2020-01-01 12:00 UTC
 
 void Wait() {
@@ -70,6 +73,7 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
   if (p == "/dead/gone.txt") return 0;
   const int i = FileIndex(path);
   if (i < 0) return -ENOENT;
+  if (denied_from >= 0 && i >= denied_from) return -EACCES;
   st->st_size = i % 97;
   return 0;
 }
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
   if (const char* d = std::getenv("SLOWFS_DELAY_US"))
     delay_us = static_cast<useconds_t>(std::atol(d));
   hang = std::getenv("SLOWFS_HANG") != nullptr;
+  if (const char* d = std::getenv("SLOWFS_DENIED_FROM")) denied_from = std::atoi(d);
   fuse_operations ops{};
   ops.getattr = GetAttr;
   ops.opendir = OpenDir;
