@@ -30,7 +30,9 @@ namespace {
 constexpr std::size_t kMaxBatchesAhead = 16;
 // How long an ending consumer waits for the threads to leave.
 constexpr std::chrono::milliseconds kLeaveBehindAfter{100};
-// Entries a status thread takes at a time.
+// Entries a status thread takes at a time at most: fewer when there are
+// not that many for each thread, so that a small folder on a slow mount
+// keeps every thread asking.
 constexpr std::size_t kClaim = 16;
 
 bool IsDots(const char* name) {
@@ -83,6 +85,8 @@ struct HostReadAhead::State {
   std::condition_variable Changed;
   std::deque<std::unique_ptr<Batch>> Batches;  // the consumer's first
   std::size_t Unclaimed = 0;                   // batches with entries to claim
+  std::size_t UnclaimedEntries = 0;            // their entries not yet claimed
+  unsigned Threads = 1;                        // asking statuses
   bool NamesDone = false;
   int ReadError = 0;
   bool Abandoned = false;
@@ -141,6 +145,7 @@ struct HostReadAhead::State {
       std::move(found.begin(), found.end(), batch->Entries.begin());
       Batches.push_back(std::move(batch));
       ++Unclaimed;
+      UnclaimedEntries += found.size();
     }
     if (last) NamesDone = true;
     Changed.notify_all();
@@ -167,8 +172,10 @@ struct HostReadAhead::State {
           continue;
         }
         from = batch->Claimed;
-        to = std::min(from + kClaim, batch->Entries.size());
+        const std::size_t share = std::clamp<std::size_t>(UnclaimedEntries / Threads, 1, kClaim);
+        to = std::min(from + share, batch->Entries.size());
         batch->Claimed = to;
+        UnclaimedEntries -= to - from;
         if (to == batch->Entries.size()) --Unclaimed;
       }
       for (std::size_t i = from; i < to; ++i) {
@@ -187,6 +194,7 @@ HostReadAhead::HostReadAhead(UniqueFd dir, std::string pattern, bool dots,
   state_->Pattern = pattern == "*" || pattern == "*.*" ? std::string() : std::move(pattern);
   state_->Dots = dots;
   const unsigned threads = ThreadsFor(dir.Get());
+  state_->Threads = threads;
   state_->Reader.Adopt(std::move(dir));
   state_->Run(&State::ReadNames, state_);
   for (unsigned i = threads; i > 0; --i) state_->Run(&State::AskStatuses, state_);
