@@ -34,7 +34,10 @@ inline const std::string& MountNamespaceTrouble() {
 struct SlowMountOptions {
   int Files = 200;
   int DelayMicroseconds = 0;
-  bool Hang = false;  // /dead never answers
+  bool Hang = false;               // /dead never answers
+  int DeniedFrom = -1;             // files from this index on deny their status
+  int Threads = 0;                 // queries answered at once (0: the file system's own)
+  const char* PeakFile = nullptr;  // given the most status queries in flight at once
 };
 
 class SlowMount {
@@ -53,6 +56,10 @@ class SlowMount {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
+      if (options.DeniedFrom >= 0)
+        setenv("SLOWFS_DENIED_FROM", std::to_string(options.DeniedFrom).c_str(), 1);
+      if (options.Threads > 0) setenv("SLOWFS_THREADS", std::to_string(options.Threads).c_str(), 1);
+      if (options.PeakFile != nullptr) setenv("SLOWFS_PEAK_FILE", options.PeakFile, 1);
       execl(DIRVIEW_SLOW_FS, "slow_fs", dir, "-f", nullptr);
       _exit(127);
     }
