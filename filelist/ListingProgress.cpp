@@ -1,16 +1,30 @@
 #include "filelist/ListingProgress.h"
 
+#include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "filelist/EntryText.h"
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/RunTime.h"
 
 namespace dv {
 namespace {
 
+// The least time between two showings of the rows so far, and how many
+// times its own cost a showing waits at least before the next one.
+constexpr std::chrono::milliseconds kShowRowsEvery{250};
+constexpr int kShowCostFactor = 8;
+
 std::string CountText(std::uint64_t entries) {
   return LabelText(static_cast<float>(entries), 13) + (entries == 1 ? " entry" : " entries");
+}
+
+std::string CutShortText(std::uint64_t entries, std::uint32_t failure) {
+  std::string text = "Listing cut short: " + CountText(entries) + " read";
+  if (failure != 0) text += ". " + SysErrorMessage(failure);
+  return text;
 }
 
 }  // namespace
@@ -19,7 +33,7 @@ ListingProgress::ListingProgress(TCustomListView& list) : list_(list) { list_.Se
 
 ListingProgress::~ListingProgress() {
   try {
-    list_.SetNote(cut_short_ ? "Listing cut short: " + CountText(entries_) + " read" : "");
+    list_.SetNote(cut_short_ || failure_ != 0 ? CutShortText(entries_, failure_) : "");
   } catch (...) {
     // The note only informs; the listing's own outcome stands.
   }
@@ -34,10 +48,33 @@ bool ListingProgress::Read() {
       Tell();
     }
   }
+  ShowRows();
   KeepAlive();
   if (!StopRequested()) return true;
   cut_short_ = true;
   return false;
+}
+
+void ListingProgress::ShowRows() {
+  // Only a list on view shows them, and only once the window gets turns at
+  // all.
+  if (BusyFor() < kTurnDelay || !list_.Showing()) return;
+  const auto start = BusyClock::now();
+  if (start < show_due_) return;
+  list_.Items().ShowSoFar();
+  // The window lays the rows out in its next turn: part of the cost.
+  KeepAlive();
+  const auto end = BusyClock::now();
+  show_due_ = end + std::max<BusyClock::duration>(kShowRowsEvery, kShowCostFactor * (end - start));
+}
+
+bool ListingProgress::Ends(int result) {
+  const auto code = static_cast<std::uint32_t>(result);
+  if (!Goes(result)) return false;
+  // The rows read stay and the next pattern is searched all the same; the
+  // note tells that this search ended early, and why.
+  if (code != ERROR_SUCCESS && code != ERROR_NO_MORE_FILES) failure_ = code;
+  return true;
 }
 
 bool ListingProgress::Goes(int result) {

@@ -62,6 +62,7 @@ enum class WindowChange {
   ScrolledTo,        // item = node or row made visible
   UpdatesHeld,       // BeginUpdate: hold repaints
   UpdatesReleased,   // EndUpdate: repaint once
+  ItemsShown,        // while updates are held: count = the rows the window may show so far
   Repaint,           // paint now
   FocusTaken,        // the control took the keyboard focus: the window takes it too
 };
@@ -81,6 +82,9 @@ class ControlWindow {
   // Where a menu opened from the keyboard appears: the focused node or row,
   // in client coordinates at 96 dpi. False when the window cannot tell.
   virtual bool FocusedItemPoint(TPoint& /*point*/) const { return false; }
+  // A list's window that shows the rows so far while the list holds its
+  // updates (ItemsShown); the others wait for the reset at the end.
+  virtual bool ShowsHeldRows() const { return false; }
 };
 
 class TControl : public TComponent {

@@ -295,6 +295,7 @@ TListItem* TListItems::Item(int index) const {
 }
 
 TListItem* TListItems::Detach(std::size_t index) {
+  if (index < static_cast<std::size_t>(shown_)) HideShown();
   TListItem* row = rows_[index];
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Renumber(index, rows_.size());
@@ -324,6 +325,7 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
   CheckNotSorting();
+  HideShown();
   selected_count_ = 0;
   focused_ = nullptr;
   sorted_prefix_ = 0;
@@ -364,6 +366,8 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
   if (update_count_ == 0) return;
   if (--update_count_ > 0) return;
+  // The reset that follows shows every row: the window reads them in order.
+  shown_ = 0;
   auto release = [this] {
     const bool changed = changed_while_held_;
     changed_while_held_ = false;
@@ -377,6 +381,29 @@ void TListItems::EndUpdate() {
     throw;
   }
   release();
+}
+
+void TListItems::ShowSoFar() {
+  // Sorting the rows so far is only worth it for a window that shows them.
+  const ControlWindow* window = owner_->Window();
+  if (update_count_ == 0 || sorting_ || window == nullptr || !window->ShowsHeldRows()) return;
+  const bool moved = SettleOrder();
+  OrderChanged(moved);
+  if (!moved && shown_ == Count()) return;
+  shown_ = Count();
+  owner_->Notify(WindowChange::ItemsShown, nullptr, -1, shown_);
+}
+
+TListItem* TListItems::ShownItem(int index) const {
+  if (update_count_ == 0) return index >= 0 && index < Count() ? Item(index) : nullptr;
+  if (index < 0 || index >= shown_) return nullptr;
+  return rows_[static_cast<std::size_t>(index)];
+}
+
+void TListItems::HideShown() {
+  if (shown_ == 0) return;
+  shown_ = 0;
+  owner_->Notify(WindowChange::ItemsShown, nullptr, -1, 0);
 }
 
 void TListItems::Report(WindowChange change, const TListItem* row, int index, int count) {
@@ -553,6 +580,7 @@ bool TListItems::PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t
   std::size_t first = 0;
   while (first < m && perm[first] == first) ++first;
   if (first == m) return false;
+  if (offset + first < static_cast<std::size_t>(shown_)) HideShown();
   // Cycle by cycle, each row moved once; a bit per place marks the places done.
   std::vector<bool> placed(m);
   const auto at = [this, offset](std::size_t i) -> TListItem*& { return rows_[offset + i]; };
@@ -578,6 +606,8 @@ bool TListItems::CommitOrder(const std::vector<TListItem*>& order) {
   bool same = true;
   for (std::size_t i = 0; i < order.size() && same; ++i) same = rows_[i] == order[i];
   if (same) return false;
+  const auto shown = static_cast<std::ptrdiff_t>(shown_);
+  if (!std::equal(order.begin(), order.begin() + shown, rows_.begin())) HideShown();
   std::copy(order.begin(), order.end(), rows_.begin());
   Renumber(0, rows_.size());
   return true;

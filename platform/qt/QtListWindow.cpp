@@ -271,7 +271,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
     case WindowChange::ItemsReset:
       model_->Reset();
       SyncColumns();
-      view->scrollToTop();
+      if (!shown_while_held_) view->scrollToTop();
       SyncSelection();
       if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
@@ -335,11 +335,18 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
-      if (held_++ == 0) view->setUpdatesEnabled(false);
+      if (held_++ == 0) {
+        view->setUpdatesEnabled(false);
+        shown_while_held_ = false;
+      }
       model_->Freeze();
+      break;
+    case WindowChange::ItemsShown:
+      ShowHeldRows(notice.Count);
       break;
     case WindowChange::UpdatesReleased:
       if (held_ > 0 && --held_ > 0) break;
+      shown_while_held_ = false;
       if (model_->Frozen()) {
         model_->Thaw();
         view->viewport()->update();
@@ -366,6 +373,22 @@ void QtListWindow::Handle(const WindowNotice& notice) {
   }
 }
 
+void QtListWindow::ShowHeldRows(int count) {
+  QTreeView* view = View();
+  if (count <= 0) {
+    model_->Freeze();
+    return;
+  }
+  model_->ShowHeld(count);
+  SyncColumns();
+  // The first rows of a new listing start at the top; later ones keep the
+  // place the person scrolled to.
+  if (!shown_while_held_) view->scrollToTop();
+  shown_while_held_ = true;
+  view->setUpdatesEnabled(true);
+  view->viewport()->update();
+}
+
 void QtListWindow::ShowNote() {
   const QString text = ToQString(list_.Note());
   if (text.isEmpty()) {
@@ -383,8 +406,8 @@ void QtListWindow::ShowNote() {
     note_->setForegroundRole(QPalette::ToolTipText);
   }
   note_->setText(text);
-  // Held rows are not read, but the view paints again (empty) while the
-  // note tells how far the listing has got.
+  // Held rows are read only once shown, but the view paints again (empty
+  // until then) while the note tells how far the listing has got.
   if (held_ > 0) View()->setUpdatesEnabled(true);
   PlaceNote();
   note_->show();

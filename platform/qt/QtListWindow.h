@@ -24,6 +24,7 @@ class QtListWindow final : public QtWindow {
 
   QTreeView* View() const;
   QtListModel& Model() const { return *model_; }
+  bool ShowsHeldRows() const override { return true; }
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -47,6 +48,8 @@ class QtListWindow final : public QtWindow {
   // view, so that it shows while the view holds its repaints.
   void ShowNote();
   void PlaceNote();
+  // The rows the control shows while it holds its updates (0: none).
+  void ShowHeldRows(int count);
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -57,6 +60,9 @@ class QtListWindow final : public QtWindow {
   int scroll_owed_ = -1;
   bool scroll_owed_to_top_ = false;
   int held_ = 0;
+  // Rows were shown while the updates are held: the person may have
+  // scrolled them, and the reset at the end keeps the place.
+  bool shown_while_held_ = false;
   QPointer<QLabel> note_;
 };
 

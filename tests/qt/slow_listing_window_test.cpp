@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "app_fixture.h"
@@ -94,6 +95,47 @@ TEST_F(SlowListingWindowTest, TheWindowRepaintsAndTakesEscDuringASlowListing) {
   ClickRow(TreeWindow().View(), TreeIndexOf("C:\\FAST\\"));
   EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
   EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(SlowListingWindowTest, TheRowsReadSoFarAreShownWhileTheListingRuns) {
+  StartSlow();
+  std::vector<std::string> shown_early, shown_later;
+  int control_rows_later = -1;
+  bool painted_rows = false;
+  // Sees the list's area painted while it has rows to show.
+  struct RowsPainted final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && view->model()->rowCount() > 0) *seen = true;
+      return QObject::eventFilter(watched, event);
+    }
+    QTreeView* view = nullptr;
+    bool* seen = nullptr;
+  } painted;
+  After(300ms, [&] {
+    shown_early = ShownCaptions();
+    painted.view = ListWindow().View();
+    painted.seen = &painted_rows;
+    ListWindow().View()->viewport()->installEventFilter(&painted);
+  });
+  After(700ms, [&] {
+    shown_later = ShownCaptions();
+    control_rows_later = List().Items().Count();
+    ListWindow().View()->viewport()->removeEventFilter(&painted);
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+
+  // Rows read so far, in caption order, well before the end, and more later.
+  EXPECT_FALSE(shown_early.empty());
+  EXPECT_GT(shown_later.size(), shown_early.size());
+  EXPECT_LT(static_cast<int>(shown_later.size()), kSlowFiles);
+  EXPECT_LE(static_cast<int>(shown_later.size()), control_rows_later);
+  EXPECT_TRUE(std::is_sorted(shown_later.begin(), shown_later.end())) << shown_later.front();
+  EXPECT_TRUE(painted_rows);
+  // Then the whole folder.
+  EXPECT_EQ(List().Items().Count(), kSlowFiles + 2);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_FALSE(Note() != nullptr && Note()->isVisible());
 }
 
 TEST_F(SlowListingWindowTest, TheWindowPaintsBeforeTheListingTellsHowFarItHasGot) {
