@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,9 @@ struct SlowMountOptions {
   int Files = 200;
   int DelayMicroseconds = 0;
   bool Hang = false;  // /dead never answers
+  // Mounted on a folder of its own inside a fresh folder (which then holds
+  // the mount alone), so that the mount can be listed as a folder row.
+  bool Nested = false;
 };
 
 class SlowMount {
@@ -48,12 +52,20 @@ class SlowMount {
       return;
     }
     path_ = dir;
+    if (options.Nested) {
+      parent_ = path_;
+      path_ += "/mnt";
+      if (mkdir(path_.c_str(), 0755) != 0) {
+        trouble_ = "no folder to mount on";
+        return;
+      }
+    }
     pid_ = fork();
     if (pid_ == 0) {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
-      execl(DIRVIEW_SLOW_FS, "slow_fs", dir, "-f", nullptr);
+      execl(DIRVIEW_SLOW_FS, "slow_fs", path_.c_str(), "-f", nullptr);
       _exit(127);
     }
     // Mounted once the folder is of the user-space kind.
@@ -68,6 +80,7 @@ class SlowMount {
       waitpid(pid_, nullptr, 0);
     }
     if (!path_.empty()) rmdir(path_.c_str());
+    if (!parent_.empty()) rmdir(parent_.c_str());
   }
   SlowMount(const SlowMount&) = delete;
   SlowMount& operator=(const SlowMount&) = delete;
@@ -75,6 +88,8 @@ class SlowMount {
   // Empty when mounted; otherwise why the test is skipped.
   const std::string& Trouble() const { return trouble_; }
   const std::string& Path() const { return path_; }
+  // The folder that holds the mount when nested, otherwise empty.
+  const std::string& Parent() const { return parent_; }
 
  private:
   bool Mounted() const {
@@ -84,6 +99,7 @@ class SlowMount {
 
   std::string trouble_;
   std::string path_;
+  std::string parent_;
   pid_t pid_ = -1;
 };
 

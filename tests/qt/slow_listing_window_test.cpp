@@ -125,8 +125,10 @@ TEST_F(SlowListingWindowTest, TheRowsReadSoFarAreShownWhileTheListingRuns) {
   ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
   Settle();
 
-  // Rows read so far, in caption order, well before the end, and more later.
-  EXPECT_FALSE(shown_early.empty());
+  // Rows read so far, with their texts, in caption order, well before the
+  // end, and more later.
+  EXPECT_NE(std::find(shown_early.begin(), shown_early.end(), "F1000.TXT"), shown_early.end());
+  EXPECT_EQ(std::count(shown_later.begin(), shown_later.end(), std::string()), 0);
   EXPECT_GT(shown_later.size(), shown_early.size());
   EXPECT_LT(static_cast<int>(shown_later.size()), kSlowFiles);
   EXPECT_LE(static_cast<int>(shown_later.size()), control_rows_later);
