@@ -1,10 +1,10 @@
 // The Qt window (offscreen) on a slow folder: from a double-click on its row
 // in the list of its parent until its listing is over, the longest the
-// window goes without a repaint (a repaint asked for all the time), how
-// soon the first of its rows are painted, and how long the whole listing
-// takes. BENCH_SLOW_FOLDER names the folder (bench/slow_mount_window.sh
-// mounts one that answers each query after a delay); without it nothing is
-// measured.
+// window goes without a repaint (a repaint asked for all the time) and when
+// that was, how soon the first of its rows are painted, and how long the
+// whole listing takes. BENCH_SLOW_FOLDER names the folder
+// (bench/slow_mount_window.sh mounts one that answers each query after a
+// delay); without it nothing is measured.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -56,6 +56,8 @@ class Paints final : public QObject {
     ask_.stop();
   }
   double Longest() const { return longest_; }
+  // Seconds from the start to the beginning of the longest stretch.
+  double LongestAt() const { return longest_at_; }
   // Seconds from the start to the first rows of the folder painted (-1: none).
   double FirstRows() const { return first_rows_; }
 
@@ -74,7 +76,10 @@ class Paints final : public QObject {
  private:
   void Mark() {
     const auto now = Clock::now();
-    longest_ = std::max(longest_, Seconds(now - last_));
+    if (Seconds(now - last_) > longest_) {
+      longest_ = Seconds(now - last_);
+      longest_at_ = Seconds(last_ - start_);
+    }
     last_ = now;
   }
   const dv::TFileListView& list_;
@@ -82,6 +87,7 @@ class Paints final : public QObject {
   QTimer ask_;
   Clock::time_point start_, last_;
   double longest_ = 0;
+  double longest_at_ = 0;
   double first_rows_ = -1;
 };
 
@@ -113,7 +119,7 @@ void BM_DoubleClickASlowFolder(benchmark::State& state) {
   form->DirTree1->SetDirectory(fs.ToWindowsPath(folder.parent_path().string()));
   const std::string target = fs.ToWindowsPath(folder.string());
   auto* window = dynamic_cast<dv::QtListWindow*>(list.Window());
-  double gap = 0, first_rows = 0, listed = 0;
+  double gap = 0, gap_at = 0, first_rows = 0, listed = 0;
   int rows = 0;
   for (auto _ : state) {
     int row = -1;
@@ -141,12 +147,14 @@ void BM_DoubleClickASlowFolder(benchmark::State& state) {
     for (int i = 0; i < 20; ++i) QApplication::processEvents(QEventLoop::AllEvents, 5);
     paints.Stop();
     gap = paints.Longest();
+    gap_at = paints.LongestAt();
     first_rows = paints.FirstRows();
     rows = list.Items().Count();
     state.SetIterationTime(listed);
   }
   state.counters["rows"] = rows;
   state.counters["repaint_gap_ms"] = 1000 * gap;
+  state.counters["gap_at_ms"] = 1000 * gap_at;
   state.counters["first_rows_ms"] = 1000 * first_rows;
   state.counters["listed_ms"] = 1000 * listed;
 }

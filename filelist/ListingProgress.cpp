@@ -12,10 +12,13 @@
 namespace dv {
 namespace {
 
-// The least time between two showings of the rows so far, and how many
-// times its own cost a showing waits at least before the next one.
+// The least time between two showings of the rows so far; how many times
+// its cost the time since the last one must be at least (the listing then
+// spends at most about a ninth of its time on them); and the least a
+// showing is taken to cost per row (the window's layout included).
 constexpr std::chrono::milliseconds kShowRowsEvery{250};
 constexpr int kShowCostFactor = 8;
+constexpr std::chrono::nanoseconds kShowCostPerRow{500};
 
 std::string CountText(std::uint64_t entries) {
   return LabelText(static_cast<float>(entries), 13) + (entries == 1 ? " entry" : " entries");
@@ -29,7 +32,10 @@ std::string CutShortText(std::uint64_t entries, std::uint32_t failure) {
 
 }  // namespace
 
-ListingProgress::ListingProgress(TCustomListView& list) : list_(list) { list_.SetNote({}); }
+ListingProgress::ListingProgress(TCustomListView& list)
+    : list_(list), cost_per_row_(kShowCostPerRow) {
+  list_.SetNote({});
+}
 
 ListingProgress::~ListingProgress() {
   try {
@@ -56,16 +62,21 @@ bool ListingProgress::Read() {
 }
 
 void ListingProgress::ShowRows() {
-  // Only a list on view shows them, and only once the window gets turns at
-  // all.
-  if (BusyFor() < kTurnDelay || !list_.Showing()) return;
+  // Only a list on view shows them, and only once the listing counts as
+  // long (a fast one is over before they would help).
+  if (!BusyLong() || !list_.Showing()) return;
   const auto start = BusyClock::now();
-  if (start < show_due_) return;
+  const auto since = shown_at_ == BusyClock::time_point{} ? BusyFor() : start - shown_at_;
+  // A folder read fast is soon over: its rows wait for the end, while
+  // those of a slow one come into view as they are read.
+  const auto rows = static_cast<std::int64_t>(list_.Items().Count());
+  if (since < kShowRowsEvery || kShowCostFactor * rows * cost_per_row_ > since) return;
   list_.Items().ShowSoFar();
-  // The window lays the rows out in its next turn: part of the cost.
-  KeepAlive();
-  const auto end = BusyClock::now();
-  show_due_ = end + std::max<BusyClock::duration>(kShowRowsEvery, kShowCostFactor * (end - start));
+  shown_at_ = BusyClock::now();
+  // The window's own part comes in its next turn; the estimate stands for
+  // it as the least cost per row.
+  if (rows > 0)
+    cost_per_row_ = std::max<BusyClock::duration>(kShowCostPerRow, (shown_at_ - start) / rows);
 }
 
 bool ListingProgress::Ends(int result) {

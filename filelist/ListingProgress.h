@@ -40,14 +40,16 @@ class ListingProgress {
   void Tell();
   // Lets the window show the rows so far, now and then: often enough to
   // follow a slow folder, seldom enough that sorting them on the way costs
-  // a fast listing little.
+  // a fast listing little (a folder read very fast shows them at its end).
   void ShowRows();
 
   BusyScope busy_;
   TCustomListView& list_;
   std::uint64_t entries_ = 0;
   BusyClock::time_point told_{};
-  BusyClock::time_point show_due_{};
+  // The last showing of the rows so far, and its cost per row.
+  BusyClock::time_point shown_at_{};
+  BusyClock::duration cost_per_row_;
   bool cut_short_ = false;
   // The failure that ended a search early (0: none).
   std::uint32_t failure_ = 0;

@@ -366,16 +366,19 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
   if (update_count_ == 0) return;
   if (--update_count_ > 0) return;
-  // The reset that follows shows every row: the window reads them in order.
-  shown_ = 0;
+  // Rows shown on the way are in order already, but when many came since,
+  // sorting all by keys costs less than merging them in.
+  const bool whole = shown_ > 0;
   auto release = [this] {
+    // The reset that follows shows every row: the window reads them in order.
+    shown_ = 0;
     const bool changed = changed_while_held_;
     changed_while_held_ = false;
     if (changed) owner_->Notify(WindowChange::ItemsReset);
     owner_->Notify(WindowChange::UpdatesReleased);
   };
   try {
-    SettleOrder();
+    SettleOrder(whole);
   } catch (...) {
     release();
     throw;
@@ -521,14 +524,15 @@ void TListItems::OrderChanged(bool changed) {
   if (changed) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
 }
 
-bool TListItems::SettleOrder() {
+bool TListItems::SettleOrder(bool whole) {
   if (!sort_owed_ || sorting_) return false;
   sorting_ = true;
   ScopeExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
-  const std::size_t k = std::min(sorted_prefix_, n);
+  std::size_t k = std::min(sorted_prefix_, n);
   auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
   const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
+  if (whole && !place_each && !owner_->OnCompare) k = 0;
   const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
   // The tail by caption keys, runs of it put in order where they stand and
@@ -551,7 +555,7 @@ bool TListItems::SettleOrder() {
     }
   }
   // The rest on a scratch copy: a compare routine that throws leaves the
-  // rows as they were.
+  // rows as they were, and the window may read the rows meanwhile.
   std::vector<TListItem*> order(rows_.begin(), rows_.end());
 
   if (place_each) {
@@ -567,7 +571,13 @@ bool TListItems::SettleOrder() {
     if (k > 0) {
       std::vector<TListItem*> buf;
       buf.reserve(n);
-      GuardedMerge(order, 0, k, n, buf, cmp);
+      // Merging a long listing's rows into those it showed so far is long
+      // work of its own: the window keeps its turns.
+      std::size_t compares = 0;
+      GuardedMerge(order, 0, k, n, buf, [this, &compares](TListItem* a, TListItem* b) {
+        if (++compares % 4096 == 0) KeepAlive();
+        return CompareRows(a, b);
+      });
     }
   }
   sort_owed_ = false;

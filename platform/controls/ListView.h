@@ -267,7 +267,9 @@ class TListItems {
   bool SortTrigger(TListItem& row);
   bool Reposition(std::size_t p);
   void EnsureOrder() const;
-  bool SettleOrder();
+  // whole: a long tail is sorted with the rest by sort keys rather than
+  // merged into it (cheaper for a listing's rows shown on the way).
+  bool SettleOrder(bool whole = false);
   bool CommitOrder(const std::vector<TListItem*>& order);
   void Renumber(std::size_t from, std::size_t to);
   void OrderChanged(bool changed);

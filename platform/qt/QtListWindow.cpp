@@ -15,6 +15,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -83,7 +84,13 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setModel(model_.get());
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
-    PostChoice(View(), [this] { list_.DoubleClick(); });
+    PostChoice(View(), [this] {
+      // Opening a folder row moves the tree and then lists the folder: one
+      // piece of long work, so that the window's turns begin a moment after
+      // the double-click, not a moment after each of its steps.
+      const BusyScope busy;
+      list_.DoubleClick();
+    });
   };
   static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });

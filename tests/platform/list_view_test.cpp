@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -578,6 +579,25 @@ TEST_F(ListViewTest, ShownRowsThatMoveOrGoAreTakenFromTheWindowFirst) {
     AddRow(list, "0");
     EXPECT_EQ(list.Items().Item(0)->Caption(), "0");
   });
+  // Many rows after the shown ones: the end sorts them all anew, once the
+  // window shows none.
+  {
+    TListItems::UpdateLock many(list.Items());
+    list.Items().Clear();
+    for (const char* name : {"m", "k", "l"}) AddRow(list, name);
+    list.Items().ShowSoFar();
+    for (int i = 200; i > 0; --i)
+      AddRow(list, std::string(i % 2 == 0 ? "a" : "z") + std::to_string(i));
+    front.notices.clear();
+  }
+  std::vector<std::string> sorted = Captions(list);
+  ASSERT_EQ(sorted.size(), 203u);
+  EXPECT_TRUE(std::is_sorted(
+      sorted.begin(), sorted.end(),
+      [](const std::string& a, const std::string& b) { return CompareStr(a, b) < 0; }));
+  EXPECT_EQ(front.Changes(),
+            (std::vector<WC>{WC::ItemsShown, WC::ItemsReset, WC::UpdatesReleased}));
+  EXPECT_EQ(front.notices.front().Count, 0);
   // One that sorts after them leaves them shown.
   TListItems::UpdateLock hold(list.Items());
   list.Items().Clear();

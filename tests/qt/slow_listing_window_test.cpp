@@ -111,13 +111,13 @@ TEST_F(SlowListingWindowTest, TheRowsReadSoFarAreShownWhileTheListingRuns) {
     QTreeView* view = nullptr;
     bool* seen = nullptr;
   } painted;
-  After(300ms, [&] {
+  After(500ms, [&] {
     shown_early = ShownCaptions();
     painted.view = ListWindow().View();
     painted.seen = &painted_rows;
     ListWindow().View()->viewport()->installEventFilter(&painted);
   });
-  After(700ms, [&] {
+  After(850ms, [&] {
     shown_later = ShownCaptions();
     control_rows_later = List().Items().Count();
     ListWindow().View()->viewport()->removeEventFilter(&painted);
