@@ -140,6 +140,22 @@ TEST_F(SlowListingWindowTest, TheRowsReadSoFarAreShownWhileTheListingRuns) {
   EXPECT_FALSE(Note() != nullptr && Note()->isVisible());
 }
 
+TEST_F(SlowListingWindowTest, WhereAPersonScrolledTheRowsShownSoFarTheListStays) {
+  StartSlow();
+  int top_scrolled = -1;
+  After(700ms, [&] {
+    QTreeView* view = ListWindow().View();
+    view->scrollToBottom();
+    top_scrolled = view->indexAt(QPoint(1, 1)).row();
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+  ASSERT_EQ(List().Items().Count(), kSlowFiles + 2);
+  EXPECT_GT(top_scrolled, 0);
+  // The rows that came later went below; the view stayed where it was.
+  EXPECT_EQ(ListWindow().View()->indexAt(QPoint(1, 1)).row(), top_scrolled);
+}
+
 TEST_F(SlowListingWindowTest, TheWindowPaintsBeforeTheListingTellsHowFarItHasGot) {
   StartSlow();
   PaintCounter counter;
