@@ -156,6 +156,20 @@ TEST_F(SlowListingWindowTest, WhereAPersonScrolledTheRowsShownSoFarTheListStays)
   EXPECT_EQ(ListWindow().View()->indexAt(QPoint(1, 1)).row(), top_scrolled);
 }
 
+TEST_F(SlowListingWindowTest, AListingTheDiskBreaksOffKeepsItsRowsAndTheWindowSaysWhy) {
+  Start();
+  fs_.FailSearchAfter("C:\\SLOW", 52, ERROR_ACCESS_DENIED);  // the dots and fifty files
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+  EXPECT_EQ(List().CurrentDir(), "C:\\SLOW");
+  EXPECT_EQ(List().Items().Count(), 52);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  ASSERT_NE(Note(), nullptr);
+  EXPECT_TRUE(Note()->isVisible());
+  EXPECT_EQ(Note()->text().toStdString(), "Listing cut short: 52 entries read. Access is denied.");
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 TEST_F(SlowListingWindowTest, TheWindowPaintsBeforeTheListingTellsHowFarItHasGot) {
   StartSlow();
   PaintCounter counter;
