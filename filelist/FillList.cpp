@@ -143,7 +143,7 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& prog
                                              : AddFileRow(entry, info, columns);
       if (!progress.Read()) return last;
     } while ((result = FindNext(entry)) == 0);
-    if (!progress.Goes(result)) break;
+    if (!progress.Ends(result)) break;
   }
   return last;
 }

@@ -62,6 +62,7 @@ enum class WindowChange {
   ScrolledTo,        // item = node or row made visible
   UpdatesHeld,       // BeginUpdate: hold repaints
   UpdatesReleased,   // EndUpdate: repaint once
+  ItemsShown,        // while updates are held: count = the rows the window may show so far
   Repaint,           // paint now
   FocusTaken,        // the control took the keyboard focus: the window takes it too
 };
@@ -83,6 +84,9 @@ class ControlWindow {
   virtual bool FocusedItemPoint(TPoint& /*point*/) const { return false; }
   // The node or row shown at a point of the client area (96 dpi), or null.
   virtual const void* ItemAt(TPoint /*point*/) const { return nullptr; }
+  // A list's window that shows the rows so far while the list holds its
+  // updates (ItemsShown); the others wait for the reset at the end.
+  virtual bool ShowsHeldRows() const { return false; }
 };
 
 class TControl : public TComponent {

@@ -236,6 +236,20 @@ class TListItems {
   };
   [[nodiscard]] UpdateLock HoldUpdates() { return UpdateLock(*this); }
 
+  // While updates are held (a long listing), puts the rows so far in order
+  // and lets the window show them: it is told ItemsShown with their number
+  // and may read them through ShownItem, without settling the order of the
+  // rows added since. Any change of their order or number before the
+  // updates end tells the window ItemsShown with 0 (show none); the last
+  // EndUpdate ends the showing with its reset. Outside updates, and for a
+  // window that shows no rows before the reset, it does nothing.
+  void ShowSoFar();
+  // The rows the window was last shown while updates are held (0: none).
+  int Shown() const { return shown_; }
+  // The row at index among those shown (null outside them); the row at
+  // that index outside updates.
+  TListItem* ShownItem(int index) const;
+
  private:
   friend class TListItem;
   friend class TCustomListView;
@@ -255,7 +269,9 @@ class TListItems {
   bool SortTrigger(TListItem& row);
   bool Reposition(std::size_t p);
   void EnsureOrder() const;
-  bool SettleOrder();
+  // whole: a long tail is sorted with the rest by sort keys rather than
+  // merged into it (cheaper for a listing's rows shown on the way).
+  bool SettleOrder(bool whole = false);
   bool CommitOrder(const std::vector<TListItem*>& order);
   void Renumber(std::size_t from, std::size_t to);
   void OrderChanged(bool changed);
@@ -271,6 +287,8 @@ class TListItems {
   // at offset + perm[i] goes to offset + i), in place; true when any moved.
   bool PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t offset);
   void CheckNotSorting() const;
+  // The rows shown while held are about to move or go: the window shows none.
+  void HideShown();
   int CompareRows(TListItem* a, TListItem* b) const;
   // Takes the row at index out of the list; it stays alive until FreeRow.
   TListItem* Detach(std::size_t index);
@@ -285,6 +303,7 @@ class TListItems {
   std::vector<std::unique_ptr<RowStore>> retired_;
   int update_count_ = 0;
   bool changed_while_held_ = false;
+  int shown_ = 0;
   // Rows [0, sorted_prefix_) are in sort order; a sort of all rows is owed
   // when sort_owed_ is set.
   std::size_t sorted_prefix_ = 0;
@@ -365,6 +384,7 @@ class TListColumns {
   std::vector<std::unique_ptr<TListColumn>> columns_;
   int update_count_ = 0;
   bool changed_while_held_ = false;
+  int shown_ = 0;
 };
 
 class TCustomListView : public TWinControl {

@@ -32,7 +32,7 @@ TListItem* QtListModel::RowAt(int row) const {
   ++reading_;
   TListItem* item = nullptr;
   try {
-    item = items.Item(row);
+    item = items.ShownItem(row);
   } catch (...) {
     item = nullptr;
   }
@@ -81,6 +81,14 @@ void QtListModel::Reset() {
   beginResetModel();
   frozen_ = false;
   rows_ = list_ != nullptr ? list_->Items().Count() : 0;
+  columns_ = list_ != nullptr ? list_->Columns().Count() : 0;
+  endResetModel();
+}
+
+void QtListModel::ShowHeld(int count) {
+  beginResetModel();
+  frozen_ = false;
+  rows_ = list_ != nullptr ? count : 0;
   columns_ = list_ != nullptr ? list_->Columns().Count() : 0;
   endResetModel();
 }

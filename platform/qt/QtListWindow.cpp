@@ -16,6 +16,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -99,7 +100,13 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   announcer_ = std::make_unique<QtAnnouncer>(*view);
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
-    PostChoice(View(), [this] { list_.DoubleClick(); });
+    PostChoice(View(), [this] {
+      // Opening a folder row moves the tree and then lists the folder: one
+      // piece of long work, so that the window's turns begin a moment after
+      // the double-click, not a moment after each of its steps.
+      const BusyScope busy;
+      list_.DoubleClick();
+    });
   };
   static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
@@ -311,7 +318,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
     case WindowChange::ItemsReset:
       model_->Reset();
       SyncColumns();
-      view->scrollToTop();
+      if (!shown_while_held_) view->scrollToTop();
       SyncSelection();
       if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
@@ -375,11 +382,18 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
-      if (held_++ == 0) view->setUpdatesEnabled(false);
+      if (held_++ == 0) {
+        view->setUpdatesEnabled(false);
+        shown_while_held_ = false;
+      }
       model_->Freeze();
+      break;
+    case WindowChange::ItemsShown:
+      ShowHeldRows(notice.Count);
       break;
     case WindowChange::UpdatesReleased:
       if (held_ > 0 && --held_ > 0) break;
+      shown_while_held_ = false;
       if (model_->Frozen()) {
         model_->Thaw();
         view->viewport()->update();
@@ -406,6 +420,22 @@ void QtListWindow::Handle(const WindowNotice& notice) {
   }
 }
 
+void QtListWindow::ShowHeldRows(int count) {
+  QTreeView* view = View();
+  if (count <= 0) {
+    model_->Freeze();
+    return;
+  }
+  model_->ShowHeld(count);
+  SyncColumns();
+  // The first rows of a new listing start at the top; later ones keep the
+  // place the person scrolled to.
+  if (!shown_while_held_) view->scrollToTop();
+  shown_while_held_ = true;
+  view->setUpdatesEnabled(true);
+  view->viewport()->update();
+}
+
 void QtListWindow::ShowNote() {
   DescribeState();
   const QString text = ToQString(list_.Note());
@@ -424,8 +454,8 @@ void QtListWindow::ShowNote() {
     note_->setForegroundRole(QPalette::ToolTipText);
   }
   note_->setText(text);
-  // Held rows are not read, but the view paints again (empty) while the
-  // note tells how far the listing has got.
+  // Held rows are read only once shown, but the view paints again (empty
+  // until then) while the note tells how far the listing has got.
   if (held_ > 0) View()->setUpdatesEnabled(true);
   PlaceNote();
   note_->show();

@@ -25,6 +25,7 @@ class QtListWindow final : public QtWindow {
 
   QTreeView* View() const;
   QtListModel& Model() const { return *model_; }
+  bool ShowsHeldRows() const override { return true; }
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -53,6 +54,8 @@ class QtListWindow final : public QtWindow {
   void DescribeState();
   // Tells assistive technology that a header's sort state changed.
   void AnnounceSortState(int column);
+  // The rows the control shows while it holds its updates (0: none).
+  void ShowHeldRows(int count);
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -63,6 +66,9 @@ class QtListWindow final : public QtWindow {
   int scroll_owed_ = -1;
   bool scroll_owed_to_top_ = false;
   int held_ = 0;
+  // Rows were shown while the updates are held: the person may have
+  // scrolled them, and the reset at the end keeps the place.
+  bool shown_while_held_ = false;
   QPointer<QLabel> note_;
   std::unique_ptr<QtAnnouncer> announcer_;
   int shown_sort_column_ = -1;
