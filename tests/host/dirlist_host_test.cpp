@@ -208,17 +208,8 @@ TEST_F(DirListHostTest, AFolderThatCannotBeReadIsAnError) {
 // A folder closed to this user while dirlist lists it: exit 1 with the
 // system's reason and no rows, never exit 0 with the rows read so far.
 TEST_F(DirListHostTest, AFolderClosedWhileListedIsAnError) {
-  tree_.Dir("closing");
   constexpr int kFiles = 100'000;
-  const int dirfd = open(tree_.Path("closing").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dirfd, 0);
-  for (int i = 0; i < kFiles; ++i) {
-    const int fd = openat(dirfd, ("f" + std::to_string(i)).c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << i;
-    close(fd);
-  }
-  close(dirfd);
+  tree_.Crowd("closing", 0, kFiles, "");
   ASSERT_EQ(chmod(tree_.Root().c_str(), 0755), 0);
   // The unprivileged child closes its own folder.
   if (geteuid() == 0) {

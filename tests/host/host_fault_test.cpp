@@ -33,19 +33,11 @@ namespace dv {
 namespace {
 
 using test::RunUnprivileged;
+using test::OpenDescriptors;
 using test::TempTree;
 
 // Every attribute bit: hidden and system entries are listed too.
 constexpr std::int32_t kAllFolders = faDirectory | faHidden | faSysFile;
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d) != nullptr) ++n;
-    closedir(d);
-  }
-  return n;
-}
 
 struct Entry {
   std::string Name;
@@ -431,20 +423,9 @@ TEST_F(HostFaultTest, PathsDeeperThanTheHostsLimit) {
 
 // A folder of 100,000 entries is listed to its end, each entry once.
 TEST_F(HostFaultTest, AFolderOfAHundredThousandEntries) {
-  tree_.Dir("big");
-  const int dirfd = open(tree_.Path("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dirfd, 0);
   constexpr int kFolders = 1'000;
   constexpr int kFiles = 99'000;
-  for (int i = 0; i < kFolders; ++i)
-    ASSERT_EQ(mkdirat(dirfd, ("d" + std::to_string(i)).c_str(), 0755), 0);
-  for (int i = 0; i < kFiles; ++i) {
-    const int fd = openat(dirfd, ("f" + std::to_string(i) + ".txt").c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << i;
-    close(fd);
-  }
-  close(dirfd);
+  tree_.Crowd("big", kFolders, kFiles, ".txt");
 
   const Listing l = List(Win("big\\*.*"));
   ASSERT_EQ(l.First, 0);
