@@ -33,7 +33,6 @@ class ListingProgress {
   // Goes, and a failure other than the end of the folder leaves the note
   // that the listing was cut short, for the reason the code gives.
   bool Ends(int result);
-  bool CutShort() const { return cut_short_ || failure_ != 0; }
   std::uint64_t Entries() const { return entries_; }
 
  private:
