@@ -118,16 +118,6 @@ void Win32ListWindow::Fill() {
     ListView_SetColumnWidth(Hwnd(), fill, wanted);
 }
 
-void Win32ListWindow::PostFill() {
-  if (fill_posted_) return;
-  fill_posted_ = true;
-  Post([this, alive = list_.LifetimeToken()] {
-    if (alive.expired()) return;
-    fill_posted_ = false;
-    Fill();
-  });
-}
-
 bool Win32ListWindow::OnInnerNotify(const NMHDR& header, LRESULT& result) {
   if (header.hwndFrom != ListView_GetHeader(Hwnd())) return false;
   switch (header.code) {
@@ -144,10 +134,22 @@ bool Win32ListWindow::OnInnerNotify(const NMHDR& header, LRESULT& result) {
       return true;
     }
     case HDN_ENDTRACKA:
-    case HDN_ENDTRACKW:
-      // The filling column gives or takes what the person's drag changed.
-      PostFill();
+    case HDN_ENDTRACKW: {
+      // The control keeps the width a person dragged a column to; the
+      // filling column then gives or takes what the drag changed.
+      const int column = reinterpret_cast<const NMHEADERA&>(header).iItem;
+      Post([this, alive = list_.LifetimeToken(), column] {
+        if (alive.expired() || column < 0 || column >= list_.Columns().Count()) return;
+        const int width =
+            ::MulDiv(ListView_GetColumnWidth(Hwnd(), column), 96, Screen().PixelsPerInch());
+        {
+          SyncScope sync(*this);
+          list_.Columns().Item(column)->SetWidth(width);
+        }
+        Fill();
+      });
       return false;
+    }
     default:
       return false;
   }

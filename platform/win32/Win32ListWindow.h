@@ -31,7 +31,6 @@ class Win32ListWindow final : public Win32Window {
   // The control's filling column takes the width the others leave, and
   // never less than its own.
   void Fill();
-  void PostFill();
   // The row the control's type-ahead finds for typed, or -1.
   LRESULT FoundIndex(const std::string& typed) const;
   void SyncSelection();
@@ -46,7 +45,6 @@ class Win32ListWindow final : public Win32Window {
   int held_ = 0;
   bool count_owed_ = false;
   bool selection_posted_ = false;
-  bool fill_posted_ = false;
   int filled_ = -1;  // the column Fill sized last
 };
 

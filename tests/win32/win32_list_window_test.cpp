@@ -145,6 +145,39 @@ TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
   }
 }
 
+// A column a person drags keeps its width in the control, and the filling
+// column gives or takes what the drag changed.
+TEST_F(ListWindowTest, ADraggedColumnKeepsItsWidth) {
+  list_.SetFillColumn(0);
+  Pump();
+  HWND header = ListView_GetHeader(hwnd_);
+  // What a drag of a divider leaves: the native width, and the header's
+  // notice that the drag has ended.
+  const auto drag = [&](int column, int width) {
+    ListView_SetColumnWidth(hwnd_, column, width);
+    NMHEADERA ended{};
+    ended.hdr.hwndFrom = header;
+    ended.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(header));
+    ended.hdr.code = HDN_ENDTRACKA;
+    ended.iItem = column;
+    ::SendMessageA(hwnd_, WM_NOTIFY, ended.hdr.idFrom, reinterpret_cast<LPARAM>(&ended));
+    Pump();
+  };
+  // The second column dragged wider: the filling one gives what it had
+  // beyond its own width.
+  drag(1, 110);
+  EXPECT_EQ(list_.Column(1)->Width(), 110);
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  const int filled = std::max<int>(120, client.right - client.left - 110);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), filled);
+  EXPECT_EQ(list_.Column(0)->Width(), 120);
+  // The filling column dragged wider than the window leaves keeps that width.
+  drag(0, filled + 100);
+  EXPECT_EQ(list_.Column(0)->Width(), filled + 100);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), filled + 100);
+}
+
 // A double click on a divider fits the column before it to its longest text,
 // as the control measures it; Ctrl+plus fits every column.
 TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumns) {
