@@ -175,6 +175,8 @@ int RunDirview(DocumentOpener open, PathForms forms) {
     form.DirTree1->SetWatchChanges(true);
     form.FileListView1->SetWatchChanges(true);
     form.FileListView1->SetKeepSortOrder(true);
+    // A window made wider shows more of the names.
+    form.FileListView1->SetFillColumn(0);
     if (open) OpenFileRows(*form.FileListView1, open);
     AddViewMenu(form, open, forms);
     AddFolderHistory(form);

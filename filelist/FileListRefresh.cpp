@@ -10,6 +10,7 @@
 #include "dirtree/DirTree.h"
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
+#include "filelist/RenameTracker.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
 #include "platform/system/RunTime.h"
@@ -64,6 +65,9 @@ void TFileListView::Refresh() {
   if (SelCount() > 0)
     for (int i = 0; i < Items().Count(); ++i)
       if (const TListItem* row = Items().Item(i); row->Selected()) selected.insert(row->Caption());
+  std::unordered_set<std::string> kept = selected;
+  if (!focused.empty()) kept.insert(focused);
+  const RenameTracker renames(*this, header_, kept);
   const int column = last_sort_column_;
   const bool ascending = last_sort_ascending_;
   const int top = TopIndex();
@@ -76,13 +80,26 @@ void TFileListView::Refresh() {
       (column != last_sort_column_ || ascending != last_sort_ascending_))
     SortColumn(column, ascending);
   TListItem* focus = nullptr;
+  std::unordered_set<std::string>& missing = kept;
+  bool one_selected = false;
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
-    if (!selected.empty() && selected.contains(row->Caption())) {
+    if (!one_selected && selected.contains(row->Caption())) {
       row->SetSelected(true);
-      if (!MultiSelect()) selected.clear();
+      one_selected = !MultiSelect();
     }
     if (focus == nullptr && !focused.empty() && row->Caption() == focused) focus = row;
+    if (!missing.empty()) missing.erase(row->Caption());
+  }
+  // A kept row that went may have been renamed: its new row takes its place.
+  if (!missing.empty()) {
+    for (const auto& [was, now] : renames.Follow(*this, missing)) {
+      if (!one_selected && selected.contains(was)) {
+        now->SetSelected(true);
+        one_selected = !MultiSelect();
+      }
+      if (focus == nullptr && was == focused) focus = now;
+    }
   }
   if (focus != nullptr) focus->SetFocused(true);
   // The view stays where it was: the same row at the top, or the row now at

@@ -109,6 +109,8 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
           .Default(false);
       t.Boolean("KeepSortOrder", &TFileListView::KeepSortOrder, &TFileListView::SetKeepSortOrder)
           .Default(false);
+      t.Integer("FillColumn", &TFileListView::FillColumn, &TFileListView::SetFillColumn)
+          .Default(-1);
     });
 
 }  // namespace

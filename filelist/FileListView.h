@@ -81,7 +81,8 @@ class TFileListView : public TCustomListView {
   void UpdateFileList();
   // Lists CurrentDir again and puts back what the person had: the order of
   // the last column sort (column and direction), the focused row and the
-  // selected rows (by caption), with the focused row kept in view.
+  // selected rows (by caption, following a row renamed meanwhile), with the
+  // focused row kept in view.
   void Refresh();
 
   // The list's own answer to a key (F5 lists again, Enter opens the focused

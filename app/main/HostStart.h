@@ -50,6 +50,8 @@ inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dirview")));
 
   HostFileSystem fs;
+  // Pipes, sockets and devices are listed as files of their kinds.
+  fs.SetSpecialFiles(SpecialFilesAs::Files);
   HostShell shell(fs);
   HostLocale locale;
   QtFrontEnd front;
@@ -59,8 +61,11 @@ inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready
   PathForms forms;
   forms.ToNative = [&fs](const std::string& path) { return fs.ToHostPath(path); };
   forms.FromNative = [&fs](const std::string& text) { return HostTextToPath(fs, text); };
-  return RunDirview([&fs](const std::string& path) { OpenWithDesktop(fs.ToHostPath(path)); },
-                    std::move(forms));
+  return RunDirview(
+      [&fs](const std::string& path) {
+        if (fs.OpensAsDocument(path)) OpenWithDesktop(fs.ToHostPath(path));
+      },
+      std::move(forms));
 }
 
 }  // namespace dv

@@ -13,6 +13,10 @@ TMenuItem* FrontEnd::TrackPopupMenu(TPopupMenu& /*menu*/, TControl* /*control*/,
 
 void FrontEnd::SetClipboardText(const std::string& /*text*/) {}
 
+int FrontEnd::TextWidth(const TControl& /*control*/, std::string_view text) {
+  return 6 * static_cast<int>(text.size());
+}
+
 void FrontEnd::SetClipboardPath(const std::string& native_path) { SetClipboardText(native_path); }
 
 FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/controls/Controls.h"
 
@@ -62,6 +63,9 @@ class FrontEnd {
   // system has it, as the file itself for other programs. The text alone
   // unless a front end does more.
   virtual void SetClipboardPath(const std::string& native_path);
+  // The width in pixels (at 96 dots per inch) of a line of text in a
+  // control's font; without a display, 6 pixels a character.
+  virtual int TextWidth(const TControl& control, std::string_view text);
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
   // Shows the main form (TForm::Show, which creates the windows) and runs

@@ -3,6 +3,10 @@
 
 #include "platform/controls/ListView.h"
 
+#include <algorithm>
+
+#include "platform/controls/FrontEnd.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
@@ -104,6 +108,47 @@ void TCustomListView::SetColumnClick(bool value) {
   if (value == column_click_) return;
   column_click_ = value;
   Notify(WindowChange::PropertyChanged);
+}
+
+void TCustomListView::SetFillColumn(int value) {
+  if (value < -1) value = -1;
+  if (value == fill_column_) return;
+  fill_column_ = value;
+  Notify(WindowChange::PropertyChanged);
+}
+
+int TCustomListView::FillingColumn() const {
+  const int count = columns_.Count();
+  if (count == 0) return -1;
+  return fill_column_ < 0 || fill_column_ >= count ? count - 1 : fill_column_;
+}
+
+int TCustomListView::FittingWidth(int index) const {
+  // Room around a cell's text, and around a caption with its sort arrow.
+  constexpr int kCellPadding = 12, kHeaderPadding = 24, kIconRoom = 20;
+  const TListColumn* column = columns_.Item(index);
+  FrontEnd& front = Front();
+  int widest = front.TextWidth(*this, column->Caption()) + kHeaderPadding;
+  const int icon = index == 0 && small_images_ != nullptr ? kIconRoom : 0;
+  for (int i = 0; i < items_.Count(); ++i) {
+    const TListItem* row = items_.Item(i);
+    std::string_view text;
+    if (index == 0) {
+      text = row->Caption();
+    } else if (index - 1 < row->SubItems().Count()) {
+      text = row->SubItems()[index - 1];
+    }
+    if (text.empty()) continue;
+    widest = std::max(widest, front.TextWidth(*this, text) + kCellPadding + icon);
+  }
+  return widest;
+}
+
+void TCustomListView::FitColumn(int index) { columns_.Item(index)->SetWidth(FittingWidth(index)); }
+
+void TCustomListView::FitColumns() {
+  auto hold = columns_.HoldUpdates();
+  for (int i = 0; i < columns_.Count(); ++i) FitColumn(i);
 }
 
 void TCustomListView::SetSortType(TSortType value) {
@@ -247,6 +292,13 @@ void TCustomListView::ClickColumn(int index) {
 }
 
 void TCustomListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
+  // Ctrl+plus (either plus key, Shift or not) fits every column to its texts.
+  const bool plus = Key == VK_ADD || Key == VK_OEM_PLUS;
+  if (plus && view_style_ == vsReport && (Shift & ~ssShift) == ssCtrl) {
+    FitColumns();
+    Key = 0;
+    return;
+  }
   const int column = Key - '1';
   if (Shift == ssCtrl && column >= 0 && column < 9 && column_click_ && column < columns_.Count()) {
     Key = 0;

@@ -429,6 +429,20 @@ class TCustomListView : public TWinControl {
   // Column header clicks are reported (ColClick, OnColumnClick) only while on.
   bool ColumnClick() const { return column_click_; }
   void SetColumnClick(bool value);
+  // The column that takes the width the columns leave in the window, or
+  // gives back what they need beyond it down to its own Width: -1 for the
+  // last one. The window shows it so; its Width stays as set.
+  int FillColumn() const { return fill_column_; }
+  void SetFillColumn(int value);
+  // The column FillColumn names among those there are; -1 with no columns.
+  int FillingColumn() const;
+
+  // The width a column needs for its caption and the longest text under it
+  // (the rows' captions under the first, with their small icons); FitColumn
+  // makes it the column's Width, FitColumns every column's (Ctrl+plus).
+  int FittingWidth(int index) const;
+  void FitColumn(int index);
+  void FitColumns();
 
   // The column whose header shows the sort indicator (-1: none) and the
   // direction it shows. Only shown: the rows are not sorted by it.
@@ -526,7 +540,7 @@ class TCustomListView : public TWinControl {
 
  protected:
   // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting
-  // from the keyboard.
+  // from the keyboard; Ctrl+plus fits the columns in report style.
   void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
   // A row is about to change (change: TItemChange bits): asks OnChanging.
   virtual bool CanChange(TListItem* Item, int Change);
@@ -573,6 +587,7 @@ class TCustomListView : public TWinControl {
   bool show_column_headers_ = true;
   bool hide_selection_ = true;
   bool column_click_ = true;
+  int fill_column_ = -1;
   bool creating_window_ = false;
   bool destroying_ = false;
 };

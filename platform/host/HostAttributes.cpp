@@ -8,13 +8,17 @@
 
 namespace dv {
 
-std::uint32_t AttributesOf(std::string_view name, const struct stat& st) {
+bool IsSpecialFile(mode_t mode) {
+  return S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode);
+}
+
+std::uint32_t AttributesOf(std::string_view name, const struct stat& st, SpecialFilesAs special) {
   std::uint32_t attr = 0;
   const mode_t mode = st.st_mode;
   if (S_ISDIR(mode)) {
     attr |= FILE_ATTRIBUTE_DIRECTORY;
-  } else if (S_ISSOCK(mode) || S_ISFIFO(mode) || S_ISCHR(mode) || S_ISBLK(mode)) {
-    attr |= FILE_ATTRIBUTE_SYSTEM;
+  } else if (IsSpecialFile(mode)) {
+    if (special == SpecialFilesAs::System) attr |= FILE_ATTRIBUTE_SYSTEM;
   } else {
     attr |= FILE_ATTRIBUTE_ARCHIVE;  // a plain file, or a link that leads nowhere
   }
@@ -23,7 +27,7 @@ std::uint32_t AttributesOf(std::string_view name, const struct stat& st) {
   return attr;
 }
 
-std::uint32_t KindAttributesOf(std::string_view name, unsigned char type) {
+std::uint32_t KindAttributesOf(std::string_view name, unsigned char type, SpecialFilesAs special) {
   std::uint32_t attr = 0;
   switch (type) {
     case DT_DIR:
@@ -36,7 +40,7 @@ std::uint32_t KindAttributesOf(std::string_view name, unsigned char type) {
     case DT_FIFO:
     case DT_CHR:
     case DT_BLK:
-      attr = FILE_ATTRIBUTE_SYSTEM;
+      attr = special == SpecialFilesAs::System ? FILE_ATTRIBUTE_SYSTEM : 0;
       break;
     default:
       return INVALID_FILE_ATTRIBUTES;

@@ -29,6 +29,7 @@ struct DeliveredEntry {
   const SearchFolder* Folder = nullptr;  // the owner's folder
   std::string Name;                      // the entry's name as stored
   bool IsFolder = false;                 // a folder, or a link to one
+  unsigned char Type = 0;                // as the folder lists it (DT_*)
   // That of the link's target, a dangling link's own; taken when the search
   // asked for it (HasStatus).
   bool HasStatus = false;

@@ -143,6 +143,13 @@ void HostFileSystem::SetTimeLimit(std::chrono::milliseconds limit) {
   SetQueryTimeLimit(limit);
 }
 
+void HostFileSystem::SetSpecialFiles(SpecialFilesAs value) { searches_->Special = value; }
+
+bool HostFileSystem::OpensAsDocument(const std::string& path) {
+  struct stat st;
+  return Status(path, st) != 0 || !IsSpecialFile(st.st_mode);
+}
+
 void HostFileSystem::RefreshDrives() {
   const DriveTable before = drives_;
   drives_.Update(ReadMountInfo());
@@ -289,7 +296,7 @@ std::uint32_t HostFileSystem::GetFileAttributes(const std::string& path, std::ui
   }
   const auto slash = host.rfind('/');
   const std::string_view name = std::string_view(host).substr(slash + 1);
-  return AttributesOf(name, st);
+  return AttributesOf(name, st, searches_->Special);
 }
 
 std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pattern,

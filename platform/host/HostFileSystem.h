@@ -76,6 +76,15 @@ class HostFileSystem final : public FileSystem {
   std::chrono::milliseconds TimeLimit() const { return searches_->TimeLimit; }
   void SetTimeLimit(std::chrono::milliseconds limit);
 
+  // How sockets, pipes and device nodes are described (AttributesOf); as
+  // system files to begin with.
+  SpecialFilesAs SpecialFiles() const { return searches_->Special; }
+  void SetSpecialFiles(SpecialFilesAs value);
+  // Whether an application may be given what path names to open: not a
+  // socket, pipe or device node, which it would block on (a pipe without a
+  // writer) or make nothing of.
+  bool OpensAsDocument(const std::string& path);
+
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();
 

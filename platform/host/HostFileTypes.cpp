@@ -20,6 +20,29 @@ void LoadFileTypes() {
   static_cast<void>(db.mimeTypesForFileName(QStringLiteral("x.txt")));
 }
 
+namespace {
+
+FileTypeInfo Described(const QMimeType& type) {
+  QString comment = type.comment();
+  comment[0] = comment[0].toUpper();
+  QString icon = type.iconName();
+  if (icon.isEmpty()) icon = type.genericIconName();
+  if (icon.isEmpty())
+    icon =
+        QString::fromUtf8(kUnknownFileIcon.data(), static_cast<qsizetype>(kUnknownFileIcon.size()));
+  return {comment.toStdString(), icon.toStdString()};
+}
+
+}  // namespace
+
+FileTypeInfo LookUpMimeType(std::string_view mime_name) {
+  const QMimeDatabase db;
+  const QMimeType type = db.mimeTypeForName(
+      QString::fromUtf8(mime_name.data(), static_cast<qsizetype>(mime_name.size())));
+  if (!type.isValid() || type.comment().isEmpty()) return {"File", std::string(kUnknownFileIcon)};
+  return Described(type);
+}
+
 FileTypeInfo LookUpFileType(std::string_view extension) {
   if (extension.empty()) return {"File", std::string(kUnknownFileIcon)};
   const QMimeDatabase db;
@@ -30,15 +53,7 @@ FileTypeInfo LookUpFileType(std::string_view extension) {
   const QList<QMimeType> types = db.mimeTypesForFileName(probe);
   if (types.isEmpty() || !types.front().isValid() || types.front().comment().isEmpty())
     return {UpperCaseAscii(extension) + " File", std::string(kUnknownFileIcon)};
-  const QMimeType& type = types.front();
-  QString comment = type.comment();
-  comment[0] = comment[0].toUpper();
-  QString icon = type.iconName();
-  if (icon.isEmpty()) icon = type.genericIconName();
-  if (icon.isEmpty())
-    icon =
-        QString::fromUtf8(kUnknownFileIcon.data(), static_cast<qsizetype>(kUnknownFileIcon.size()));
-  return {comment.toStdString(), icon.toStdString()};
+  return Described(types.front());
 }
 
 }  // namespace dv

@@ -22,6 +22,10 @@ std::string_view ExtensionOf(std::string_view name);
 // Costs a database query each time: callers keep what it gives.
 FileTypeInfo LookUpFileType(std::string_view extension);
 
+// The type a MIME type's name stands for ("inode/fifo"), described as
+// LookUpFileType describes one; "File" for a name the database does not know.
+FileTypeInfo LookUpMimeType(std::string_view mime_name);
+
 // Loads the database the look-ups read (they wait for a load under way), for
 // a program to begin on a thread of its own as it starts.
 void LoadFileTypes();

@@ -180,7 +180,7 @@ bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
     }
     Fill(e->Name, e->Status, data);
     const bool as_queried = e->FollowError == 0 || e->FollowError == ENOENT;
-    Remember(e->Name, S_ISDIR(e->Status.st_mode), &e->Status, as_queried,
+    Remember(e->Name, S_ISDIR(e->Status.st_mode), e->Type, &e->Status, as_queried,
              e->Type == DT_DIR && S_ISDIR(e->Status.st_mode));
     return true;
   }
@@ -190,13 +190,13 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
                           std::uint32_t& error) {
   error = ERROR_SUCCESS;
   if (kinds_only_) {
-    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type);
+    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type, shared_->Special);
         attributes != INVALID_FILE_ATTRIBUTES) {
       data.Attributes = attributes;
       data.Size = 0;
       data.Time = 0;
       data.Name.assign(name, length);
-      Remember({name, length}, type == DT_DIR, nullptr, true, type == DT_DIR);
+      Remember({name, length}, type == DT_DIR, type, nullptr, true, type == DT_DIR);
       return true;
     }
   }
@@ -214,20 +214,20 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
   // What the file system's status query would find: the target, or a
   // dangling link's own status; not a link it cannot follow.
   const bool as_queried = follow_error == 0 || follow_error == ENOENT;
-  Remember({name, length}, S_ISDIR(st.st_mode), &st, as_queried,
+  Remember({name, length}, S_ISDIR(st.st_mode), type, &st, as_queried,
            type == DT_DIR && S_ISDIR(st.st_mode));
   return true;
 }
 
 void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& data) {
-  data.Attributes = AttributesOf(name, st);
+  data.Attributes = AttributesOf(name, st, shared_->Special);
   data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
   data.Time = shared_->Times.Of(st.st_mtime);
   data.Name.assign(name);
 }
 
-void HostSearch::Remember(std::string_view name, bool is_folder, const struct stat* st, bool keep,
-                          bool in_folder) {
+void HostSearch::Remember(std::string_view name, bool is_folder, unsigned char type,
+                          const struct stat* st, bool keep, bool in_folder) {
   DeliveredEntry& d = shared_->Delivered;
   if (!keep || !DeliveredEntry::Nameable(name)) {
     d.Owner = nullptr;
@@ -237,6 +237,7 @@ void HostSearch::Remember(std::string_view name, bool is_folder, const struct st
   d.Folder = &folder_;
   d.Name.assign(name);
   d.IsFolder = is_folder;
+  d.Type = type;
   d.HasStatus = st != nullptr;
   if (st != nullptr) d.Status = *st;
   d.InFolder = in_folder;

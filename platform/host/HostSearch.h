@@ -56,8 +56,8 @@ class HostSearch final : public FindSearch {
   void Fill(std::string_view name, const struct stat& st, FindData& data);
   // Keeps the entry just delivered (its status when st is given), or forgets
   // the last one when it cannot be kept.
-  void Remember(std::string_view name, bool is_folder, const struct stat* st, bool keep,
-                bool in_folder);
+  void Remember(std::string_view name, bool is_folder, unsigned char type, const struct stat* st,
+                bool keep, bool in_folder);
   void Forget();
 
   HostDirReader reader_;

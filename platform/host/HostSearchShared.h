@@ -17,6 +17,7 @@ struct SearchShared {
   int OpenSearches = 0;
   // How long a query may go unanswered before the search gives up.
   std::chrono::milliseconds TimeLimit{10'000};
+  SpecialFilesAs Special = SpecialFilesAs::System;
 };
 
 }  // namespace dv

@@ -1,8 +1,12 @@
 #include "platform/host/HostShell.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include "platform/host/HostAttributes.h"
 #include "platform/host/HostFileTypes.h"
+#include "platform/host/HostQueries.h"
 #include "platform/host/HostVolumeLabels.h"
 
 namespace dv {
@@ -62,6 +66,31 @@ const HostShell::FileKind& HostShell::KindOf(std::string_view name) {
   return kinds_.emplace(key_, std::move(kind)).first->second;
 }
 
+const HostShell::FileKind& HostShell::SpecialKindOf(mode_t mode) {
+  // Keyed apart from the extensions, which hold no "/".
+  std::string_view mime = "inode/blockdevice";
+  if (S_ISFIFO(mode))
+    mime = "inode/fifo";
+  else if (S_ISSOCK(mode))
+    mime = "inode/socket";
+  else if (S_ISCHR(mode))
+    mime = "inode/chardevice";
+  const auto it = kinds_.find(mime);
+  if (it != kinds_.end()) return it->second;
+  const FileTypeInfo type = LookUpMimeType(mime);
+  FileKind kind{CutText(type.TypeName, kTypeNameLength), icons_.IndexOf(type.IconName)};
+  return kinds_.emplace(std::string(mime), std::move(kind)).first->second;
+}
+
+int HostShell::LinkIcon(int icon) {
+  const auto it = link_icons_.find(icon);
+  if (it != link_icons_.end()) return it->second;
+  const int linked =
+      icons_.IndexOf(icons_.NameOf(icon) + kEmblemSeparator + std::string(kLinkEmblem));
+  link_icons_.emplace(icon, linked);
+  return linked;
+}
+
 bool HostShell::DescribeDrive(char letter, SHFILEINFO& info, unsigned flags) {
   const HostDrive* drive = fs_.Drives().Find(letter);
   if (drive == nullptr) return false;
@@ -95,14 +124,23 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
     struct stat st;
     std::string host;
     bool folder = false;
+    bool link = false;
+    mode_t mode = 0;  // unknown
     std::string_view name;
     if (const DeliveredEntry* entry = fs_.Delivered(path)) {
       // Just delivered by an open search: what it is is known already.
       folder = entry->IsFolder;
+      link = entry->Type == DT_LNK;
+      mode = entry->HasStatus ? entry->Status.st_mode : DTTOIF(entry->Type);
       name = entry->Name;
     } else if (fs_.Status(path, st, &host) == 0) {
       folder = S_ISDIR(st.st_mode);
+      mode = st.st_mode;
       name = NameOf(host);  // as stored, when it was found ignoring case
+      // The icon only: asked for when it is wanted.
+      struct stat own;
+      link = want_list && QueryStatAt(AT_FDCWD, host.c_str(), &own, AT_SYMLINK_NOFOLLOW) == 0 &&
+             S_ISLNK(own.st_mode);
     } else {
       // Not reachable: described by what its name and the caller say.
       found = false;
@@ -114,10 +152,11 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
       if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = "File Folder";
       if (want_list) info.iIcon = (flags & SHGFI_OPENICON) != 0 ? open_folder_icon_ : folder_icon_;
     } else if ((flags & (SHGFI_TYPENAME | SHGFI_SYSICONINDEX)) != 0) {
-      const FileKind& kind = KindOf(name);
+      const FileKind& kind = IsSpecialFile(mode) ? SpecialKindOf(mode) : KindOf(name);
       if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = kind.TypeName;
       if (want_list) info.iIcon = kind.Icon;
     }
+    if (link && want_list) info.iIcon = LinkIcon(info.iIcon);
   }
   if (!found) return 0;
   return want_list ? list : 1;

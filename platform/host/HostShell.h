@@ -40,6 +40,10 @@ class HostShell final : public Shell {
 
   // The kind of a file by its name's extension, from the cache.
   const FileKind& KindOf(std::string_view name);
+  // The kind of a socket, pipe or device node (a status's type).
+  const FileKind& SpecialKindOf(mode_t mode);
+  // The icon with the link emblem over it.
+  int LinkIcon(int icon);
   // Fills info for a drive root; false when there is no such drive.
   bool DescribeDrive(char letter, SHFILEINFO& info, unsigned flags);
 
@@ -48,6 +52,7 @@ class HostShell final : public Shell {
   int unknown_icon_, folder_icon_, open_folder_icon_;
   std::unordered_map<std::string, FileKind, KeyHash, std::equal_to<>> kinds_;
   std::string key_;  // the lower-cased extension being looked up
+  std::unordered_map<int, int> link_icons_;
 };
 
 }  // namespace dv

@@ -2,12 +2,14 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
@@ -142,6 +144,13 @@ void QtFrontEnd::Run(TForm& main_form) {
 
 void QtFrontEnd::SetClipboardText(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
+}
+
+int QtFrontEnd::TextWidth(const TControl& control, std::string_view text) {
+  const QWidget* widget = QtWindow::WidgetOf(&control);
+  const QFontMetrics metrics(widget != nullptr ? widget->font() : QApplication::font());
+  const QString shown = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+  return static_cast<int>(std::ceil(metrics.horizontalAdvance(shown) / scale_));
 }
 
 void QtFrontEnd::SetClipboardPath(const std::string& native_path) {

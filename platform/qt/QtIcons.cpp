@@ -5,7 +5,11 @@
 #include <QDir>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QStyle>
+#include <algorithm>
 
 #include "platform/system/Shell.h"
 
@@ -58,6 +62,48 @@ void LoadImageReaders() {
   static_cast<void>(QImageReader(&in, "png").read());
 }
 
+// A small bent arrow on a light disc, for a theme without a link emblem.
+QPixmap DrawnLinkEmblem(int size) {
+  QPixmap pixmap(size, size);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  painter.setRenderHint(QPainter::Antialiasing);
+  painter.setPen(QPen(QColor(40, 40, 40), 1));
+  painter.setBrush(QColor(250, 250, 250));
+  painter.drawEllipse(QRectF(0.5, 0.5, size - 1.0, size - 1.0));
+  const double s = size;
+  QPainterPath arrow;
+  arrow.moveTo(0.3 * s, 0.75 * s);
+  arrow.quadTo(0.3 * s, 0.35 * s, 0.7 * s, 0.35 * s);
+  painter.setBrush(Qt::NoBrush);
+  painter.setPen(QPen(QColor(40, 40, 40), std::max(1.0, s / 8)));
+  painter.drawPath(arrow);
+  painter.drawLine(QPointF(0.55 * s, 0.2 * s), QPointF(0.72 * s, 0.35 * s));
+  painter.drawLine(QPointF(0.55 * s, 0.5 * s), QPointF(0.72 * s, 0.35 * s));
+  return pixmap;
+}
+
+// The icon with the emblem over its lower left quarter, at the sizes the
+// views draw.
+QIcon WithEmblem(const QIcon& icon, const QString& emblem_name) {
+  const QIcon emblem = QIcon::hasThemeIcon(emblem_name) ? QIcon::fromTheme(emblem_name) : QIcon();
+  QIcon marked;
+  for (const int size : {16, 22, 24, 32, 48, 64}) {
+    QPixmap pixmap = icon.pixmap(size, size);
+    if (pixmap.isNull()) {
+      pixmap = QPixmap(size, size);
+      pixmap.fill(Qt::transparent);
+    }
+    const int small = std::max(8, size / 2);
+    const QPixmap mark = emblem.isNull() ? DrawnLinkEmblem(small) : emblem.pixmap(small, small);
+    QPainter painter(&pixmap);
+    painter.drawPixmap(0, pixmap.height() / pixmap.devicePixelRatio() - small, mark);
+    painter.end();
+    marked.addPixmap(pixmap);
+  }
+  return marked;
+}
+
 }  // namespace
 
 IconKind KindOfIconName(const std::string& name, IconKind otherwise) {
@@ -88,8 +134,14 @@ QIcon IconCache::Icon(int index, IconKind kind) {
   const qint64 key = static_cast<qint64>(index) * 4 + static_cast<int>(kind);
   auto found = icons_.constFind(key);
   if (found != icons_.constEnd()) return *found;
-  const std::string name = index >= 0 ? ShellService().IconName(index) : std::string();
+  std::string name = index >= 0 ? ShellService().IconName(index) : std::string();
+  std::string emblem;
+  if (const auto cut = name.find(kEmblemSeparator); cut != std::string::npos) {
+    emblem = name.substr(cut + 1);
+    name.resize(cut);
+  }
   QIcon icon = Resolve(name, KindOfIconName(name, kind));
+  if (!emblem.empty()) icon = WithEmblem(icon, QString::fromStdString(emblem));
   icons_.insert(key, icon);
   return icon;
 }

@@ -31,6 +31,8 @@ class ListWidget final : public QTreeView {
   std::function<void()> DoubleClicked;
   // The letters typed in a row, for the control's type-ahead.
   std::function<void(const QString&)> Typed;
+  // The rows' area changed its size.
+  std::function<void()> Resized;
   // Shown in the empty area while there are no rows.
   QString EmptyText;
 
@@ -66,6 +68,11 @@ class ListWidget final : public QTreeView {
     viewport()->update();  // the focus frame spans the row
   }
 
+  void resizeEvent(QResizeEvent* event) override {
+    QTreeView::resizeEvent(event);
+    if (Resized) Resized();
+  }
+
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
@@ -92,8 +99,8 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setTextElideMode(Qt::ElideRight);
-  // The last column fills the width the others leave.
-  view->header()->setStretchLastSection(true);
+  // The control's filling column takes the width the others leave (Fill).
+  view->header()->setStretchLastSection(false);
   view->header()->setSectionsMovable(false);
   view->header()->setHighlightSections(false);
   view->setModel(model_.get());
@@ -111,6 +118,17 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
   };
+  static_cast<ListWidget*>(view)->Resized = [this] { Fill(); };
+  // A double click on a divider fits the column before it to its texts, all
+  // of them, as the control measures them (not the view's sample of rows).
+  QObject::disconnect(view->header(), &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
+  connections_.push_back(QObject::connect(view->header(), &QHeaderView::sectionHandleDoubleClicked,
+                                          view, [this](int column) {
+                                            Post(View(), [this, column] {
+                                              if (column >= 0 && column < list_.Columns().Count())
+                                                Guarded([&] { list_.FitColumn(column); });
+                                            });
+                                          }));
   connections_.push_back(
       QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [this](int column) {
         PostChoice(View(), [this, column] {
@@ -148,6 +166,7 @@ void QtListWindow::Detach() {
   if (auto* view = static_cast<ListWidget*>(View())) {
     view->DoubleClicked = nullptr;
     view->Typed = nullptr;
+    view->Resized = nullptr;
   }
   model_->Abandon();
 }
@@ -193,14 +212,43 @@ void QtListWindow::ApplyUserSelection() {
 
 void QtListWindow::UserResizedColumn(int column, int size) {
   if (Syncing() || column < 0 || column >= list_.Columns().Count()) return;
-  // The last column's width follows the window's; the control keeps its own.
-  if (column == list_.Columns().Count() - 1) return;
   const int width = static_cast<int>(std::lround(size / Front().Scale()));
   Guarded([&] {
     // The notice this causes must not size the section again (rounding).
     SyncScope sync(*this);
     list_.Columns().Item(column)->SetWidth(width);
   });
+  // The filling column gives or takes what the person's drag changed, once
+  // the header is done with it.
+  if (!fill_posted_) {
+    fill_posted_ = true;
+    Post(View(), [this] {
+      fill_posted_ = false;
+      Fill();
+    });
+  }
+}
+
+void QtListWindow::Fill() {
+  QTreeView* view = View();
+  if (view == nullptr) return;
+  const int fill = list_.FillingColumn();
+  QHeaderView* header = view->header();
+  if (fill < 0 || fill >= header->count()) return;
+  const double scale = Front().Scale();
+  SyncScope sync(*this);
+  // The column that filled before has its own width again.
+  if (filled_ != fill && filled_ >= 0 && filled_ < header->count() &&
+      filled_ < list_.Columns().Count())
+    header->resizeSection(
+        filled_, static_cast<int>(std::lround(list_.Columns().Item(filled_)->Width() * scale)));
+  filled_ = fill;
+  int others = 0;
+  for (int i = 0; i < header->count(); ++i)
+    if (i != fill) others += header->sectionSize(i);
+  const int own = static_cast<int>(std::lround(list_.Columns().Item(fill)->Width() * scale));
+  const int wanted = std::max(own, view->viewport()->width() - others);
+  if (header->sectionSize(fill) != wanted) header->resizeSection(fill, wanted);
 }
 
 void QtListWindow::SyncSelection() {
@@ -244,10 +292,12 @@ void QtListWindow::SyncColumns() {
   for (int i = 0; i < columns.Count() && i < view->header()->count(); ++i)
     view->header()->resizeSection(i,
                                   static_cast<int>(std::lround(columns.Item(i)->Width() * scale)));
+  Fill();
 }
 
 void QtListWindow::SyncSettings() {
   QTreeView* view = View();
+  Fill();
   view->header()->setVisible(list_.ShowColumnHeaders());
   view->header()->setSectionsClickable(list_.ColumnClick());
   view->setSelectionMode(list_.MultiSelect() ? QAbstractItemView::ExtendedSelection

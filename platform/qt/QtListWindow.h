@@ -41,6 +41,9 @@ class QtListWindow final : public QtWindow {
   // The view's selection and current row from the control's.
   void SyncSelection();
   void SyncColumns();
+  // The control's filling column takes the width the others leave in the
+  // rows' area, and never less than its own.
+  void Fill();
   void SyncSettings();
   void ScrollTo(int index, bool to_top);
   // Tells the control which row stands at the top of the view.
@@ -61,6 +64,8 @@ class QtListWindow final : public QtWindow {
   std::unique_ptr<QtListModel> model_;
   std::vector<QMetaObject::Connection> connections_;
   bool selection_posted_ = false;
+  bool fill_posted_ = false;
+  int filled_ = -1;  // the column Fill sized last
   // Work owed once the control releases its updates.
   bool selection_owed_ = false;
   int scroll_owed_ = -1;

@@ -20,6 +20,12 @@ using ImageListHandle = std::uintptr_t;
 inline constexpr ImageListHandle SYSTEM_SMALL_IMAGES = 1;
 inline constexpr ImageListHandle SYSTEM_LARGE_IMAGES = 2;
 
+// An icon name may carry an emblem to draw over the icon, after a blank (no
+// icon-theme name has one): "text-plain emblem-symbolic-link" is a link to a
+// text file.
+inline constexpr char kEmblemSeparator = ' ';
+inline constexpr std::string_view kLinkEmblem = "emblem-symbolic-link";
+
 struct SHFILEINFO {
   int iIcon = 0;
   std::string szDisplayName;

@@ -214,6 +214,23 @@ void Win32FrontEnd::DeliverChanges() {
   });
 }
 
+int Win32FrontEnd::TextWidth(const TControl& control, std::string_view text) {
+  const auto* own = dynamic_cast<const TWinControl*>(&control);
+  const auto* window = own != nullptr ? dynamic_cast<const Win32Window*>(own->Window()) : nullptr;
+  HWND hwnd = window != nullptr ? window->Hwnd() : nullptr;
+  HDC dc = ::GetDC(hwnd);
+  if (dc == nullptr) return FrontEnd::TextWidth(control, text);
+  HGDIOBJ font =
+      hwnd != nullptr ? reinterpret_cast<HGDIOBJ>(::SendMessageA(hwnd, WM_GETFONT, 0, 0)) : nullptr;
+  HGDIOBJ before = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+  SIZE size{};
+  ::GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+  if (before != nullptr) ::SelectObject(dc, before);
+  ::ReleaseDC(hwnd, dc);
+  // Widths are kept at 96 dots per inch.
+  return ::MulDiv(size.cx, 96, Screen().PixelsPerInch());
+}
+
 void Win32FrontEnd::SetClipboardText(const std::string& text) {
   if (!::OpenClipboard(static_cast<HWND>(app_window_))) return;
   ::EmptyClipboard();

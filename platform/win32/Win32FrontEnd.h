@@ -42,6 +42,7 @@ class Win32FrontEnd final : public FrontEnd {
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
   void SetClipboardText(const std::string& text) override;
+  int TextWidth(const TControl& control, std::string_view text) override;
   void Run(TForm& main_form) override;
 
   // Answers the message boxes instead of showing them (tests): the hook gets

@@ -116,6 +116,12 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       wParam = static_cast<unsigned char>(typed);
       break;
     }
+    case WM_NOTIFY: {
+      LRESULT result = 0;
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      if (header != nullptr && window->OnInnerNotify(*header, result)) return result;
+      break;
+    }
     case WM_GETDLGCODE: {
       // Enter and Escape go to the control, not to the form's dialog
       // navigation, so that its handlers and its own keys see them.

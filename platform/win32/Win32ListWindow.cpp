@@ -61,6 +61,8 @@ void Win32ListWindow::SyncCount() {
   ::SendMessageA(Hwnd(), LVM_SETITEMCOUNT, static_cast<WPARAM>(list_.Items().Count()),
                  LVSICF_NOSCROLL);
   ::InvalidateRect(Hwnd(), nullptr, TRUE);
+  // The rows may have brought a scroll bar, which narrows the rows' area.
+  Fill();
 }
 
 void Win32ListWindow::SyncColumns() {
@@ -83,7 +85,7 @@ void Win32ListWindow::SyncColumns() {
     ::SendMessageA(Hwnd(), message, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&lv));
   }
   SyncSortIndicator();
-  FillLastColumn();
+  Fill();
 }
 
 LRESULT Win32ListWindow::FoundIndex(const std::string& typed) const {
@@ -91,15 +93,71 @@ LRESULT Win32ListWindow::FoundIndex(const std::string& typed) const {
   return row != nullptr ? row->Index() : -1;
 }
 
-void Win32ListWindow::FillLastColumn() {
-  // The last column fills the width the others leave.
-  if (const int count = list_.Columns().Count(); count > 0)
-    ListView_SetColumnWidth(Hwnd(), count - 1, LVSCW_AUTOSIZE_USEHEADER);
+void Win32ListWindow::Fill() {
+  HWND header = ListView_GetHeader(Hwnd());
+  const int count =
+      std::min(header != nullptr ? Header_GetItemCount(header) : 0, list_.Columns().Count());
+  const int fill = list_.FillingColumn();
+  if (fill < 0 || fill >= count) return;
+  SyncScope sync(*this);
+  const auto own = [this](int i) {
+    const int width = list_.Columns().Item(i)->Width();
+    return width > 0 ? ::MulDiv(width, Screen().PixelsPerInch(), 96) : 0;
+  };
+  // The column that filled before has its own width again.
+  if (filled_ != fill && filled_ >= 0 && filled_ < count)
+    ListView_SetColumnWidth(Hwnd(), filled_, own(filled_));
+  filled_ = fill;
+  int others = 0;
+  for (int i = 0; i < count; ++i)
+    if (i != fill) others += ListView_GetColumnWidth(Hwnd(), i);
+  RECT client{};
+  ::GetClientRect(Hwnd(), &client);
+  const int wanted = std::max(own(fill), static_cast<int>(client.right - client.left) - others);
+  if (ListView_GetColumnWidth(Hwnd(), fill) != wanted)
+    ListView_SetColumnWidth(Hwnd(), fill, wanted);
+}
+
+bool Win32ListWindow::OnInnerNotify(const NMHDR& header, LRESULT& result) {
+  if (header.hwndFrom != ListView_GetHeader(Hwnd())) return false;
+  switch (header.code) {
+    case HDN_DIVIDERDBLCLICKA:
+    case HDN_DIVIDERDBLCLICKW: {
+      // The control fits the column to all its texts, not the native control
+      // to the rows it has drawn.
+      const int column = reinterpret_cast<const NMHEADERA&>(header).iItem;
+      Post([list = &list_, alive = list_.LifetimeToken(), column] {
+        if (!alive.expired() && column >= 0 && column < list->Columns().Count())
+          list->FitColumn(column);
+      });
+      result = 0;
+      return true;
+    }
+    case HDN_ENDTRACKA:
+    case HDN_ENDTRACKW: {
+      // The control keeps the width a person dragged a column to; the
+      // filling column then gives or takes what the drag changed.
+      const int column = reinterpret_cast<const NMHEADERA&>(header).iItem;
+      Post([this, alive = list_.LifetimeToken(), column] {
+        if (alive.expired() || column < 0 || column >= list_.Columns().Count()) return;
+        const int width =
+            ::MulDiv(ListView_GetColumnWidth(Hwnd(), column), 96, Screen().PixelsPerInch());
+        {
+          SyncScope sync(*this);
+          list_.Columns().Item(column)->SetWidth(width);
+        }
+        Fill();
+      });
+      return false;
+    }
+    default:
+      return false;
+  }
 }
 
 void Win32ListWindow::Place() {
   Win32Window::Place();
-  FillLastColumn();
+  Fill();
 }
 
 void Win32ListWindow::SyncSortIndicator() {
@@ -207,6 +265,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) SyncSettings();
+      Fill();
       SyncSortIndicator();
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;

@@ -17,6 +17,7 @@ class Win32ListWindow final : public Win32Window {
   Win32ListWindow(Win32FrontEnd& front, TCustomListView& list);
 
   bool OnNotify(const NMHDR& header, LRESULT& result) override;
+  bool OnInnerNotify(const NMHDR& header, LRESULT& result) override;
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -27,7 +28,9 @@ class Win32ListWindow final : public Win32Window {
   void SyncColumns();
   // The header's sort arrow from the control's indicator.
   void SyncSortIndicator();
-  void FillLastColumn();
+  // The control's filling column takes the width the others leave, and
+  // never less than its own.
+  void Fill();
   // The row the control's type-ahead finds for typed, or -1.
   LRESULT FoundIndex(const std::string& typed) const;
   void SyncSelection();
@@ -42,6 +45,7 @@ class Win32ListWindow final : public Win32Window {
   int held_ = 0;
   bool count_owed_ = false;
   bool selection_posted_ = false;
+  int filled_ = -1;  // the column Fill sized last
 };
 
 }  // namespace dv

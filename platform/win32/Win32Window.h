@@ -39,6 +39,13 @@ class Win32Window : public ControlWindow {
   // A notification (WM_NOTIFY) the native control sent to its parent; true
   // when it was taken, with the answer in result.
   virtual bool OnNotify(const NMHDR& header, LRESULT& result);
+  // A notification one of the native control's own children (a list view's
+  // header) sent to it; true when it was taken, with the answer in result.
+  virtual bool OnInnerNotify(const NMHDR& header, LRESULT& result) {
+    (void)header;
+    (void)result;
+    return false;
+  }
   // A command (WM_COMMAND) the native control sent to its parent.
   virtual void OnCommand(WORD code) { (void)code; }
   // A message to a window of this front end's own classes (forms and

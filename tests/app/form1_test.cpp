@@ -347,4 +347,20 @@ TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
 }
 
 }  // namespace
+// The program gives a wider window's width to the names; the stored widths
+// stay the form's.
+TEST_F(Form1Test, TheProgramLetsTheNameColumnFill) {
+  std::vector<int> seen;
+  front_.AddStep([&](TForm& form) {
+    const TFileListView& list = *static_cast<TForm1&>(form).FileListView1;
+    seen = {list.FillColumn(), list.FillingColumn(), list.Column(0)->Width()};
+    form.Close();
+  });
+  EXPECT_EQ(RunDirview(), 0);
+  EXPECT_EQ(seen, (std::vector<int>{0, 0, 85}));
+  // The form as stored leaves it to the last column.
+  TForm1& form = Application().CreateForm<TForm1>();
+  EXPECT_EQ(form.FileListView1->FillColumn(), -1);
+}
+
 }  // namespace dv::test

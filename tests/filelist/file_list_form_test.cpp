@@ -26,7 +26,7 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
   std::vector<std::string> names;
   for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
   // Position and size come first (every control's); then exactly these, with
-  // WatchChanges and KeepSortOrder, added later, last.
+  // WatchChanges, KeepSortOrder and FillColumn, added later, last.
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
             (std::vector<std::string>{"Left", "Top", "Width", "Height"}));
   EXPECT_EQ(
@@ -42,8 +42,21 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
           "OnCompare",   "OnDeletion",  "OnEdited",       "OnEditing",     "OnEnter",
           "OnExit",      "OnInsert",    "OnDragDrop",     "OnDragOver",    "OnStartDrag",
           "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",     "OnKeyDown",
-          "OnKeyPress",  "OnKeyUp",     "WatchChanges",   "KeepSortOrder"}));
+          "OnKeyPress",  "OnKeyUp",     "WatchChanges",   "KeepSortOrder", "FillColumn"}));
   EXPECT_EQ(info->FindProperty("CurrentDir"), nullptr);
+}
+
+// The filling column is stored only when it is not the last one's default.
+TEST_F(FileListTest, TheFillingColumnIsStoredWhenSet) {
+  TForm owner(nullptr);
+  owner.SetName("Form1");
+  TFileListView& list = MakeComponent<TFileListView>(owner);
+  list.SetName("FileListView1");
+  list.SetDesigning(true);
+  EXPECT_EQ(list.FillColumn(), -1);
+  EXPECT_FALSE(Has(WriteComponentText(owner), "FillColumn"));
+  list.SetFillColumn(0);
+  EXPECT_TRUE(Has(WriteComponentText(owner), "FillColumn = 0"));
 }
 
 TEST_F(FileListTest, WrittenAreTheValuesThatDifferFromTheirDefaults) {

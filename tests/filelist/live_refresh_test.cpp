@@ -4,7 +4,9 @@
 // leaves F5, and the keys the list answers itself.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "filelist/FileListView.h"
 #include "navigation_fixture.h"
@@ -259,6 +261,68 @@ TEST_F(LiveRefresh, TypeAheadFindsAFolderByItsNameWithoutTheBlank) {
     ASSERT_NE(list->ItemFocused(), nullptr);
     EXPECT_EQ(list->ItemFocused()->Caption(), c.found);
     EXPECT_EQ(list->SelectedName(), c.found);
+  }
+}
+
+// A row renamed from outside keeps the focus and selection it had: the row
+// that went and the one that came in the same re-read, a folder for a folder
+// or a file of the same size and time. Any doubt leaves them lost.
+TEST_F(LiveRefresh, FocusAndSelectionFollowARenamedRow) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> kept;  // focused first, all selected
+    std::function<void(MemoryFileSystem&)> change;
+    std::vector<const char*> after;  // the kept rows now (empty: lost)
+  };
+  const auto rename = [](const char* from, const char* to, std::uint64_t size) {
+    return [=](MemoryFileSystem& disk) {
+      disk.RemoveFile(std::string("C:\\DATA\\") + from);
+      disk.AddFile(std::string("C:\\DATA\\") + to, size);
+    };
+  };
+  const Case cases[] = {
+      {"a file renamed", {"FILE2.TXT"}, rename("FILE2.TXT", "NOTES.MD", 20), {"NOTES.MD"}},
+      {"two selected renamed",
+       {"FILE.TXT", "FILEB.DOC"},
+       [&](MemoryFileSystem& disk) {
+         rename("FILE.TXT", "A.TXT", 10)(disk);
+         rename("FILEB.DOC", "Z.DOC", 30)(disk);
+       },
+       {"A.TXT", "Z.DOC"}},
+      {"a folder renamed",
+       {" FILEDIR"},
+       [](MemoryFileSystem& disk) { disk.MoveFolder("C:\\DATA\\FILEDIR", "C:\\DATA\\PAPERS"); },
+       {" PAPERS"}},
+      {"removed, another file came", {"NOTES.MD"}, rename("NOTES.MD", "OTHER.TXT", 21), {}},
+      {"two of a kind went, two came",
+       {"A.TXT"},
+       [&](MemoryFileSystem& disk) {
+         disk.AddFile("C:\\DATA\\TWIN.TXT", 10);
+         list->NavigationKey(kF5);
+         rename("A.TXT", "B1.TXT", 10)(disk);
+         rename("TWIN.TXT", "B2.TXT", 10)(disk);
+       },
+       {}},
+  };
+  list->SetWatchChanges(true);
+  list->SetMultiSelect(true);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->ClearSelection();
+    list->SetItemFocused(Row(c.kept.front()));
+    for (const char* caption : c.kept) Row(caption)->SetSelected(true);
+    c.change(fs);
+    watcher.Deliver();
+    Strings selected;
+    for (int i = 0; i < list->Items().Count(); ++i)
+      if (list->Items()[i]->Selected()) selected.push_back(list->Items()[i]->Caption());
+    EXPECT_EQ(selected, Strings(c.after.begin(), c.after.end()));
+    if (c.after.empty()) {
+      EXPECT_EQ(list->ItemFocused(), nullptr);
+    } else {
+      ASSERT_NE(list->ItemFocused(), nullptr);
+      EXPECT_EQ(list->ItemFocused()->Caption(), c.after.front());
+    }
   }
 }
 

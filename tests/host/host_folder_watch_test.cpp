@@ -122,5 +122,31 @@ TEST_F(HostFolderWatch, TheListAndTheTreeFollowTheDisk) {
   EXPECT_FALSE(data->HasChildren());
 }
 
+// A file renamed by another program keeps the focus and selection it had.
+TEST_F(HostFolderWatch, TheFocusedFileFollowsARename) {
+  tree_.Dir("data");
+  tree_.File("data/draft.txt", "some text");
+  tree_.File("data/other.txt");
+  ChDir(Win("data"));
+  TFileListView list(nullptr);
+  list.SetFileType(TFileType{ftDirectory, ftNormal});
+  list.SetWatchChanges(true);
+  list.ChangeDirectory(Win("data"));
+  const auto row = [&list](const std::string& caption) -> TListItem* {
+    for (int i = 0; i < list.Items().Count(); ++i)
+      if (list.Items()[i]->Caption() == caption) return list.Items()[i];
+    return nullptr;
+  };
+  ASSERT_NE(row("draft.txt"), nullptr);
+  row("draft.txt")->SetSelected(true);
+  list.SetItemFocused(row("draft.txt"));
+
+  std::filesystem::rename(tree_.Path("data/draft.txt"), tree_.Path("data/final.txt"));
+  watcher_.Deliver();
+  ASSERT_NE(row("final.txt"), nullptr);
+  EXPECT_EQ(list.SelectedName(), "final.txt");
+  EXPECT_EQ(list.ItemFocused(), row("final.txt"));
+}
+
 }  // namespace
 }  // namespace dv

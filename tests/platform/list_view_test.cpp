@@ -11,6 +11,7 @@
 
 #include "list_view_support.h"
 #include "platform/controls/ListView.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 
@@ -756,6 +757,67 @@ TEST_F(ListViewTest, ASortThatFailsAtEndUpdateStillReleasesAndSortsLater) {
   EXPECT_EQ(front.Count(WC::UpdatesReleased), 1);
   fail = false;
   EXPECT_EQ(Captions(list), (std::vector<std::string>{"a", "b"}));
+}
+
+// --- column widths -----------------------------------------------------------
+
+// The filling column: the last one unless another is named; a name past the
+// columns falls back to the last.
+TEST_F(ListViewTest, TheFillingColumnIsTheLastUnlessOneIsNamed) {
+  EXPECT_EQ(list.FillColumn(), -1);
+  EXPECT_EQ(list.FillingColumn(), -1);  // no columns
+  for (int i = 0; i < 3; ++i) list.Columns().Add();
+  struct Case {
+    int set, kept, filling;
+  };
+  for (const Case& c :
+       {Case{-1, -1, 2}, Case{0, 0, 0}, Case{1, 1, 1}, Case{7, 7, 2}, Case{-5, -1, 2}}) {
+    list.SetFillColumn(c.set);
+    EXPECT_EQ(list.FillColumn(), c.kept) << c.set;
+    EXPECT_EQ(list.FillingColumn(), c.filling) << c.set;
+  }
+}
+
+// A column fits its caption and the longest text under it (in the default
+// front end's measure of 6 pixels a character); Ctrl with either plus key
+// fits them all in report style, and only Ctrl (with Shift or not) does.
+TEST_F(ListViewTest, ColumnsFitTheirLongestTextsOnCtrlPlus) {
+  list.SetViewStyle(vsReport);
+  for (const char* caption : {"File Name", "Size", "A very long caption"}) {
+    TListColumn* column = list.Columns().Add();
+    column->SetCaption(caption);
+    column->SetWidth(50);
+  }
+  AddRow(list, "short")->SubItems().Add("1");
+  TListItem* row = AddRow(list, std::string(40, 'x'));
+  row->SubItems().Add("1,234,567");
+  row->SubItems().Add("z");
+  EXPECT_EQ(list.FittingWidth(0), 6 * 40 + 12);
+  EXPECT_EQ(list.FittingWidth(1), 6 * 9 + 12);
+  EXPECT_EQ(list.FittingWidth(2), 6 * 19 + 24);  // the caption is the longest
+  list.FitColumn(1);
+  EXPECT_EQ(list.Column(1)->Width(), 6 * 9 + 12);
+  EXPECT_EQ(list.Column(0)->Width(), 50);
+
+  struct Press {
+    std::uint16_t key;
+    TShiftState shift;
+    bool fits;
+  };
+  for (const Press& p :
+       {Press{VK_ADD, 0, false}, Press{VK_ADD, ssAlt | ssCtrl, false}, Press{VK_ADD, ssCtrl, true},
+        Press{VK_OEM_PLUS, ssCtrl, true}, Press{VK_OEM_PLUS, ssCtrl | ssShift, true}}) {
+    for (int i = 0; i < 3; ++i) list.Column(i)->SetWidth(50);
+    std::uint16_t key = p.key;
+    list.UserKeyDown(key, p.shift);
+    EXPECT_EQ(key == 0, p.fits) << p.key << " " << int(p.shift);
+    for (int i = 0; i < 3; ++i)
+      EXPECT_EQ(list.Column(i)->Width(), p.fits ? list.FittingWidth(i) : 50) << i;
+  }
+  list.SetViewStyle(vsIcon);
+  std::uint16_t key = VK_ADD;
+  list.UserKeyDown(key, ssCtrl);
+  EXPECT_EQ(key, VK_ADD);
 }
 
 }  // namespace

@@ -136,6 +136,28 @@ TEST_F(AppTest, AGripBetweenTreeAndListWidensTheTree) {
   EXPECT_LE(std::abs(grip->geometry().center().x() - tree->geometry().right()), 3);
 }
 
+// With the File Name column filling, as the program has it, a wider window
+// shows more of the names: the extra width goes to File Name, the other
+// columns keep theirs, and the stored widths stay as they are.
+TEST_F(AppTest, AWiderWindowGivesItsWidthToTheNameColumn) {
+  Start();
+  List().SetFillColumn(0);
+  Settle();
+  const QHeaderView* header = ListWindow().View()->header();
+  const int count = header->count();
+  ASSERT_EQ(count, 5);  // File Name, Size, Type, Date/Time, Attr
+  const int name_before = header->sectionSize(0);
+  EXPECT_GE(name_before, 85);
+  EXPECT_EQ(header->sectionSize(count - 1), 40);
+  Form().SetBounds(Form().Left(), Form().Top(), Form().Width() + 300, Form().Height());
+  Settle();
+  EXPECT_EQ(header->sectionSize(0), name_before + 300);
+  EXPECT_EQ(header->sectionSize(1), 85);
+  EXPECT_EQ(header->sectionSize(count - 1), 40);
+  EXPECT_EQ(List().Column(0)->Width(), 85);
+  EXPECT_EQ(List().Column(count - 1)->Width(), 40);
+}
+
 // The view without the focus shows its selection as HideSelection says:
 // not at all, or in the muted colour of an inactive selection, never in the
 // colour of the focused one.

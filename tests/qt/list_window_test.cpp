@@ -1,6 +1,7 @@
 // The list view's window in report style: rows and columns as the control
 // holds them, one reset per held listing, header clicks and double clicks to
 // the control, selection and focus both ways.
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <random>
@@ -188,6 +189,61 @@ TEST_F(ListWindowTest, DraggedColumnWidthIsKeptByTheControl) {
     AddRow("b");
   }
   EXPECT_EQ(View()->header()->sectionSize(0), 200);
+}
+
+// The width the columns leave goes to the control's filling column (the last
+// one unless told), which never gets less than its own width; the columns'
+// widths stay as the control holds them.
+TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
+  AddRow("a", {"1", "A"});
+  for (const int fill : {-1, 0}) {
+    SCOPED_TRACE(fill);
+    list_.SetFillColumn(fill);
+    const int filling = fill < 0 ? 2 : fill;
+    for (const int width : {500, 800, 150, 500}) {
+      panel_.SetBounds(0, 0, width, 300);
+      Settle();
+      SCOPED_TRACE(width);
+      QHeaderView* header = View()->header();
+      int others = 0;
+      for (int i = 0; i < header->count(); ++i) {
+        if (i == filling) continue;
+        EXPECT_EQ(header->sectionSize(i), list_.Column(i)->Width()) << i;
+        others += header->sectionSize(i);
+      }
+      EXPECT_EQ(header->sectionSize(filling),
+                std::max(list_.Column(filling)->Width(), View()->viewport()->width() - others));
+      EXPECT_EQ(list_.Column(0)->Width(), 85);
+      EXPECT_EQ(list_.Column(1)->Width(), 85);
+      EXPECT_EQ(list_.Column(2)->Width(), 40);
+    }
+  }
+}
+
+// A double click on a divider fits the column before it to its longest text
+// (all rows, not a sample); Ctrl+plus fits all of them.
+TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumnsToTheirTexts) {
+  list_.SetFillColumn(0);
+  const std::string longest(70, 'W');
+  for (int i = 0; i < 3000; ++i) AddRow("row " + std::to_string(10000 + i), {"1", "A"});
+  AddRow(longest, {"123,456,789,012", "A"});
+  Settle();
+  QHeaderView* header = View()->header();
+  const QFontMetrics metrics(View()->font());
+  const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
+  DoubleClick(header->viewport(), QPoint(divider, header->height() / 2));
+  Settle();
+  EXPECT_EQ(list_.Column(0)->Width(), list_.FittingWidth(0));
+  EXPECT_GT(list_.Column(0)->Width(), metrics.horizontalAdvance(QString::fromStdString(longest)));
+  EXPECT_EQ(header->sectionSize(0), list_.Column(0)->Width());  // wider than the window now
+  EXPECT_EQ(list_.Column(1)->Width(), 85);
+
+  QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
+  QApplication::sendEvent(View(), &press);
+  Settle();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list_.Column(i)->Width(), list_.FittingWidth(i)) << i;
+  EXPECT_GT(list_.Column(1)->Width(), metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
+  EXPECT_LT(list_.Column(1)->Width(), 150);
 }
 
 // Random additions, deletions, caption changes, sorts and selections outside

@@ -1,11 +1,17 @@
 // Folder watches on the system's change notifications: each scope reports
 // its changes, a burst is one call, an ended watch is quiet, a folder that
-// cannot be watched gets none.
+// cannot be watched gets none; and the list following a rename through them.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "filelist/FileListView.h"
+#include "platform/controls/HeadlessFrontEnd.h"
+#include "platform/services/Services.h"
+#include "platform/text/Locale.h"
+#include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32FolderWatcher.h"
+#include "platform/win32/Win32Shell.h"
 #include "temp_folder.h"
 
 namespace dv::test {
@@ -49,6 +55,36 @@ TEST(Win32FolderWatch, EachScopeReportsItsChanges) {
   watcher.Deliver();
   EXPECT_EQ(entries, before);
   EXPECT_EQ(watcher.Watch(temp.Path("missing"), WatchScope::Entries, [] {}), nullptr);
+}
+
+// A file another program renames keeps the list's focus and selection.
+TEST(Win32FolderWatch, TheListsFocusedFileFollowsARename) {
+  TempFolder temp;
+  temp.Dir("w");
+  temp.File("w\\draft.txt");
+  temp.File("w\\other.txt");
+  Win32FileSystem fs;
+  Win32Shell shell;
+  HeadlessFrontEnd front;
+  Win32FolderWatcher watcher;
+  const ScopedServices services{&fs, &shell, nullptr, &front, &watcher};
+  TFileListView list(nullptr);
+  list.SetFileType(TFileType{ftDirectory, ftNormal});
+  list.SetWatchChanges(true);
+  list.ChangeDirectory(temp.Path("w"));
+  const auto row = [&list](const std::string& caption) -> TListItem* {
+    for (int i = 0; i < list.Items().Count(); ++i)
+      if (CompareText(list.Items()[i]->Caption(), caption) == 0) return list.Items()[i];
+    return nullptr;
+  };
+  ASSERT_NE(row("draft.txt"), nullptr);
+  row("draft.txt")->SetSelected(true);
+  list.SetItemFocused(row("draft.txt"));
+  ASSERT_TRUE(::MoveFileA(temp.Path("w\\draft.txt").c_str(), temp.Path("w\\final.txt").c_str()));
+  EXPECT_EQ(DeliverSoon(watcher), 1);
+  ASSERT_NE(row("final.txt"), nullptr);
+  EXPECT_EQ(CompareText(list.SelectedName(), "final.txt"), 0);
+  EXPECT_EQ(list.ItemFocused(), row("final.txt"));
 }
 
 }  // namespace

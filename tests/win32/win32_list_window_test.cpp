@@ -3,6 +3,7 @@
 // double clicks and selections going to the control.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,84 @@ TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
   EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
   list_.Columns().Delete(1);
   EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(hwnd_)), 1);
+}
+
+// The filling column takes the width the others leave and never less than
+// its own; the control's widths stay as set.
+TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
+  list_.SetFillColumn(0);
+  Pump();
+  for (const int width : {380, 600, 150, 380}) {
+    SCOPED_TRACE(width);
+    list_.SetBounds(0, 0, width, 250);
+    Pump();
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 1), 80);
+    EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0),
+              std::max<int>(120, client.right - client.left - 80));
+    EXPECT_EQ(list_.Column(0)->Width(), 120);
+    EXPECT_EQ(list_.Column(1)->Width(), 80);
+  }
+}
+
+// A column a person drags keeps its width in the control, and the filling
+// column gives or takes what the drag changed.
+TEST_F(ListWindowTest, ADraggedColumnKeepsItsWidth) {
+  list_.SetFillColumn(0);
+  Pump();
+  HWND header = ListView_GetHeader(hwnd_);
+  // What a drag of a divider leaves: the native width, and the header's
+  // notice that the drag has ended.
+  const auto drag = [&](int column, int width) {
+    ListView_SetColumnWidth(hwnd_, column, width);
+    NMHEADERA ended{};
+    ended.hdr.hwndFrom = header;
+    ended.hdr.idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(header));
+    ended.hdr.code = HDN_ENDTRACKA;
+    ended.iItem = column;
+    ::SendMessageA(hwnd_, WM_NOTIFY, ended.hdr.idFrom, reinterpret_cast<LPARAM>(&ended));
+    Pump();
+  };
+  // The second column dragged wider: the filling one gives what it had
+  // beyond its own width.
+  drag(1, 110);
+  EXPECT_EQ(list_.Column(1)->Width(), 110);
+  RECT client{};
+  ::GetClientRect(hwnd_, &client);
+  const int filled = std::max<int>(120, client.right - client.left - 110);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), filled);
+  EXPECT_EQ(list_.Column(0)->Width(), 120);
+  // The filling column dragged wider than the window leaves keeps that width.
+  drag(0, filled + 100);
+  EXPECT_EQ(list_.Column(0)->Width(), filled + 100);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), filled + 100);
+}
+
+// A double click on a divider fits the column before it to its longest text,
+// as the control measures it; Ctrl+plus fits every column.
+TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumns) {
+  const std::string longest = "a name far longer than the column is wide, and then some.txt";
+  Fill({"a.txt", longest});
+  HWND header = ListView_GetHeader(hwnd_);
+  ::SendMessageA(header, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(120, 5));
+  ::SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(120, 5));
+  Pump();
+  EXPECT_EQ(list_.Column(0)->Width(), list_.FittingWidth(0));
+  EXPECT_GT(list_.Column(0)->Width(), 200);
+  EXPECT_EQ(ListView_GetColumnWidth(hwnd_, 0), list_.Column(0)->Width());
+  EXPECT_EQ(list_.Column(1)->Width(), 80);
+
+  BYTE keys[256] = {};
+  ::GetKeyboardState(keys);
+  keys[VK_CONTROL] = 0x80;
+  ::SetKeyboardState(keys);
+  ::SendMessageA(hwnd_, WM_KEYDOWN, VK_ADD, 0);
+  keys[VK_CONTROL] = 0;
+  ::SetKeyboardState(keys);
+  Pump();
+  EXPECT_EQ(list_.Column(1)->Width(), list_.FittingWidth(1));
+  EXPECT_LT(list_.Column(1)->Width(), 80);
 }
 
 TEST_F(ListWindowTest, AListingSetsTheCountOnce) {
