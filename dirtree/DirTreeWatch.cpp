@@ -111,13 +111,15 @@ void TDirTree::Refresh() {
     TTreeNode* const node = expanded[i];
     FolderChanged(node);
     if (alive[i].expired()) continue;
-    // The marks of the collapsed sub-folders follow as well.
+    // The marks of the collapsed sub-folders follow as well, probed at once.
+    std::vector<TTreeNode*> collapsed;
     for (int c = 0; c < node->Count(); ++c) {
       TTreeNode* child = node->Item(c);
       if (child->Expanded()) continue;
       child->SetHasChildren(false);
-      CheckSubDirs(child);
+      collapsed.push_back(child);
     }
+    MarkSubDirs(collapsed);
   }
 }
 

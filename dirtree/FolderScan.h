@@ -28,7 +28,9 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
                         const SubDirConsumer& consumer);
 
 // For each folder (a path ending in "\"), whether ScanSubDirs would deliver
-// a sub-folder of it; the file system may probe them all at once.
+// a sub-folder of it, or whether it gave no answer within the file system's
+// time limit (so that its mark stays and its expansion tells); the file
+// system may probe them all at once, on other threads.
 std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr);
 
 }  // namespace dv

@@ -24,6 +24,7 @@
 namespace dv {
 
 class HostSearch;
+class HostStuckPaths;
 
 class HostFileSystem final : public FileSystem {
  public:
@@ -39,7 +40,7 @@ class HostFileSystem final : public FileSystem {
   // Without a status query for entries whose type the folder lists.
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
-  // The folders are probed on a few threads at once.
+  // The folders are probed on threads, within the time limit.
   std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
                                    std::uint32_t exclude) override;
   // Linux keeps names apart that differ only in letter case.
@@ -120,6 +121,8 @@ class HostFileSystem final : public FileSystem {
   // reached without another lookup.
   std::string case_full_, case_host_;
   std::shared_ptr<SearchShared> searches_ = std::make_shared<SearchShared>();
+  // Folders a query that got no answer in time is still waiting in.
+  std::shared_ptr<HostStuckPaths> stuck_;
 };
 
 }  // namespace dv

@@ -471,7 +471,29 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   return result;
 }
 
+std::vector<bool> MemoryFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
+                                                   std::uint32_t exclude) {
+  std::vector<std::string> open;
+  for (const std::string& folder : folders)
+    if (!EntryDenied(folder)) open.push_back(folder);
+  const std::vector<bool> marks = FileSystem::HaveSubFolders(open, exclude);
+  std::vector<bool> found;
+  std::size_t k = 0;
+  for (const std::string& folder : folders) found.push_back(!EntryDenied(folder) && marks[k++]);
+  return found;
+}
+
 // ---- Helpers --------------------------------------------------------------
+
+bool MemoryFileSystem::EntryDenied(const std::string& path) {
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
+  if (r.Error != ERROR_SUCCESS) return false;
+  const Found f = Walk(r.Full);
+  if (f.error != ERROR_SUCCESS) return false;
+  for (const Node* n = f.node; n != nullptr; n = n->parent)
+    if (n->deny_entry) return true;
+  return false;
+}
 
 PathContext MemoryFileSystem::Context() const {
   return PathContext{current_, [this](char drive) { return DriveDir(drive); }};

@@ -73,7 +73,7 @@ std::vector<bool> FileSystem::HaveSubFolders(const std::vector<std::string>& fol
               entry.Name != "..";
       } while (!any && search->Next(entry, error));
     }
-    found.push_back(any);
+    found.push_back(any || error == ERROR_SEM_TIMEOUT || error == ERROR_OPERATION_ABORTED);
   }
   return found;
 }

@@ -34,7 +34,9 @@ inline const std::string& MountNamespaceTrouble() {
 struct SlowMountOptions {
   int Files = 200;
   int DelayMicroseconds = 0;
-  bool Hang = false;  // /dead never answers
+  bool Hang = false;   // /dead never answers
+  int Wide = 0;        // files in /wide/files (no /wide when 0)
+  bool Kinds = false;  // folder reads tell the entries' types
 };
 
 class SlowMount {
@@ -53,6 +55,8 @@ class SlowMount {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
+      if (options.Wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.Wide).c_str(), 1);
+      if (options.Kinds) setenv("SLOWFS_KINDS", "1", 1);
       execl(DIRVIEW_SLOW_FS, "slow_fs", dir, "-f", nullptr);
       _exit(127);
     }
@@ -71,6 +75,12 @@ class SlowMount {
   }
   SlowMount(const SlowMount&) = delete;
   SlowMount& operator=(const SlowMount&) = delete;
+
+  // Stops the file system's process: every query on the mount waits from
+  // now on, as on a mount whose server went away.
+  void Freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+  }
 
   // Empty when mounted; otherwise why the test is skipped.
   const std::string& Trouble() const { return trouble_; }

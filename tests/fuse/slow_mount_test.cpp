@@ -5,7 +5,10 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -116,7 +119,7 @@ TEST(SlowMountTest, AFolderThatNeverAnswersFailsInTimeAndTheRestGoesOn) {
   EXPECT_EQ(fs.SetCurrentDirectory(root + "\\sub"), ERROR_SUCCESS);
   EXPECT_EQ(fs.GetCurrentDirectory(), root + "\\sub");
 
-  // The tree's probe: the dead folder shows without an expand mark.
+  // The tree's scan: the dead folder has no sub-folder to show.
   const ScopedServices services(&fs, nullptr);
   std::vector<std::string> found;
   ScanSubDirs(root + "\\", 16, [&](const std::string& path) {
@@ -137,13 +140,131 @@ TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
   EXPECT_NE(err.find("Network path not responding"), std::string::npos) << err;
   EXPECT_EQ(RunDirListIn({"--totals", mount.Path()}, out, err), 0) << err;
   EXPECT_EQ(out, "4\t5\t10\n");  // the dots, sub and dead; 0+1+2+3+4 bytes
-  // The tree shows the dead folder without an expand mark.
+  // The tree shows the dead folder with its expand mark: nothing is hidden
+  // for a folder that did not answer.
   EXPECT_EQ(RunDirListIn({"--tree", mount.Path()}, out, err), 0) << err;
   EXPECT_NE(out.find("sub\t"), std::string::npos) << out;
   EXPECT_NE(out.find("dead\t"), std::string::npos) << out;
   const std::string dead_line = out.substr(out.find("dead\t"));
-  EXPECT_EQ(dead_line.substr(0, dead_line.find('\n')).back(), '\t') << out;
+  EXPECT_EQ(dead_line.substr(0, dead_line.find('\n')).back(), '+') << out;
   unsetenv("DIRLIST_TIME_LIMIT");
+}
+
+// A folder whose one sub-folder holds many files and no folder: the probe
+// reads the files' types where the folder's read gives them, asks the rest
+// for their statuses, and finds no sub-folder either way; a probe cut short
+// by the time limit keeps the mark.
+TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkWhenCut) {
+  for (const bool kinds : {false, true}) {
+    SlowMount mount(SlowMountOptions{.Files = 3, .Wide = 3000, .Kinds = kinds});
+    if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+    HostFileSystem fs;
+    const std::string root = fs.ToWindowsPath(mount.Path());
+    const std::vector<std::string> folders = {root + "\\wide\\", root + "\\wide\\files\\",
+                                              root + "\\sub\\deeper\\"};
+    EXPECT_EQ(fs.HaveSubFolders(folders, 0x0E), (std::vector<bool>{true, false, false})) << kinds;
+    EXPECT_EQ(fs.FileSystem::HaveSubFolders(folders, 0x0E), (std::vector<bool>{true, false, false}))
+        << kinds;
+  }
+  // At least a millisecond for each of 20,000 status queries is far more
+  // than the limit, however many run at once.
+  SlowMount slow(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  HostFileSystem fs;
+  fs.SetTimeLimit(100ms);
+  const std::string root = fs.ToWindowsPath(slow.Path());
+  EXPECT_EQ(fs.HaveSubFolders({root + "\\wide\\files\\", root + "\\sub\\"}, 0x0E),
+            (std::vector<bool>{true, true}));
+}
+
+// dirlist run in a child process that writes what it printed, then its
+// status, and calls exit: the status comes (or -1 after the watchdog's
+// seconds). The child may stay a zombie while a thread waits in the mount;
+// its id goes to children, to be reaped once the mount is gone.
+int DirlistEnds(const std::vector<std::string>& args, std::string& out,
+                std::vector<pid_t>& children, int watchdog_seconds = 30) {
+  int fds[2];
+  if (pipe(fds) != 0) return -2;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    std::string o, e;
+    const int status = RunDirListIn(args, o, e);
+    const std::string report = o + e + "\n#" + std::to_string(status) + "\n";
+    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
+    _exit(status);
+  }
+  close(fds[1]);
+  children.push_back(pid);
+  out.clear();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(watchdog_seconds);
+  int status = -1;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd p{fds[0], POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+    char buf[4096];
+    const ssize_t n = read(fds[0], buf, sizeof buf);
+    if (n <= 0) break;
+    out.append(buf, static_cast<std::size_t>(n));
+    const auto mark = out.rfind("\n#");
+    if (mark != std::string::npos && out.back() == '\n') {
+      status = std::atoi(out.c_str() + mark + 2);
+      out.resize(mark);
+      break;
+    }
+  }
+  close(fds[0]);
+  return status;
+}
+
+// --tree ends, with its answer, on a folder that never answers, below one,
+// on a mount whose file system stopped answering at all, and on the parent
+// of such a mount next to a healthy folder: every query it makes is
+// time-limited, and a folder that gave no answer is not waited for again.
+TEST(SlowMountTest, DirlistTreeEndsOnDeadFoldersAndMounts) {
+  std::vector<pid_t> children;
+  {
+    char parent_template[] = "/tmp/dvtree-XXXXXX";
+    ASSERT_NE(mkdtemp(parent_template), nullptr);
+    const std::string parent = parent_template;
+    ASSERT_EQ(mkdir((parent + "/healthy").c_str(), 0755), 0);
+    SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+    if (!mount.Trouble().empty()) {
+      rmdir((parent + "/healthy").c_str());
+      rmdir(parent.c_str());
+      GTEST_SKIP() << mount.Trouble();
+    }
+    setenv("DIRLIST_TIME_LIMIT", "1", 1);
+    std::string out;
+    EXPECT_EQ(DirlistEnds({"--tree", mount.Path() + "/dead"}, out, children), 1) << out;
+    EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
+    EXPECT_EQ(DirlistEnds({"--tree", mount.Path() + "/dead/deeper"}, out, children), 1) << out;
+    EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
+    EXPECT_EQ(DirlistEnds({"--tree", mount.Path()}, out, children), 0) << out;
+    EXPECT_NE(out.find("dead\t"), std::string::npos) << out;
+
+    mount.Freeze();
+    for (const std::string& folder : {mount.Path(), mount.Path() + "/sub"}) {
+      EXPECT_EQ(DirlistEnds({"--tree", folder}, out, children), 1) << folder << "\n" << out;
+      EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
+    }
+    // The mount's parent: a healthy sibling as ever, the dead mount with its mark.
+    EXPECT_EQ(DirlistEnds({"--tree", "/tmp"}, out, children), 0) << out;
+    EXPECT_NE(out.find(HostFileSystem().ToWindowsPath(parent) + "\\\t+"), std::string::npos) << out;
+    const auto at = out.find(HostFileSystem().ToWindowsPath(mount.Path()) + "\\\t");
+    ASSERT_NE(at, std::string::npos) << out;
+    EXPECT_EQ(out[out.find('\n', at) - 1], '+') << out;
+    unsetenv("DIRLIST_TIME_LIMIT");
+    // The mount goes here, which lets the children's stuck threads go.
+    rmdir((parent + "/healthy").c_str());
+    rmdir(parent.c_str());
+  }
+  for (const pid_t pid : children) {
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+  }
 }
 
 // Made first, while the program has no other thread.
