@@ -10,6 +10,7 @@
 #include <deque>
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostDirReader.h"
@@ -91,9 +92,9 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     std::vector<ProbeAnswer> answers;
     for (Folder& f : folders_) {
       answers.push_back(f.Answer.value_or(ProbeAnswer::NoAnswer));
-      // Queries still under way keep their folder out of later queries
-      // until they return.
-      if (!f.Answer && f.Busy > 0) {
+      // A query that has waited long keeps its folder out of later queries
+      // until it returns; one that is only slow in coming does not.
+      if (!f.Answer && !f.Since.empty() && BusyClock::now() - *f.Since.begin() >= limit / 2) {
         f.Marked = true;
         stuck_->Add(f.Where.Host);
       }
@@ -108,8 +109,9 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     std::shared_ptr<const UniqueFd> Fd;  // for the status queries, once open
     std::deque<std::string> Unknown;     // names only a status query can tell
     bool Read = false;                   // every name has been read
-    int Busy = 0;                        // queries under way
-    bool Marked = false;                 // in the stuck paths
+    // When each query under way began (its thread's slot).
+    std::multiset<BusyClock::time_point> Since;
+    bool Marked = false;  // in the stuck paths
   };
 
   // With the lock held.
@@ -128,10 +130,19 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     changed_.notify_all();
   }
 
-  void Done(Folder& f) {
-    --f.Busy;
-    if (f.Read && f.Busy == 0 && f.Unknown.empty()) Answer(f, ProbeAnswer::None);
-    if (f.Marked && f.Busy == 0) {
+  using Slot = std::multiset<BusyClock::time_point>::iterator;
+
+  // With the lock held: a thread begins a query on f, or its next one.
+  static Slot Begin(Folder& f) { return f.Since.insert(BusyClock::now()); }
+  static Slot Again(Folder& f, Slot slot) {
+    f.Since.erase(slot);
+    return Begin(f);
+  }
+
+  void Done(Folder& f, Slot slot) {
+    f.Since.erase(slot);
+    if (f.Read && f.Since.empty() && f.Unknown.empty()) Answer(f, ProbeAnswer::None);
+    if (f.Marked && f.Since.empty()) {
       f.Marked = false;
       stuck_->Remove(f.Where.Host);
     }
@@ -147,11 +158,11 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
       if (next_ < folders_.size()) {
         Folder& f = folders_[next_++];
         if (f.Answer) continue;
-        ++f.Busy;
+        Slot slot = Begin(f);
         lock.unlock();
-        ReadFolder(f);
+        ReadFolder(f, slot);
         lock.lock();
-        Done(f);
+        Done(f, slot);
         continue;
       }
       const auto waiting = std::find_if(folders_.begin(), folders_.end(), [](const Folder& f) {
@@ -168,7 +179,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
         f.Unknown.pop_front();
       }
       const std::shared_ptr<const UniqueFd> fd = f.Fd;
-      ++f.Busy;
+      Slot slot = Begin(f);
       lock.unlock();
       bool found = false;
       for (const std::string& name : names) {
@@ -178,16 +189,17 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
         }
         const std::lock_guard look(mutex_);
         if (abandoned_ || f.Answer) break;
+        slot = Again(f, slot);
       }
       lock.lock();
       if (found) Answer(f, ProbeAnswer::SubFolder);
-      Done(f);
+      Done(f, slot);
     }
   }
 
   // Reads one folder's names, judging those whose type is listed; the rest
   // go to the threads for their statuses.
-  void ReadFolder(Folder& f) {
+  void ReadFolder(Folder& f, Slot& slot) {
     HostDirReader reader;
     int error = reader.Open(f.Where.Host);
     if (error == ENOENT && !f.Where.Base.empty()) {
@@ -226,7 +238,13 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
       }
       return true;
     };
-    while (const dirent64* e = reader.Next(error)) {
+    for (;;) {
+      if (reader.BlockDone()) {
+        const std::lock_guard lock(mutex_);
+        slot = Again(f, slot);
+      }
+      const dirent64* e = reader.Next(error);
+      if (e == nullptr) break;
       const char* name = e->d_name;
       const std::size_t length = std::strlen(name);
       if (IsDots(name) || std::memchr(name, '\\', length) != nullptr) continue;

@@ -16,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "dirtree/DirTree.h"
 #include "dirtree/FolderScan.h"
+#include "platform/busy_turns.h"
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/services/Services.h"
@@ -174,6 +176,29 @@ TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkW
   const std::string root = fs.ToWindowsPath(slow.Path());
   EXPECT_EQ(fs.HaveSubFolders({root + "\\wide\\files\\", root + "\\sub\\"}, 0x0E),
             (std::vector<bool>{true, true}));
+}
+
+// Expanding a folder on a slow mount whose sub-folder holds more files than
+// its probe can ask about within the limit: the window gets its turns while
+// the probe runs, and the sub-folder keeps its mark for its own expansion.
+TEST(SlowMountTest, AProbeCutShortOnASlowMountKeepsTheWindowAliveAndTheMark) {
+  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  fs.SetTimeLimit(300ms);
+  const ScopedServices services(&fs, nullptr);
+  const std::string root = fs.ToWindowsPath(mount.Path());
+  TDirTree tree(nullptr);
+  tree.Loaded();
+  TTreeNode* const wide = tree.LocatePath(root + "\\wide", false);
+  ASSERT_NE(wide, nullptr);
+  test::BusyTurns turns;
+  wide->Expand(false);
+  ASSERT_EQ(wide->Count(), 1);
+  EXPECT_EQ(DirPathOf(wide->Item(0)), root + "\\wide\\files\\");
+  EXPECT_TRUE(wide->Item(0)->HasChildren());
+  EXPECT_GT(turns.turns, 0);
+  EXPECT_EQ(turns.ended, 1);
 }
 
 // dirlist run in a child process that writes what it printed, then its
