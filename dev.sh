@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 BUILD=${BUILD_DIR:-build}
 ASAN_BUILD=build-asan
 PACKAGES="cmake g++ ninja-build pkg-config libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev \
-  libgl-dev xvfb xauth strace clang clang-format libclang-rt-14-dev fuse3 libfuse3-dev libfontconfig-dev"
+  libgl-dev xvfb xauth strace clang clang-format libclang-rt-14-dev fuse3 libfuse3-dev libfontconfig-dev \
+  desktop-file-utils appstream man-db dpkg-dev zsh"
 
 install_missing() {
   missing=""
@@ -38,7 +39,7 @@ build() {
 
 # Every source formatted as .clang-format says; seconds, so before the builds.
 check_format() {
-  find app bench dirtree filelist fuzz platform tests tools \( -name '*.cpp' -o -name '*.h' \) \
+  find app bench dirtree examples filelist fuzz platform tests tools widgets \( -name '*.cpp' -o -name '*.h' \) \
     -print0 | xargs -0 clang-format --dry-run --Werror
 }
 

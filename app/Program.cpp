@@ -1,8 +1,10 @@
 #include "app/Program.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "app/FolderHistory.h"
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
 #include "filelist/EntryText.h"
@@ -10,6 +12,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/VirtualKeys.h"
+#include "platform/model/ScopeExit.h"
 
 namespace dv {
 
@@ -42,11 +45,17 @@ void OpenFileRows(TFileListView& list, const DocumentOpener& open) {
 }
 
 // The right-click menu of both views: Open, Copy path, Refresh, each for the
-// view it was opened over (the list's focused row, the tree's selected node).
-void AddViewMenu(TForm1& form, const DocumentOpener& open) {
+// view it was opened over (the list's focused row; the tree's node under the
+// pointer, which the right-click leaves unchosen, or its selected node).
+void AddViewMenu(TForm1& form, const DocumentOpener& open, const PathForms& forms) {
   TPopupMenu& menu = MakeComponent<TPopupMenu>(form);
   TFileListView& list = *form.FileListView1;
   TDirTree& tree = *form.DirTree1;
+  const auto tree_node = [&menu, &tree] {
+    const TPoint at = menu.PopupPoint();
+    TTreeNode* node = tree.GetNodeAt(at.X, at.Y);
+    return node != nullptr ? node : tree.Selected();
+  };
   const auto add = [&](const char* caption, std::function<void(bool over_list)> act) {
     TMenuItem& item = MakeComponent<TMenuItem>(form);
     item.SetCaption(caption);
@@ -55,21 +64,21 @@ void AddViewMenu(TForm1& form, const DocumentOpener& open) {
     };
     menu.Items().Add(&item);
   };
-  add("&Open", [&list, &tree, open](bool over_list) {
+  add("&Open", [&list, tree_node, open](bool over_list) {
     if (!over_list) {
-      if (TTreeNode* node = tree.Selected()) node->Expand();
+      if (TTreeNode* node = tree_node()) node->Expand();
       return;
     }
     if (!OpenFocusedFile(list, open)) list.NavigationKey(VK_RETURN);
   });
-  add("&Copy path", [&list, &tree](bool over_list) {
-    std::string path = DirPathOf(tree.Selected());
+  add("&Copy path", [&list, tree_node, forms](bool over_list) {
+    std::string path = over_list ? std::string() : DirPathOf(tree_node());
     if (over_list) {
       const TListItem* row = list.ItemFocused();
       path = row != nullptr ? JoinPath(list.CurrentDir(), ShownName(row->Caption()))
                             : list.CurrentDir();
     }
-    if (!path.empty()) Front().SetClipboardText(path);
+    if (!path.empty()) Front().SetClipboardPath(forms.Shown(path));
   });
   add("&Refresh", [&list, &tree](bool over_list) {
     if (over_list)
@@ -81,17 +90,57 @@ void AddViewMenu(TForm1& form, const DocumentOpener& open) {
   tree.SetPopupMenu(&menu);
 }
 
+// Back and forward through the folders visited: Alt+Left and Alt+Right (and
+// the browser keys, which the mouse's side buttons send) in either view.
+void AddFolderHistory(TForm1& form) {
+  TDirTree& tree = *form.DirTree1;
+  TFileListView& list = *form.FileListView1;
+  auto history = std::make_shared<FolderHistory>();
+  // The folder the start reported comes first.
+  history->Visit(tree.Directory());
+  auto walking = std::make_shared<bool>(false);
+  TDirChangeEvent told = tree.OnDirChange;
+  tree.OnDirChange = [told, history, walking](TObject* Sender, const std::string& ChangedDir) {
+    if (told) told(Sender, ChangedDir);
+    if (!*walking) history->Visit(ChangedDir);
+  };
+  const auto go = [&tree, history, walking](bool back) {
+    const std::string folder = back ? history->Back() : history->Forward();
+    if (folder.empty()) return;
+    *walking = true;
+    const ScopeExit done([&walking] { *walking = false; });
+    tree.SetDirectory(folder);
+  };
+  const auto keys = [go](TKeyEvent before) {
+    return [go, before](TObject* Sender, std::uint16_t& Key, TShiftState Shift) {
+      if (before) before(Sender, Key, Shift);
+      const bool back =
+          (Key == VK_LEFT && Shift == ssAlt) || (Key == VK_BROWSER_BACK && Shift == 0);
+      const bool forward =
+          (Key == VK_RIGHT && Shift == ssAlt) || (Key == VK_BROWSER_FORWARD && Shift == 0);
+      if (!back && !forward) return;
+      Key = 0;
+      go(back);
+    };
+  };
+  tree.OnKeyDown = keys(tree.OnKeyDown);
+  list.OnKeyDown = keys(list.OnKeyDown);
+}
+
 }  // namespace
 
-int RunDirview(DocumentOpener open) {
-  return RunApplication([&open](TApplication& app) {
+int RunDirview(DocumentOpener open, PathForms forms) {
+  return RunApplication([&open, &forms](TApplication& app) {
     TForm1& form = app.CreateForm<TForm1>();
     // The program keeps its views true to the disk, opens files and has a
     // menu on both views; the stored form leaves the components as they are.
     form.DirTree1->SetWatchChanges(true);
     form.FileListView1->SetWatchChanges(true);
+    form.FileListView1->SetKeepSortOrder(true);
     if (open) OpenFileRows(*form.FileListView1, open);
-    AddViewMenu(form, open);
+    AddViewMenu(form, open, forms);
+    AddFolderHistory(form);
+    AddPathBox(form, forms);
   });
 }
 

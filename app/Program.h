@@ -7,13 +7,17 @@
 #include <functional>
 #include <string>
 
+#include "app/PathBox.h"
+
 namespace dv {
 
 // Opens a file (a full path in the platform's form) with the desktop's
 // default application; raises Exception with a message for a person on failure.
 using DocumentOpener = std::function<void(const std::string& path)>;
 
-// With an opener, a double click on a file row of the list opens that file.
-int RunDirview(DocumentOpener open = {});
+// With an opener, a double click on a file row of the list opens that file;
+// with the system's path forms, "Copy path" copies and the path box shows and
+// takes paths as the system writes them.
+int RunDirview(DocumentOpener open = {}, PathForms forms = {});
 
 }  // namespace dv

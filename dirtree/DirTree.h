@@ -103,8 +103,9 @@ class TDirTree : public TCustomTreeView {
   void RefreshSubDirs(TTreeNode* node);
   // CheckSubDirs for many nodes at once.
   void MarkSubDirs(const std::vector<TTreeNode*>& nodes);
-  // Takes the selected node's path as Directory and fires the notifications.
-  void DirChanged();
+  // Takes the selected node's path as Directory and fires the notifications;
+  // a descendant may tell others after them.
+  virtual void DirChanged();
 
   void Change(TTreeNode* node) override;
   void DoExpanded(TTreeNode* node) override;

@@ -72,7 +72,9 @@ void TFileListView::Refresh() {
 
   UpdateFileList();
 
-  if (column != 0 || !ascending) SortColumn(column, ascending);
+  if ((column != 0 || !ascending) &&
+      (column != last_sort_column_ || ascending != last_sort_ascending_))
+    SortColumn(column, ascending);
   TListItem* focus = nullptr;
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
@@ -98,6 +100,12 @@ void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
     Key = 0;
     return;
   }
+  // Alt+Up goes to the parent folder too, as Backspace does.
+  if (Shift == ssAlt && Key == VK_UP) {
+    GoToParent();
+    Key = 0;
+    return;
+  }
   TCustomListView::ControlKeyDown(Key, Shift);
 }
 
@@ -118,6 +126,7 @@ bool TFileListView::NavigationKey(std::uint16_t key) {
 bool TFileListView::GoToParent() {
   const std::string parent = ParentFolder(current_dir_);
   if (parent.empty()) return false;
+  const std::string came_from = current_dir_;
   if (directory_tree_ != nullptr) {
     directory_tree_->SetDirectory(parent);
     // A parent the tree cannot enter (closed to this user) is still reached
@@ -127,16 +136,36 @@ bool TFileListView::GoToParent() {
   } else {
     ChangeDirectory(parent);
   }
+  if (CompareText(current_dir_, parent) == 0) RevealFolderRow(came_from);
   return true;
+}
+
+void TFileListView::RevealFolderRow(const std::string& folder) {
+  const std::string::size_type slash = folder.find_last_of('\\');
+  if (slash == std::string::npos || slash + 1 >= folder.size()) return;
+  const std::string_view name = std::string_view(folder).substr(slash + 1);
+  TListItem* found = nullptr;
+  for (int i = 0; i < Items().Count() && found == nullptr; ++i) {
+    TListItem* row = Items().Item(i);
+    if (IsFolderRow(*row) && BareName(row->Caption()) == name) found = row;
+  }
+  if (found == nullptr) return;
+  ClearSelection();
+  found->SetSelected(true);
+  found->SetFocused(true);
+  found->MakeVisible(false);
 }
 
 TListItem* TFileListView::FindTyped(std::string_view text) const {
   if (text.empty()) return nullptr;
+  const auto begins = [&text](std::string_view name) {
+    return name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0;
+  };
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
-    const std::string_view name = BareName(row->Caption());
-    if (name.size() >= text.size() && CompareText(name.substr(0, text.size()), text) == 0)
-      return row;
+    // A file's name is its caption, blanks it begins with included.
+    const std::string_view caption = row->Caption();
+    if (begins(IsFolderRow(*row) ? BareName(caption) : caption)) return row;
   }
   return nullptr;
 }

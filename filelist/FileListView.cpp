@@ -107,6 +107,8 @@ const ClassRegistration<TFileListView, TWinControl> kFileListViewClass(
       // Added after the properties and events of old, which keep their order.
       t.Boolean("WatchChanges", &TFileListView::WatchChanges, &TFileListView::SetWatchChanges)
           .Default(false);
+      t.Boolean("KeepSortOrder", &TFileListView::KeepSortOrder, &TFileListView::SetKeepSortOrder)
+          .Default(false);
     });
 
 }  // namespace
@@ -147,7 +149,12 @@ void TFileListView::CreateWnd() {
 
 void TFileListView::UpdateFileList() {
   if (HasState(csDesigning) && !show_at_design_) return;
+  const int column = last_sort_column_;
+  const bool ascending = last_sort_ascending_;
   FillList();
+  // A listing stands in caption order; a person's last sort may follow it.
+  if (keep_sort_order_ && (column != 0 || !ascending) && column < Columns().Count())
+    SortColumn(column, ascending);
 }
 
 void TFileListView::SetCaptDirNum(TLabel* value) {

@@ -60,6 +60,11 @@ class TFileListView : public TCustomListView {
   // re-lists only as the other properties and the navigation say.
   bool WatchChanges() const { return watch_changes_; }
   void SetWatchChanges(bool value);
+  // On: a listing of another folder (or the same one again) stands in the
+  // order of the last column sort, column and direction, instead of caption
+  // order; the columns' click turns stay as they are. Off by default.
+  bool KeepSortOrder() const { return keep_sort_order_; }
+  void SetKeepSortOrder(bool value) { keep_sort_order_ = value; }
 
   // --- State of the last listing ---
   // The listed folder, as the platform's current-directory query gives it.
@@ -87,8 +92,12 @@ class TFileListView : public TCustomListView {
   // begins with.
   TListItem* FindTyped(std::string_view text) const override;
   // The parent of CurrentDir through the linked tree (or the list alone), as
-  // the ".." row does; false at a root.
+  // the ".." row does, with the folder it came from selected, focused and in
+  // view; false at a root.
   bool GoToParent();
+  // Selects, focuses and scrolls to the row of folder (a full path) when it
+  // is listed here.
+  void RevealFolderRow(const std::string& folder);
 
   // --- Navigation and links ---
   void ChangeDirectory(const std::string& NewDir);
@@ -142,6 +151,7 @@ class TFileListView : public TCustomListView {
   bool show_at_design_ = false;
   TDirTree* directory_tree_ = nullptr;
   bool watch_changes_ = false;
+  bool keep_sort_order_ = false;
 
   // The two image lists this control owns (as their owner component).
   TImageList* large_image_list_ = nullptr;
@@ -161,6 +171,9 @@ class TFileListView : public TCustomListView {
   bool last_sort_ascending_ = true;
   bool creating_wnd_ = false;
 };
+
+// A folder row of a listing (its first sub-item is "Directory"), not a file's.
+bool IsFolderRow(const TListItem& row);
 
 // The folder exists but this user may not enter or read it (error is the
 // code the attempt met).

@@ -145,6 +145,11 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& prog
   return last;
 }
 
+bool IsFolderRow(const TListItem& row) {
+  const TSubItems& texts = row.SubItems();
+  return texts.Count() > 0 && texts[0] == "Directory";
+}
+
 TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info) {
   TListItem* row = Items().Add();
   row->SetCaption(" " + entry.Name);

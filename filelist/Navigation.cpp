@@ -211,7 +211,10 @@ bool TFileListView::OpenFocusedFolder() {
   // The bare name counts from the current folder, which is CurrentDir.
   const std::string name(BareName(item->Caption()));
   const std::string full = FullFolderPath(name);
+  const std::string came_from = current_dir_;
   directory_tree_->SetDirectory(name);
+  // Up through "..": the folder it came from stays in sight.
+  if (name == ".." && CompareText(current_dir_, came_from) != 0) RevealFolderRow(came_from);
   // The setter cannot make a folder closed to this user the current folder
   // and leaves the tree where it was; its node is selected instead, as a
   // person's click on it would, and the list shows why it is empty.

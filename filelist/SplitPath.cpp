@@ -3,7 +3,9 @@
 #include "filelist/SplitPath.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
+#include <string_view>
 
 #include "platform/model/Exceptions.h"
 #include "platform/model/ScopeExit.h"
@@ -37,6 +39,45 @@ std::string NamePartOf(const std::string& text) {
 }
 
 bool IsPattern(const std::string& name) { return name.find_first_of("*?") != std::string::npos; }
+
+bool SameLetters(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::toupper(static_cast<unsigned char>(x)) ==
+                  std::toupper(static_cast<unsigned char>(y));
+         });
+}
+
+// The current folder without its drive or network prefix; the root is "\".
+std::string CurrentFolderPart() {
+  const std::string current = GetCurrentDir();
+  std::string folder = current.substr(DrivePartOf(current).size());
+  return folder.empty() ? "\\" : folder;
+}
+
+// The platform reads the last name of a path without its final dots and
+// blanks, but a name on the way keeps them: \DATA.. enters \DATA, while
+// \DATA..\README does not name \DATA\README. A folder part that a name will
+// follow therefore ends in the name the platform entered (the current
+// folder's), or loses a last name that the platform read as none ("...").
+// Called in the folder that the folder part entered.
+std::string FolderAsEntered(const std::string& dir_part) {
+  const std::size_t separator = dir_part.find_last_of('\\');
+  const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
+  const std::string_view last = std::string_view(dir_part).substr(start);
+  if (last.empty() || last == "." || last == ".." || (last.back() != '.' && last.back() != ' '))
+    return dir_part;
+  const std::string current = GetCurrentDir();
+  const std::string_view entered = std::string_view(current).substr(current.find_last_of('\\') + 1);
+  // A name that the file system holds as written (a host may) stays.
+  if (SameLetters(entered, last)) return dir_part;
+  const std::size_t kept = last.find_last_not_of(". ");
+  if (kept == std::string_view::npos) {
+    if (separator == std::string::npos) return CurrentFolderPart();
+    return separator == 0 ? std::string("\\") : dir_part.substr(0, separator);
+  }
+  if (!SameLetters(entered, last.substr(0, kept + 1))) return dir_part;
+  return dir_part.substr(0, start) + std::string(entered);
+}
 
 // The folder part joined with a last component may be longer than the path
 // services take, though each change on the way was short enough: such a
@@ -108,12 +149,11 @@ void SplitPath(const std::string& Path, char& Drive, std::string& DirPart, std::
   } else if (DirPart.size() > FilePart.size()) {
     DirPart.erase(DirPart.size() - (FilePart.size() + 1));
   } else {
-    const std::string current = GetCurrentDir();
-    DirPart = current.substr(DrivePartOf(current).size());
-    if (DirPart.empty()) DirPart = "\\";
+    DirPart = CurrentFolderPart();
   }
 
   if (!DirPart.empty()) ChDir(DirPart);
+  if (!FilePart.empty()) DirPart = FolderAsEntered(DirPart);
 
   if (!FilePart.empty() && !IsPattern(FilePart) && !FileExists(FilePart)) {
     // Neither a pattern nor a file: it must be a folder.

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
@@ -21,6 +22,19 @@
 #include "platform/services/Services.h"
 
 namespace dv {
+
+// A path typed as the host writes it ("/usr/share", "~/Documents", "~") in
+// the platform's form; empty for any other text.
+inline std::string HostTextToPath(const HostFileSystem& fs, const std::string& text) {
+  std::string host = text;
+  if (host == "~" || host.rfind("~/", 0) == 0) {
+    const char* home = std::getenv("HOME");
+    if (home == nullptr || *home == 0) return {};
+    host = home + host.substr(1);
+  }
+  if (host.empty() || host.front() != '/') return {};
+  return fs.ToWindowsPath(host);
+}
 
 // Makes the application and the host's services, then runs the program;
 // ready runs once they are installed, before the form is made.
@@ -42,7 +56,11 @@ inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready
   HostFolderWatcher watcher(fs);
   ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   if (ready) ready();
-  return RunDirview([&fs](const std::string& path) { OpenWithDesktop(fs.ToHostPath(path)); });
+  PathForms forms;
+  forms.ToNative = [&fs](const std::string& path) { return fs.ToHostPath(path); };
+  forms.FromNative = [&fs](const std::string& text) { return HostTextToPath(fs, text); };
+  return RunDirview([&fs](const std::string& path) { OpenWithDesktop(fs.ToHostPath(path)); },
+                    std::move(forms));
 }
 
 }  // namespace dv

@@ -81,6 +81,8 @@ class ControlWindow {
   // Where a menu opened from the keyboard appears: the focused node or row,
   // in client coordinates at 96 dpi. False when the window cannot tell.
   virtual bool FocusedItemPoint(TPoint& /*point*/) const { return false; }
+  // The node or row shown at a point of the client area (96 dpi), or null.
+  virtual const void* ItemAt(TPoint /*point*/) const { return nullptr; }
 };
 
 class TControl : public TComponent {

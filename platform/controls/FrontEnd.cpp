@@ -13,6 +13,8 @@ TMenuItem* FrontEnd::TrackPopupMenu(TPopupMenu& /*menu*/, TControl* /*control*/,
 
 void FrontEnd::SetClipboardText(const std::string& /*text*/) {}
 
+void FrontEnd::SetClipboardPath(const std::string& native_path) { SetClipboardText(native_path); }
+
 FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }
 
 FrontEnd* InstallFrontEnd(FrontEnd* front) {

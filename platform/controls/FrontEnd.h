@@ -57,6 +57,11 @@ class FrontEnd {
   virtual TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y);
   // Puts a text on the system's clipboard; a front end without one drops it.
   virtual void SetClipboardText(const std::string& text);
+  // Puts a file or folder on the clipboard, given by the path the system
+  // itself writes (not the platform's form): as that text and, where the
+  // system has it, as the file itself for other programs. The text alone
+  // unless a front end does more.
+  virtual void SetClipboardPath(const std::string& native_path);
   // The application's default error report (a message box with the message).
   virtual void ShowException(const std::string& message) = 0;
   // Shows the main form (TForm::Show, which creates the windows) and runs

@@ -195,6 +195,7 @@ void TPopupMenu::Notification(TComponent* AComponent, TOperation Operation) {
 
 void TPopupMenu::PopupOver(TControl& control, int X, int Y) {
   SetPopupComponent(&control);
+  popup_point_ = {X, Y};
   Show(&control, X, Y);
 }
 

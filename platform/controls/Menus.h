@@ -119,6 +119,8 @@ class TPopupMenu : public TComponent {
   // The control the menu was last opened over.
   TComponent* PopupComponent() const { return popup_component_; }
   void SetPopupComponent(TComponent* value);
+  // Where the menu was last opened over a control, in its client coordinates.
+  TPoint PopupPoint() const { return popup_point_; }
 
   // Opens the menu over control at (X, Y) in its client coordinates: fires
   // OnPopup, shows the menu until a person chooses or closes it, then runs
@@ -143,6 +145,7 @@ class TPopupMenu : public TComponent {
   std::unique_ptr<TMenuItem> items_;
   bool auto_popup_ = true;
   TComponent* popup_component_ = nullptr;
+  TPoint popup_point_{};
 };
 
 }  // namespace dv

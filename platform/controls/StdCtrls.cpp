@@ -22,6 +22,8 @@ void TEdit::SetText(const std::string& value) {
   if (OnChange) OnChange(this);
 }
 
+void TEdit::SelectAll() { NotifyWindow({WindowChange::SelectionChanged}); }
+
 void TEdit::SetReadOnly(bool value) {
   if (value == read_only_) return;
   read_only_ = value;

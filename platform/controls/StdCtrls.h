@@ -34,6 +34,8 @@ class TEdit : public TWinControl {
   void SetText(const std::string& value);
   bool ReadOnly() const { return read_only_; }
   void SetReadOnly(bool value);
+  // Selects the whole text in the window, so that typing replaces it.
+  void SelectAll();
 
   TNotifyEvent OnChange;
 

@@ -36,6 +36,12 @@ void TCustomTreeView::CreateWnd() {
 
 // --- Selection ---
 
+TTreeNode* TCustomTreeView::GetNodeAt(int X, int Y) const {
+  if (Window() == nullptr) return nullptr;
+  // The window hands back one of this tree's own nodes.
+  return const_cast<TTreeNode*>(static_cast<const TTreeNode*>(Window()->ItemAt({X, Y})));
+}
+
 void TCustomTreeView::SetSelected(TTreeNode* node) {
   if (node == selected_) return;
   items_.CheckOwn(node);

@@ -244,6 +244,8 @@ class TCustomTreeView : public TWinControl {
 
   // --- Selection ---
   TTreeNode* Selected() const { return selected_; }
+  // The node shown at a point of the client area, or null (also without a window).
+  TTreeNode* GetNodeAt(int X, int Y) const;
   // Asks OnChanging (a refusal keeps the old selection), then selects node
   // (null for none) and runs Change. Selecting the selected node does
   // nothing. Does not expand the ancestors (MakeVisible does).

@@ -66,6 +66,10 @@ inline constexpr std::uint16_t VK_F11 = 0x7A;
 inline constexpr std::uint16_t VK_F12 = 0x7B;
 inline constexpr std::uint16_t VK_NUMLOCK = 0x90;
 inline constexpr std::uint16_t VK_SCROLL = 0x91;
+// The keyboard's browser keys; the front ends also send them for the mouse's
+// back and forward buttons.
+inline constexpr std::uint16_t VK_BROWSER_BACK = 0xA6;
+inline constexpr std::uint16_t VK_BROWSER_FORWARD = 0xA7;
 inline constexpr std::uint16_t VK_OEM_1 = 0xBA;       // ;:
 inline constexpr std::uint16_t VK_OEM_PLUS = 0xBB;    // =+
 inline constexpr std::uint16_t VK_OEM_COMMA = 0xBC;   // ,<

@@ -5,6 +5,9 @@
 
 #include <cerrno>
 
+#include "platform/host/HostQueries.h"
+#include "platform/host/UserSpaceMounts.h"
+
 namespace dv {
 namespace {
 
@@ -23,12 +26,18 @@ HostDirReader::~HostDirReader() {
 }
 
 UniqueFd::~UniqueFd() {
-  if (fd_ >= 0) close(fd_);
+  if (fd_ >= 0) {
+    ClosingDescriptor();
+    close(fd_);
+  }
 }
 
 UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ >= 0) {
+      ClosingDescriptor();
+      close(fd_);
+    }
     fd_ = other.fd_;
     other.fd_ = -1;
   }
@@ -40,7 +49,7 @@ int HostDirReader::Open(const std::string& host_path) {
 }
 
 int HostDirReader::OpenAt(int dir, const char* name) {
-  const int fd = openat(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = QueryOpenAt(dir, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return errno;
   fd_ = UniqueFd(fd);
   at_ = filled_ = 0;
@@ -53,7 +62,7 @@ const dirent64* HostDirReader::Next(int& error) {
     if (!buffer_)
       buffer_ = spare_buffer ? std::move(spare_buffer)
                              : std::make_unique_for_overwrite<char[]>(kBufferSize);
-    const ssize_t got = getdents64(fd_.Get(), buffer_.get(), kBufferSize);
+    const ssize_t got = QueryReadFolder(fd_.Get(), buffer_.get(), kBufferSize);
     if (got <= 0) {
       if (got < 0) error = errno;
       return nullptr;

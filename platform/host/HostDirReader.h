@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace dv {
 
@@ -24,6 +25,8 @@ class UniqueFd {
 
   int Get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Gives the descriptor away, to be closed by its taker.
+  int Release() { return std::exchange(fd_, -1); }
 
  private:
   int fd_ = -1;

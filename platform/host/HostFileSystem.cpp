@@ -12,6 +12,7 @@
 #include "platform/host/HostMounts.h"
 #include "platform/host/HostPaths.h"
 #include "platform/host/HostProbe.h"
+#include "platform/host/HostQueries.h"
 #include "platform/host/HostSearch.h"
 #include "platform/host/HostStuckPaths.h"
 #include "platform/model/ScopeExit.h"
@@ -54,7 +55,7 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
         struct stat st;
         const int dir = *base ? base->Get() : AT_FDCWD;
         if (must_be_folder) {
-          if (fstatat(dir, host.c_str(), &st, 0) != 0) {
+          if (QueryStatAt(dir, host.c_str(), &st, 0) != 0) {
             o.Error = errno;
             return o;
           }
@@ -63,7 +64,7 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
             return o;
           }
         }
-        const int f = openat(dir, host.c_str(), flags | O_CLOEXEC);
+        const int f = QueryOpenAt(dir, host.c_str(), flags | O_CLOEXEC);
         if (f < 0)
           o.Error = errno;
         else
@@ -88,10 +89,11 @@ std::string CurrentHostDir() {
 }
 
 int StatusOf(const std::string& host, struct stat& st) {
-  if (stat(host.c_str(), &st) == 0) return 0;
+  if (QueryStatAt(AT_FDCWD, host.c_str(), &st, 0) == 0) return 0;
   const int error = errno;
   // A link that leads nowhere is still an entry of its folder.
-  if (error == ENOENT && lstat(host.c_str(), &st) == 0) return 0;
+  if (error == ENOENT && QueryStatAt(AT_FDCWD, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+    return 0;
   return error;
 }
 
@@ -167,9 +169,15 @@ ResolvedPath ResolveAnyLength(std::string_view path, const PathContext& ctx) {
 }  // namespace
 
 HostFileSystem::HostFileSystem() : stuck_(std::make_shared<HostStuckPaths>()) {
+  SetQueryTimeLimit(TimeLimit());
   RefreshDrives();
   Sync();
   if (current_.empty()) current_ = "C:\\";
+}
+
+void HostFileSystem::SetTimeLimit(std::chrono::milliseconds limit) {
+  searches_->TimeLimit = limit;
+  SetQueryTimeLimit(limit);
 }
 
 void HostFileSystem::RefreshDrives() {
@@ -468,7 +476,7 @@ std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
         UniqueFd fd;
         if (const int e = OpenFolderWithin(h, O_PATH | O_DIRECTORY, true, limit, fd, stuck); e != 0)
           return e;
-        return fchdir(fd.Get()) == 0 ? 0 : errno;
+        return QueryChangeFolder(fd.Get()) == 0 ? 0 : errno;
       },
       host);
   if (error != 0) return error;
@@ -483,7 +491,11 @@ std::string HostFileSystem::ToHostPath(const std::string& path) {
   std::string host;
   struct stat st;
   const std::uint32_t error = OnHostPath(
-      t, [&st](const std::string& h) { return lstat(h.c_str(), &st) == 0 ? 0 : errno; }, host);
+      t,
+      [&st](const std::string& h) {
+        return QueryStatAt(AT_FDCWD, h.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? 0 : errno;
+      },
+      host);
   if (error == ERROR_FILENAME_EXCED_RANGE) return {};
   return host;
 }

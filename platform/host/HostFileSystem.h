@@ -75,7 +75,7 @@ class HostFileSystem final : public FileSystem {
   // How long a folder read or a status query may go unanswered before the
   // search gives up with ERROR_SEM_TIMEOUT (10 s to begin with).
   std::chrono::milliseconds TimeLimit() const { return searches_->TimeLimit; }
-  void SetTimeLimit(std::chrono::milliseconds limit) { searches_->TimeLimit = limit; }
+  void SetTimeLimit(std::chrono::milliseconds limit);
 
   const DriveTable& Drives() const { return drives_; }
   void RefreshDrives();

@@ -9,6 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/host/HostQueries.h"
+
 namespace dv {
 namespace {
 
@@ -84,7 +86,7 @@ std::unique_ptr<FolderWatch> HostFolderWatcher::Watch(const std::string& folder,
   if (state_->fd < 0) return nullptr;
   const std::string host = fs_.ToHostPath(folder);
   if (host.empty()) return nullptr;
-  const int wd = inotify_add_watch(state_->fd, host.c_str(), kMask);
+  const int wd = QueryAddWatch(state_->fd, host.c_str(), kMask);
   if (wd < 0) return nullptr;  // the limit reached, no such folder, no permission
   auto entry = std::make_shared<Entry>(Entry{scope, std::move(changed)});
   state_->by_wd[wd].push_back(entry);

@@ -1,6 +1,7 @@
 #include "platform/host/HostPaths.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -8,15 +9,13 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/host/HostDirReader.h"
+#include "platform/host/HostQueries.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathRules.h"
 
 namespace dv {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* d) const { closedir(d); }
-};
 
 std::string_view NextComponent(std::string_view& rest) {
   while (!rest.empty() && (rest.front() == '\\' || rest.front() == '/')) rest.remove_prefix(1);
@@ -39,13 +38,14 @@ void Append(std::string& path, std::string_view name) {
 // byte-wise when several are, so the choice does not depend on the folder's order.
 bool FindNameIgnoringCase(const std::string& folder, std::string_view name, std::string& found,
                           int& error) {
-  std::unique_ptr<DIR, DirCloser> dir(opendir(folder.c_str()));
-  if (!dir) {
-    error = errno;
+  HostDirReader dir;
+  if (const int opened = dir.Open(folder); opened != 0) {
+    error = opened;
     return false;
   }
   bool any = false;
-  while (const dirent* e = readdir(dir.get())) {
+  int read_error = 0;
+  while (const dirent64* e = dir.Next(read_error)) {
     const std::string_view stored = e->d_name;
     if (!SameName(stored, name)) continue;
     if (stored.find('\\') != std::string_view::npos) continue;
@@ -113,7 +113,7 @@ CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
       return result;
     }
     struct stat st;
-    if (lstat(result.Path.c_str(), &st) == 0) continue;
+    if (QueryStatAt(AT_FDCWD, result.Path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
     int error = errno;
     if (error == ENOENT) {
       const std::string folder =
@@ -129,7 +129,7 @@ CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
       if (error == ENOENT && last && !trimmed.empty() && trimmed.size() != part.size()) {
         result.Path.resize(folder_len);
         Append(result.Path, trimmed);
-        if (lstat(result.Path.c_str(), &st) == 0) continue;
+        if (QueryStatAt(AT_FDCWD, result.Path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
         if (FindNameIgnoringCase(folder, trimmed, found, error)) {
           result.Path.resize(folder_len);
           Append(result.Path, found);

@@ -15,6 +15,7 @@
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostDirReader.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostQueries.h"
 #include "platform/host/HostStuckPaths.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
@@ -39,7 +40,7 @@ bool IsDots(const char* name) {
 // Mounts whose queries wait on a network or a process (see HostReadAhead).
 bool IsWaitingMount(int fd) {
   struct statfs fs;
-  if (fstatfs(fd, &fs) != 0) return false;
+  if (QueryStatFs(fd, &fs) != 0) return false;
   switch (static_cast<unsigned long>(fs.f_type)) {
     case 0x6969:      // NFS
     case 0x517B:      // SMB
@@ -61,10 +62,11 @@ bool IsWaitingMount(int fd) {
 // changes, so a second query for fresh attributes would only wait.
 bool IsFolderEntry(int at, const char* name) {
   struct statx sx;
-  if (statx(at, name, AT_STATX_DONT_SYNC, STATX_TYPE, &sx) == 0 && (sx.stx_mask & STATX_TYPE) != 0)
+  if (QueryStatx(at, name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0 &&
+      (sx.stx_mask & STATX_TYPE) != 0)
     return S_ISDIR(sx.stx_mode);
   struct stat st;
-  return fstatat(at, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+  return QueryStatAt(at, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
 }
 
 class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
@@ -210,7 +212,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     // offer: looking up "." in it needs the right to enter it.
     const bool entered =
         error == 0 &&
-        UniqueFd(openat(reader.Fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC)).Get() >= 0;
+        UniqueFd(QueryOpenAt(reader.Fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC)).Get() >= 0;
     if (!entered) {
       const std::lock_guard lock(mutex_);
       Answer(f, ProbeAnswer::None);

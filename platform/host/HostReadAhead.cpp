@@ -18,6 +18,7 @@
 
 #include "platform/host/HostDirReader.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostQueries.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathRules.h"
 #include "platform/system/Waiting.h"
@@ -41,7 +42,7 @@ bool IsDots(const char* name) {
 int StatusOf(int dir, const char* name, int flags, struct stat& st) {
   struct statx x;
   constexpr unsigned kMask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_MTIME;
-  if (statx(dir, name, flags | AT_NO_AUTOMOUNT, kMask, &x) != 0) return errno;
+  if (QueryStatx(dir, name, flags | AT_NO_AUTOMOUNT, kMask, &x) != 0) return errno;
   st = {};
   st.st_mode = x.stx_mode;
   st.st_size = static_cast<off_t>(x.stx_size);
@@ -233,7 +234,7 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
 unsigned HostReadAhead::ThreadsFor(int dir) {
   struct statfs fs;
   bool remote = false;
-  if (fstatfs(dir, &fs) == 0) {
+  if (QueryStatFs(dir, &fs) == 0) {
     switch (static_cast<unsigned long>(fs.f_type)) {
       case 0x6969:      // NFS
       case 0x517B:      // SMB

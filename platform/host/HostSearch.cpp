@@ -7,6 +7,7 @@
 
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostPaths.h"
+#include "platform/host/HostQueries.h"
 #include "platform/system/PathRules.h"
 
 namespace dv {
@@ -20,9 +21,9 @@ bool IsDots(const char* name) {
 // described by itself. 0, or the errno of following when the link's own
 // status was taken instead; -1 when there is no status at all.
 int StatusAt(int dir, const char* name, struct stat& st) {
-  if (fstatat(dir, name, &st, 0) == 0) return 0;
+  if (QueryStatAt(dir, name, &st, 0) == 0) return 0;
   const int error = errno;
-  return fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? error : -1;
+  return QueryStatAt(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? error : -1;
 }
 
 }  // namespace
@@ -61,7 +62,8 @@ void HostSearch::KnowDots(const struct stat* self, const struct stat* parent) {
 
 const struct stat* HostSearch::FolderStatus() {
   if (self_known_ == Known::NotYet)
-    self_known_ = fstat(FolderFd(), &self_) == 0 ? Known::Yes : Known::Never;
+    self_known_ =
+        QueryStatAt(FolderFd(), "", &self_, AT_EMPTY_PATH) == 0 ? Known::Yes : Known::Never;
   return self_known_ == Known::Yes ? &self_ : nullptr;
 }
 

@@ -41,6 +41,9 @@ void QtEditWindow::Handle(const WindowNotice& notice) {
     case WindowChange::PropertyChanged:
       Line()->setReadOnly(edit_.ReadOnly());
       break;
+    case WindowChange::SelectionChanged:
+      Line()->selectAll();
+      break;
     default:
       break;
   }

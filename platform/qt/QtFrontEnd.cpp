@@ -4,8 +4,10 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QScreen>
 #include <QTimer>
+#include <QUrl>
 
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
@@ -140,6 +142,20 @@ void QtFrontEnd::Run(TForm& main_form) {
 
 void QtFrontEnd::SetClipboardText(const std::string& text) {
   if (QClipboard* clipboard = QGuiApplication::clipboard()) clipboard->setText(ToQString(text));
+}
+
+void QtFrontEnd::SetClipboardPath(const std::string& native_path) {
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  if (clipboard == nullptr) return;
+  const auto data = [&native_path] {
+    auto* made = new QMimeData;
+    made->setText(ToQString(native_path));
+    made->setUrls({QUrl::fromLocalFile(ToQString(native_path))});
+    return made;
+  };
+  // The clipboard takes each copy over.
+  clipboard->setMimeData(data(), QClipboard::Clipboard);
+  if (clipboard->supportsSelection()) clipboard->setMimeData(data(), QClipboard::Selection);
 }
 
 }  // namespace dv

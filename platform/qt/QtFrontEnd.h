@@ -35,6 +35,9 @@ class QtFrontEnd final : public FrontEnd {
   // A QMenu at the point, run modally (QtMenus.cpp).
   TMenuItem* TrackPopupMenu(TPopupMenu& menu, TControl* control, int x, int y) override;
   void SetClipboardText(const std::string& text) override;
+  // The path as text and as a file URL, on the clipboard and (on X11) the
+  // primary selection.
+  void SetClipboardPath(const std::string& native_path) override;
   void CursorChanged(TCursor cursor) override;
   void ShowException(const std::string& message) override;
   void Run(TForm& main_form) override;

@@ -9,6 +9,8 @@
 #include <cmath>
 
 #include "platform/controls/Drag.h"
+#include "platform/controls/TreeView.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtKeys.h"
@@ -137,11 +139,26 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
           });
         return true;
       }
+      // The side buttons go back and forward, as the browser keys do.
+      if (mouse.button() == Qt::BackButton || mouse.button() == Qt::ForwardButton) {
+        if (event->type() == QEvent::MouseButtonRelease) {
+          const std::uint16_t vk =
+              mouse.button() == Qt::BackButton ? VK_BROWSER_BACK : VK_BROWSER_FORWARD;
+          Post(watched, [&control, vk] {
+            std::uint16_t key = vk;
+            control.UserKeyDown(key, 0);
+          });
+        }
+        return true;
+      }
       const TMouseButton button = MouseButtonOf(mouse.button());
-      if (event->type() == QEvent::MouseButtonPress || twice)
+      if (event->type() == QEvent::MouseButtonPress || twice) {
         Post(watched,
              [&control, button, shift, at] { control.UserMouseDown(button, shift, at.X, at.Y); });
-      else if (event->type() == QEvent::MouseButtonRelease)
+        // A right-click on a tree opens the menu of the node under the
+        // pointer without choosing that node: the view never sees it.
+        if (button == mbRight && dynamic_cast<TCustomTreeView*>(&control) != nullptr) return true;
+      } else if (event->type() == QEvent::MouseButtonRelease)
         Post(watched, [&control, button, shift, at] {
           control.UserMouseUp(button, shift, at.X, at.Y);
           ShowDragCursor();

@@ -91,6 +91,15 @@ QtTreeWindow::~QtTreeWindow() {
   delete Widget();  // before the model it shows
 }
 
+const void* QtTreeWindow::ItemAt(TPoint point) const {
+  QTreeView* view = View();
+  if (view == nullptr) return nullptr;
+  const double s = Front().Scale();
+  const QModelIndex index =
+      view->indexAt(QPoint(static_cast<int>(point.X * s), static_cast<int>(point.Y * s)));
+  return index.isValid() ? QtTreeModel::NodeOf(index) : nullptr;
+}
+
 QTreeView* QtTreeWindow::View() const { return static_cast<QTreeView*>(Widget()); }
 
 void QtTreeWindow::Detach() {

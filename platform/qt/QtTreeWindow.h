@@ -21,6 +21,7 @@ class QtTreeWindow final : public QtWindow {
   ~QtTreeWindow() override;
 
   QTreeView* View() const;
+  const void* ItemAt(TPoint point) const override;
   QtTreeModel& Model() const { return *model_; }
 
  protected:

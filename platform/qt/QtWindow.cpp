@@ -137,7 +137,8 @@ void QtWindow::AttachTree() {
 
 void QtWindow::Attach() {
   QWidget* const parent = WidgetOf(control_.Parent());
-  if (widget_->parentWidget() != parent) widget_->setParent(parent);
+  const bool hosted = control_.Parent() == nullptr && widget_->property(kHostedProperty).toBool();
+  if (!hosted && widget_->parentWidget() != parent) widget_->setParent(parent);
   Place();
 }
 

@@ -21,6 +21,10 @@ class QtWindow : public ControlWindow {
   QtWindow(const QtWindow&) = delete;
   QtWindow& operator=(const QtWindow&) = delete;
 
+  // Set on the widget of a control without a parent that a host program
+  // placed inside a widget of its own: it keeps that parent.
+  static constexpr const char* kHostedProperty = "dvHosted";
+
   // The window of control, when it has one made by this front end.
   static QtWindow* Of(const TControl* control);
   // The widget of control's window, or null.

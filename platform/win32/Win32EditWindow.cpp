@@ -35,6 +35,9 @@ void Win32EditWindow::Handle(const WindowNotice& notice) {
     case WindowChange::PropertyChanged:
       if (notice.Item == nullptr) ::SendMessageA(Hwnd(), EM_SETREADONLY, edit_.ReadOnly(), 0);
       break;
+    case WindowChange::SelectionChanged:
+      ::SendMessageA(Hwnd(), EM_SETSEL, 0, -1);
+      break;
     default:
       break;
   }

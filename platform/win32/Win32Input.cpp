@@ -191,6 +191,19 @@ LRESULT CALLBACK InputProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
       if (button == mbRight && HasMenu(control)) return 0;
       break;
     }
+    case WM_XBUTTONUP: {
+      // The side buttons go back and forward, as the browser keys do.
+      const std::uint16_t vk =
+          GET_XBUTTON_WPARAM(wParam) == XBUTTON1 ? VK_BROWSER_BACK : VK_BROWSER_FORWARD;
+      Post([&control, alive, vk] {
+        std::uint16_t key = vk;
+        if (!alive.expired()) control.UserKeyDown(key, 0);
+      });
+      return TRUE;
+    }
+    case WM_XBUTTONDOWN:
+    case WM_XBUTTONDBLCLK:
+      return TRUE;
     case WM_CAPTURECHANGED:
       if (DragActive() && !releasing_capture && DragSourceControl() == &control)
         Guarded([&] { control.EndDrag(false); });

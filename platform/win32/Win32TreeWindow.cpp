@@ -28,6 +28,19 @@ Win32TreeWindow::Win32TreeWindow(Win32FrontEnd& front, TCustomTreeView& tree)
          WS_EX_CLIENTEDGE);
 }
 
+const void* Win32TreeWindow::ItemAt(TPoint point) const {
+  TVHITTESTINFO hit{};
+  hit.pt = {point.X, point.Y};
+  const auto item = reinterpret_cast<HTREEITEM>(
+      ::SendMessageA(Hwnd(), TVM_HITTEST, 0, reinterpret_cast<LPARAM>(&hit)));
+  if (item == nullptr || (hit.flags & TVHT_ONITEM) == 0) return nullptr;
+  TVITEMA tv{};
+  tv.mask = TVIF_PARAM;
+  tv.hItem = item;
+  if (::SendMessageA(Hwnd(), TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv)) == 0) return nullptr;
+  return NodeOf(tv.lParam);
+}
+
 HTREEITEM Win32TreeWindow::ItemOf(const TTreeNode* node) const {
   const auto found = items_.find(node);
   return found != items_.end() ? found->second : nullptr;

@@ -20,6 +20,7 @@ class Win32TreeWindow final : public Win32Window {
 
   // The native item of node, or null.
   HTREEITEM ItemOf(const TTreeNode* node) const;
+  const void* ItemAt(TPoint point) const override;
 
  protected:
   void Handle(const WindowNotice& notice) override;

@@ -83,7 +83,8 @@ bool Win32Window::FocusedItemPoint(TPoint& point) const {
   } else {
     return false;
   }
-  point = {r.left, r.bottom};
+  // On the item's last line, so that the point still names the item.
+  point = {r.left, r.bottom - 1};
   return true;
 }
 

@@ -173,8 +173,10 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
   const auto click_on = [list_of](TForm& form, const std::string& caption) {
     TFileListView* list = list_of(form);
     for (int i = 0; i < list->Items().Count(); ++i)
-      if (list->Items()[i]->Caption() == caption) list->SetItemFocused(list->Items()[i]);
-    list->DoubleClick();
+      if (list->Items()[i]->Caption() == caption) {
+        list->SetItemFocused(list->Items()[i]);
+        list->DoubleClick();
+      }
   };
   std::vector<std::string> seen;
   front_.AddStep([&](TForm& form) {
@@ -259,6 +261,33 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS", "C:\\TOOLS", "NEW.TXT", "C:\\TOOLS\\",
                                             "NEWDIR shown"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"C:\\TOOLS\\NEW.TXT"}));
+}
+
+// "Copy path" hands other programs the system's own form of the path when
+// the program knows one, and the platform's form when it does not.
+TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
+  std::vector<std::string> copied;
+  front_.AddStep([&](TForm& form) {
+    auto& f = static_cast<TForm1&>(form);
+    TFileListView& list = *f.FileListView1;
+    for (int i = 0; i < list.Items().Count(); ++i)
+      if (list.Items()[i]->Caption() == " TOOLS") list.SetItemFocused(list.Items()[i]);
+    front_.ChooseNext("Copy path");
+    list.UserContextMenu(5, 5);
+    copied.push_back(front_.ClipboardText());
+    front_.ChooseNext("Copy path");
+    f.DirTree1->UserContextMenu(5, 5);
+    copied.push_back(front_.ClipboardText());
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  const auto native = [](const std::string& path) {
+    std::string out = path.substr(2);
+    for (char& c : out)
+      if (c == '\\') c = '/';
+    return out;
+  };
+  EXPECT_EQ(RunDirview({}, PathForms{native, {}}), 0);
+  EXPECT_EQ(copied, (std::vector<std::string>{"/TOOLS", "/"}));
 }
 
 }  // namespace

@@ -80,7 +80,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, DirListBadArgs,
                                            BadArgs{{"--tsv", "--totals"}, "cannot be combined"},
                                            BadArgs{{"--frobnicate"}, "unknown option --frobnicate"},
                                            BadArgs{{"--bytes=yes"}, "--bytes takes no value"},
-                                           BadArgs{{"C:\\A", "C:\\B"}, "only one folder"}));
+                                           BadArgs{{"C:\\A", "C:\\B"}, "only one folder"},
+                                           BadArgs{{""}, "an empty text names no folder"},
+                                           BadArgs{{"--tsv", "--", ""}, "names no folder"}));
 
 // --- the listing mode --------------------------------------------------------
 

@@ -26,7 +26,7 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
   std::vector<std::string> names;
   for (const PropInfo* p : info->Properties()) names.push_back(p->Name);
   // Position and size come first (every control's); then exactly these, with
-  // WatchChanges, added later, last.
+  // WatchChanges and KeepSortOrder, added later, last.
   EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 4),
             (std::vector<std::string>{"Left", "Top", "Width", "Height"}));
   EXPECT_EQ(
@@ -42,7 +42,7 @@ TEST_F(FileListTest, PublishedPropertiesInStreamingOrder) {
           "OnCompare",   "OnDeletion",  "OnEdited",       "OnEditing",     "OnEnter",
           "OnExit",      "OnInsert",    "OnDragDrop",     "OnDragOver",    "OnStartDrag",
           "OnEndDrag",   "OnMouseDown", "OnMouseMove",    "OnMouseUp",     "OnKeyDown",
-          "OnKeyPress",  "OnKeyUp",     "WatchChanges"}));
+          "OnKeyPress",  "OnKeyUp",     "WatchChanges",   "KeepSortOrder"}));
   EXPECT_EQ(info->FindProperty("CurrentDir"), nullptr);
 }
 

@@ -177,6 +177,38 @@ TEST_F(SplitPathTest, AFileNameWithFinalDotsIsTheFileTheFolderHolds) {
   EXPECT_EQ(FailureOf("C:\\DATA\\NOPE."), ERROR_FILE_NOT_FOUND);
 }
 
+// A folder name with final dots or blanks is entered without them when it
+// ends the folder part, but would keep them with a name after it: the folder
+// part ends in the name entered, so that it still holds the file part, and a
+// folder last component joins the folder that was entered.
+TEST_F(SplitPathTest, AFolderNameWithFinalDotsHoldsTheNameAfterIt) {
+  const Example examples[] = {
+      {"C:\\DATa..\\FILE.TXT", 'C', "\\DATa", "FILE.TXT"},
+      {"C:\\DATA. .\\*.TXT", 'C', "\\DATA", "*.TXT"},
+      {"C:\\DATA..\\SUB", 'C', "\\DATA\\SUB", ""},
+      {"C:\\DATA\\...\\FILE.TXT", 'C', "\\DATA", "FILE.TXT"},  // a name read as none
+      {"C:\\...\\DATA", 'C', "\\DATA", ""},
+      {"SUB ..\\FILE.TXT", 'D', "SUB", "FILE.TXT"},  // still relative
+      {"...\\README.TXT", 'D', "\\WORK", "README.TXT"},
+      {"C:\\DATA..\\", 'C', "\\DATA..", ""},  // nothing follows: as typed
+  };
+  for (const Example& e : examples) {
+    SCOPED_TRACE(e.Path);
+    const Parts p = Split(e.Path);
+    EXPECT_EQ(p.Drive, e.Drive);
+    EXPECT_EQ(p.DirPart, e.DirPart);
+    EXPECT_EQ(p.FilePart, e.FilePart);
+    EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
+    if (p.DirPart.front() != '\\' || p.FilePart.empty() ||
+        p.FilePart.find('*') != std::string::npos)
+      continue;
+    std::uint32_t error = 0;
+    const std::uint32_t file =
+        fs.GetFileAttributes(std::string{p.Drive, ':'} + p.DirPart + "\\" + p.FilePart, error);
+    EXPECT_NE(file, INVALID_FILE_ATTRIBUTES);
+  }
+}
+
 TEST_F(SplitPathTest, TheErrorCarriesTheSystemsMessage) {
   try {
     Split("A:\\FILE.TXT");

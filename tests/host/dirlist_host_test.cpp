@@ -107,6 +107,16 @@ TEST_F(DirListHostTest, ErrorsGoToStandardErrorWithAStatus) {
   EXPECT_EQ(Run({"--what"}), 2);
   EXPECT_EQ(err_.str(), "dirlist: unknown option --what (see --help)\n");
 
+  // An empty variable in a script: refused like --tree "", never the current folder.
+  ASSERT_EQ(chdir(tree_.Root().c_str()), 0);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{""}, std::vector<std::string>{"--tsv", ""},
+        std::vector<std::string>{"--tree", ""}}) {
+    EXPECT_EQ(Run(args), 2) << args.size();
+    EXPECT_EQ(out_.str(), "");
+    EXPECT_NE(err_.str().find("dirlist: "), std::string::npos);
+  }
+
   EXPECT_EQ(Run({"--help"}), 0);
   EXPECT_EQ(out_.str().rfind("usage: dirlist [options] [FOLDER]", 0), 0u);
 }
@@ -248,6 +258,31 @@ TEST_F(DirListHostTest, ControlCharactersInNamesAreEscaped) {
   EXPECT_EQ(table.find_first_of("\t\a\x1b"), std::string::npos) << table;
   EXPECT_NE(table.find("bell\\x07\\x1B[31m.txt"), std::string::npos) << table;
   EXPECT_EQ(Lines(table).size(), 4u + 1u + 2u) << table;  // captions, rows, gap, counts
+}
+
+// Names that would disguise another row or break a reader: a right-to-left
+// override, a zero-width space, a byte outside UTF-8, NEL. --tsv keeps one
+// line per entry; the table shows none of them raw; other letters pass.
+TEST_F(DirListHostTest, NamesThatReorderHideOrEndALineAreEscaped) {
+  tree_.File("evil\xe2\x80\xaetxt.exe");
+  tree_.File("no\xe2\x80\x8btes.txt");
+  tree_.File("caf\xe9.txt");
+  tree_.File("one\xc2\x85two.txt");
+  tree_.File("\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.txt");
+  ASSERT_EQ(Run({"--tsv", "--header", "", tree_.Root()}), 0) << err_.str();
+  const auto lines = Lines(out_.str());
+  EXPECT_EQ(lines.size(), 3u + 2u + 5u) << out_.str();  // folders, files, the new names
+  EXPECT_NE(out_.str().find("\none\\xC2\\x85two.txt\n"), std::string::npos) << out_.str();
+  EXPECT_NE(out_.str().find("\nevil\xe2\x80\xaetxt.exe\n"), std::string::npos) << out_.str();
+
+  ASSERT_EQ(Run({"--header", "", tree_.Root()}), 0) << err_.str();
+  const std::string table = out_.str();
+  for (const char* raw : {"\xe2\x80\xae", "\xe2\x80\x8b", "\xe9", "\xc2\x85"})
+    EXPECT_EQ(table.find(raw), std::string::npos) << table;
+  for (const char* shown :
+       {"evil\\xE2\\x80\\xAEtxt.exe", "no\\xE2\\x80\\x8Btes.txt", "caf\\xE9.txt",
+        "one\\xC2\\x85two.txt", "\xd7\xa9\xd7\x9c\xd7\x95\xd7\x9d.txt"})
+    EXPECT_NE(table.find(shown), std::string::npos) << shown << "\n" << table;
 }
 
 // One way from a typed folder to the platform's path, for every mode.

@@ -14,6 +14,7 @@ endfunction()
 run(${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${work}/prefix)
 foreach(expected ${PROGRAMS} include/dirview/platform/controls/Controls.h
     include/dirview/dirtree/DirTree.h include/dirview/filelist/FileListView.h
+    include/dirview/widgets/DirTreeWidget.h include/dirview/widgets/FileListWidget.h
     share/applications/dirview.desktop share/icons/hicolor/scalable/apps/dirview.svg)
   if(NOT EXISTS ${work}/prefix/${expected})
     message(FATAL_ERROR "not installed: ${expected}")
@@ -29,4 +30,17 @@ run(${CMAKE_COMMAND} -S ${CONSUMER_DIR} -B ${work}/build -G ${GENERATOR}
   ${sanitize})
 run(${CMAKE_COMMAND} --build ${work}/build)
 run(${work}/build/consumer)
+
+# The Qt widgets in a Qt program of its own: the example's window, driven.
+if(EMBED_CHECK_DIR)
+  run(${CMAKE_COMMAND} -S ${EMBED_CHECK_DIR} -B ${work}/embed -G ${GENERATOR}
+    -DCMAKE_CXX_COMPILER=${CXX} -DCMAKE_PREFIX_PATH=${work}/prefix -DCMAKE_BUILD_TYPE=Release
+    -DEXAMPLE_DIR=${EXAMPLE_DIR} ${sanitize})
+  run(${CMAKE_COMMAND} --build ${work}/embed)
+  set(runtime ${work}/runtime)
+  file(MAKE_DIRECTORY ${runtime})
+  file(CHMOD ${runtime} DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+  run(${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=${runtime}
+    ${work}/embed/qt-embed-check)
+endif()
 file(REMOVE_RECURSE ${work})

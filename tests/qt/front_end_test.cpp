@@ -3,11 +3,14 @@
 // conversion of the controls' 8-bit texts.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <thread>
 
 #include "platform/controls/Dialogs.h"
@@ -189,6 +192,29 @@ TEST(QtText, EightBitTextsAreUtf8WhenValidAndCodePage1252Otherwise) {
   EXPECT_EQ(ToQString("\xc3"), QString::fromUtf8("\xc3\x83"));  // a lone lead byte
   EXPECT_EQ(ToQString("\xed\xa0\x80"), QString::fromUtf8("\xc3\xad\xc2\xa0\xe2\x82\xac"));
   EXPECT_EQ(FromQString(QString::fromUtf8("caf\xc3\xa9")), "caf\xc3\xa9");
+}
+
+}  // namespace
+}  // namespace dv::test
+
+namespace dv::test {
+namespace {
+
+// What another program finds on the clipboard after a path is copied: the
+// path as text and the file itself, on the clipboard and the selection.
+TEST_F(FrontEndFixture, ACopiedPathIsTextAndAFileUrlForOtherPrograms) {
+  front_.SetClipboardPath("/tmp/play/file one.txt");
+  QClipboard* clipboard = QGuiApplication::clipboard();
+  ASSERT_NE(clipboard, nullptr);
+  const auto check = [](const QMimeData* data) {
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->text(), QStringLiteral("/tmp/play/file one.txt"));
+    ASSERT_EQ(data->urls().size(), 1);
+    EXPECT_EQ(data->urls().front(), QUrl::fromLocalFile(QStringLiteral("/tmp/play/file one.txt")));
+    EXPECT_TRUE(data->hasFormat(QStringLiteral("text/uri-list")));
+  };
+  check(clipboard->mimeData(QClipboard::Clipboard));
+  if (clipboard->supportsSelection()) check(clipboard->mimeData(QClipboard::Selection));
 }
 
 }  // namespace

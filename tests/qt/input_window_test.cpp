@@ -209,6 +209,59 @@ TEST_F(InputWindowTest, ARightClickOpensTheMenuAndItsItemRunsWithPositionsAt96Dp
   EXPECT_EQ(log_, (Lines{"click Refresh1"}));
 }
 
+// A right-click on a tree node that is not the selected one opens the menu
+// for that node: the selection stays, whether the menu is dismissed or used.
+TEST_F(InputWindowTest, ARightClickOnATreeNodeOpensItsMenuWithoutChoosingIt) {
+  TTreeNode* c = tree_.Items().Item(0);
+  TTreeNode* d = tree_.Items().Item(2);
+  ASSERT_EQ(d->Text(), "D:");
+  tree_.SetSelected(c);
+  Settle();
+  int changes = 0;
+  tree_.OnChange = [&changes](TObject*, TTreeNode*) { ++changes; };
+  TPopupMenu& menu = MakeComponent<TPopupMenu>(form_);
+  TMenuItem& item = MakeComponent<TMenuItem>(form_);
+  item.SetCaption("&Copy path");
+  std::vector<const TTreeNode*> acted_on;
+  item.OnClick = [&](TObject*) {
+    acted_on.push_back(tree_.GetNodeAt(menu.PopupPoint().X, menu.PopupPoint().Y));
+  };
+  menu.Items().Add(&item);
+  tree_.SetPopupMenu(&menu);
+  for (const int key : {Qt::Key_Escape, Qt::Key_C}) {
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&] {
+      auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      if (popup == nullptr) return;
+      reader.stop();
+      QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, key == Qt::Key_C ? "c" : "");
+      QApplication::sendEvent(popup, &press);
+    });
+    reader.start(5);
+    const QPoint at = RowCentre(TreeView(), 1);  // D: (C: is collapsed)
+    SendMouse(TreeView()->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
+    SendMouse(TreeView()->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
+    Settle();
+    EXPECT_EQ(tree_.Selected(), c);
+    EXPECT_EQ(TreeView()->currentIndex(), TreeView()->model()->index(0, 0));
+    EXPECT_EQ(changes, 0);
+  }
+  EXPECT_EQ(acted_on, std::vector<const TTreeNode*>{d});
+}
+
+// The mouse's side buttons reach the control under the pointer as the
+// keyboard's browser keys, once per click.
+TEST_F(InputWindowTest, TheMouseSideButtonsArriveAsTheBrowserKeys) {
+  const QPoint at = RowCentre(ListView(), 1);
+  for (const Qt::MouseButton button : {Qt::BackButton, Qt::ForwardButton}) {
+    SendMouse(ListView()->viewport(), QEvent::MouseButtonPress, at, button);
+    SendMouse(ListView()->viewport(), QEvent::MouseButtonRelease, at, button);
+  }
+  Settle();
+  EXPECT_EQ(log_, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
+                         "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
+}
+
 TEST_F(InputWindowTest, APersonDragsARowOntoANode) {
   list_.SetDragMode(dmAutomatic);
   list_.SetDragCursor(crHandPoint);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/VirtualKeys.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
@@ -154,6 +156,30 @@ TEST_F(InputTest, ARightClickOpensTheNativeMenuAndAChosenItemRuns) {
   EXPECT_EQ(log_[0].rfind("mouseup List1 1 ", 0), 0u) << log_[0];
   EXPECT_EQ(log_[1], "click Open1");
   EXPECT_EQ(menu.PopupComponent(), &list_);
+}
+
+// The mouse's side buttons reach the control as the browser keys, once per
+// click; the tree names the node under a point, for a menu opened over it.
+TEST_F(InputTest, TheSideButtonsArriveAsTheBrowserKeysAndTheTreeNamesTheNodeAtAPoint) {
+  HWND list = Hwnd(list_);
+  for (const WORD button : {XBUTTON1, XBUTTON2}) {
+    ::SendMessageA(list, WM_XBUTTONDOWN, MAKEWPARAM(0, button), Point(20, 20));
+    ::SendMessageA(list, WM_XBUTTONUP, MAKEWPARAM(0, button), Point(20, 20));
+  }
+  Pump();
+  EXPECT_EQ(log_, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
+                         "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
+
+  RECT r{};
+  auto item = reinterpret_cast<HTREEITEM>(
+      ::SendMessageA(Hwnd(tree_), TVM_GETNEXTITEM, TVGN_NEXT,
+                     ::SendMessageA(Hwnd(tree_), TVM_GETNEXTITEM, TVGN_ROOT, 0)));
+  ASSERT_NE(item, nullptr);
+  std::memcpy(&r, &item, sizeof item);
+  ASSERT_NE(::SendMessageA(Hwnd(tree_), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r)), 0);
+  EXPECT_EQ(tree_.GetNodeAt(r.left + 2, (r.top + r.bottom) / 2), tree_.Items().Item(1));
+  EXPECT_EQ(tree_.GetNodeAt(2, 240), nullptr) << "below the last node";
+  EXPECT_EQ(tree_.Selected()->Text(), "C:") << "asking chooses nothing";
 }
 
 TEST_F(InputTest, APersonDragsARowOntoANode) {

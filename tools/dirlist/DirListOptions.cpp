@@ -76,6 +76,10 @@ DirListOptions ParseDirListArgs(const std::vector<std::string>& args) {
     std::string arg = args[i];
     if (options_end || arg.size() < 2 || arg[0] != '-') {
       if (folder_given) throw EDirListUsage("only one folder can be listed (\"" + arg + "\")");
+      // An empty text is what an unset variable gives a script: listing the
+      // current folder for it would list the wrong place.
+      if (arg.empty())
+        throw EDirListUsage("an empty text names no folder (leave FOLDER out for the current one)");
       options.Folder = arg;
       folder_given = true;
       continue;

@@ -10,6 +10,7 @@
 #include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
 #include "tools/dirlist/DirListEscape.h"
+#include "tools/dirlist/StandardStreams.h"
 
 namespace dv {
 namespace {
@@ -45,16 +46,16 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
-// A cell as a person is shown it: a name's control characters as escapes
-// (kept in storage), never raw.
+// A cell as a person is shown it: a name's control characters and the like
+// as escapes (kept in storage), never raw.
 std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
   const std::string_view raw = ColumnText(row, column);
   const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
-    return u >= 0x20 && u != 0x7F && (u < 0x80 || u > 0xC2);
+    return u >= 0x20 && u < 0x7F;
   });
   if (plain) return raw;
-  storage = ScreenText(raw);
+  storage = ScreenText(raw, OutputCoding());
   return storage;
 }
 
@@ -118,15 +119,16 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
 
 void WriteTsv(const TCustomListView& list, std::ostream& out) {
   const TListItems& rows = list.Items();
+  const TextCoding coding = OutputCoding();
   Chunks chunks(out);
   std::string& line = chunks.Line();
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    AppendTsvField(line, row.Caption());
+    AppendTsvField(line, row.Caption(), coding);
     const TSubItems& texts = row.SubItems();
     for (int i = 0; i < texts.Count(); ++i) {
       line.push_back('\t');
-      AppendTsvField(line, texts[i]);
+      AppendTsvField(line, texts[i], coding);
     }
     chunks.EndLine();
   }

@@ -6,9 +6,14 @@
 
 #include <ostream>
 
+#include "tools/dirlist/DirListEscape.h"
+
 namespace dv {
 
 std::ostream& StandardOutput();
 std::ostream& StandardError();
+
+// How the names in those texts are coded, for their escapes.
+TextCoding OutputCoding();
 
 }  // namespace dv

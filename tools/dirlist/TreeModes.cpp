@@ -12,6 +12,7 @@
 #include "tools/dirlist/DirListEscape.h"
 #include "tools/dirlist/DirListServices.h"
 #include "tools/dirlist/SearchWatch.h"
+#include "tools/dirlist/StandardStreams.h"
 
 namespace dv {
 
@@ -24,15 +25,17 @@ constexpr const char* kUsage =
 void PrintDrives(TDirTree& tree, std::ostream& out) {
   for (int i = 0; i < tree.Items().TopLevelCount(); ++i) {
     const TTreeNode* node = tree.Items().TopLevelItem(i);
-    out << TsvField(node->Text()) << '\t' << TsvPath(DirPathOf(node)) << '\n';
+    out << TsvField(node->Text(), OutputCoding()) << '\t'
+        << TsvPath(DirPathOf(node), OutputCoding()) << '\n';
   }
 }
 
 void PrintChildren(const TTreeNode& folder, std::ostream& out) {
   for (int i = 0; i < folder.Count(); ++i) {
     const TTreeNode* node = folder.Item(i);
-    out << TsvField(node->Text()) << '\t' << TsvPath(DirPathOf(node)) << '\t'
-        << (node->HasChildren() ? "+" : "") << '\n';
+    out << TsvField(node->Text(), OutputCoding()) << '\t'
+        << TsvPath(DirPathOf(node), OutputCoding()) << '\t' << (node->HasChildren() ? "+" : "")
+        << '\n';
   }
 }
 

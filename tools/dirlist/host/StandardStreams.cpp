@@ -8,4 +8,6 @@ namespace dv {
 std::ostream& StandardOutput() { return std::cout; }
 std::ostream& StandardError() { return std::cerr; }
 
+TextCoding OutputCoding() { return TextCoding::Utf8; }
+
 }  // namespace dv

@@ -46,4 +46,9 @@ std::ostream& StandardError() {
   return err;
 }
 
+TextCoding OutputCoding() {
+  static const TextCoding coding = ::GetACP() == CP_UTF8 ? TextCoding::Utf8 : TextCoding::Ansi;
+  return coding;
+}
+
 }  // namespace dv

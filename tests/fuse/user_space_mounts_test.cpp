@@ -1,0 +1,78 @@
+// Which queries go to the helper processes: those that may reach a
+// user-space mount, by a path, by an open folder on it, or by the name of
+// its mount point in a folder of another file system; told without asking
+// the mount, which may never answer.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/host/HostDirReader.h"
+#include "platform/host/UserSpaceMounts.h"
+#include "slow_mount.h"
+
+namespace dv {
+namespace {
+
+// The mount table is read again at most a tenth of a second after a change.
+bool SoonReaches(const std::string& path, bool reaches) {
+  for (int i = 0; i < 200; ++i) {
+    if (OnUserSpaceMount(AT_FDCWD, path.c_str()) == reaches) return true;
+    usleep(10'000);
+  }
+  return false;
+}
+
+TEST(UserSpaceMountsTest, QueriesThatMayReachTheMountAreTold) {
+  test::SlowMount mount(test::SlowMountOptions{.Files = 5, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  const std::string& path = mount.Path();
+  const std::string folder = path.substr(0, path.rfind('/'));
+  const std::string name = path.substr(path.rfind('/') + 1);
+  ASSERT_TRUE(SoonReaches(path, true));
+  struct Case {
+    std::string Path;
+    bool Reaches;
+  };
+  for (const Case& c :
+       {Case{path, true}, Case{path + "/dead/gone.txt", true}, Case{path + "/sub/../dead", true},
+        Case{folder, false}, Case{path + "-other", false}, Case{"/", false}})
+    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.Path.c_str()), c.Reaches) << c.Path;
+
+  // By an open folder and a name in it.
+  const UniqueFd outside(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  const UniqueFd inside(open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_TRUE(outside && inside);
+  EXPECT_FALSE(OnUserSpaceMount(outside.Get(), ""));
+  EXPECT_TRUE(OnUserSpaceMount(outside.Get(), name.c_str()));
+  EXPECT_FALSE(OnUserSpaceMount(outside.Get(), (name + "-other").c_str()));
+  EXPECT_TRUE(OnUserSpaceMount(outside.Get(), (name + "/dead").c_str()));
+  EXPECT_TRUE(OnUserSpaceMount(inside.Get(), ""));
+  EXPECT_TRUE(OnUserSpaceMount(inside.Get(), "dead"));
+  EXPECT_FALSE(OnUserSpaceMount(inside.Get(), "../x"));
+
+  // Relative to the current directory.
+  const UniqueFd cwd(open(".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  ASSERT_EQ(chdir(folder.c_str()), 0);
+  EXPECT_TRUE(OnUserSpaceMount(AT_FDCWD, name.c_str()));
+  EXPECT_FALSE(OnUserSpaceMount(AT_FDCWD, "."));
+  ASSERT_EQ(fchdir(cwd.Get()), 0);
+}
+
+TEST(UserSpaceMountsTest, AMountMadeOrEndedLaterIsKnownSoon) {
+  std::string path;
+  {
+    test::SlowMount mount(test::SlowMountOptions{.Files = 1});
+    if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+    path = mount.Path();
+    EXPECT_TRUE(SoonReaches(path, true));
+  }
+  EXPECT_TRUE(SoonReaches(path, false));
+}
+
+// Made first, while the program has no other thread.
+const bool kNamespace = (test::MountNamespaceTrouble(), true);
+
+}  // namespace
+}  // namespace dv
