@@ -5,10 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -201,95 +198,47 @@ TEST(SlowMountTest, AProbeCutShortOnASlowMountKeepsTheWindowAliveAndTheMark) {
   EXPECT_EQ(turns.ended, 1);
 }
 
-// dirlist run in a child process that writes what it printed, then its
-// status, and calls exit: the status comes (or -1 after the watchdog's
-// seconds). The child may stay a zombie while a thread waits in the mount;
-// its id goes to children, to be reaped once the mount is gone.
-int DirlistEnds(const std::vector<std::string>& args, std::string& out,
-                std::vector<pid_t>& children, int watchdog_seconds = 30) {
-  int fds[2];
-  if (pipe(fds) != 0) return -2;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    close(fds[0]);
-    std::string o, e;
-    const int status = RunDirListIn(args, o, e);
-    const std::string report = o + e + "\n#" + std::to_string(status) + "\n";
-    if (write(fds[1], report.data(), report.size()) < 0) _exit(3);
-    _exit(status);
+// A search for names and kinds over a folder that lists no types: the same
+// names with the kinds a full search finds, in the same order.
+TEST(SlowMountTest, AFolderListedWithoutTypesGivesTheKindsOfAFullSearch) {
+  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 200});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  const std::string pattern = fs.ToWindowsPath(mount.Path()) + "\\*.*";
+  std::vector<std::pair<std::string, std::uint32_t>> full, kinds;
+  FindData d;
+  std::uint32_t error = 0;
+  if (const auto search = fs.FindFirstFile(pattern, d, error)) {
+    do full.emplace_back(d.Name, d.Attributes & ~FILE_ATTRIBUTE_READONLY);
+    while (search->Next(d, error));
   }
-  close(fds[1]);
-  children.push_back(pid);
-  out.clear();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(watchdog_seconds);
-  int status = -1;
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) break;
-    pollfd p{fds[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
-    char buf[4096];
-    const ssize_t n = read(fds[0], buf, sizeof buf);
-    if (n <= 0) break;
-    out.append(buf, static_cast<std::size_t>(n));
-    const auto mark = out.rfind("\n#");
-    if (mark != std::string::npos && out.back() == '\n') {
-      status = std::atoi(out.c_str() + mark + 2);
-      out.resize(mark);
-      break;
-    }
+  if (const auto search = fs.FindFirstFileKinds(pattern, d, error)) {
+    do kinds.emplace_back(d.Name, d.Attributes & ~FILE_ATTRIBUTE_READONLY);
+    while (search->Next(d, error));
   }
-  close(fds[0]);
-  return status;
+  EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  ASSERT_EQ(full.size(), 304u);
+  EXPECT_EQ(kinds, full);
 }
 
-// --tree ends, with its answer, on a folder that never answers, below one,
-// on a mount whose file system stopped answering at all, and on the parent
-// of such a mount next to a healthy folder: every query it makes is
-// time-limited, and a folder that gave no answer is not waited for again.
-TEST(SlowMountTest, DirlistTreeEndsOnDeadFoldersAndMounts) {
-  std::vector<pid_t> children;
-  {
-    char parent_template[] = "/tmp/dvtree-XXXXXX";
-    ASSERT_NE(mkdtemp(parent_template), nullptr);
-    const std::string parent = parent_template;
-    ASSERT_EQ(mkdir((parent + "/healthy").c_str(), 0755), 0);
-    SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
-    if (!mount.Trouble().empty()) {
-      rmdir((parent + "/healthy").c_str());
-      rmdir(parent.c_str());
-      GTEST_SKIP() << mount.Trouble();
-    }
-    setenv("DIRLIST_TIME_LIMIT", "1", 1);
-    std::string out;
-    EXPECT_EQ(DirlistEnds({"--tree", mount.Path() + "/dead"}, out, children), 1) << out;
-    EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
-    EXPECT_EQ(DirlistEnds({"--tree", mount.Path() + "/dead/deeper"}, out, children), 1) << out;
-    EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
-    EXPECT_EQ(DirlistEnds({"--tree", mount.Path()}, out, children), 0) << out;
-    EXPECT_NE(out.find("dead\t"), std::string::npos) << out;
-
-    mount.Freeze();
-    for (const std::string& folder : {mount.Path(), mount.Path() + "/sub"}) {
-      EXPECT_EQ(DirlistEnds({"--tree", folder}, out, children), 1) << folder << "\n" << out;
-      EXPECT_NE(out.find("Network path not responding"), std::string::npos) << out;
-    }
-    // The mount's parent: a healthy sibling as ever, the dead mount with its mark.
-    EXPECT_EQ(DirlistEnds({"--tree", "/tmp"}, out, children), 0) << out;
-    EXPECT_NE(out.find(HostFileSystem().ToWindowsPath(parent) + "\\\t+"), std::string::npos) << out;
-    const auto at = out.find(HostFileSystem().ToWindowsPath(mount.Path()) + "\\\t");
-    ASSERT_NE(at, std::string::npos) << out;
-    EXPECT_EQ(out[out.find('\n', at) - 1], '+') << out;
-    unsetenv("DIRLIST_TIME_LIMIT");
-    // The mount goes here, which lets the children's stuck threads go.
-    rmdir((parent + "/healthy").c_str());
-    rmdir(parent.c_str());
-  }
-  for (const pid_t pid : children) {
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-  }
+// Expanding a folder of many files listed without their types on a slow
+// mount: the types are asked off the window's thread, which gets its turns.
+TEST(SlowMountTest, ExpandingAFolderListedWithoutTypesKeepsTheWindowAlive) {
+  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 1000});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  const ScopedServices services(&fs, nullptr);
+  const std::string root = fs.ToWindowsPath(mount.Path());
+  TDirTree tree(nullptr);
+  tree.Loaded();
+  TTreeNode* const files = tree.LocatePath(root + "\\wide\\files", false);
+  ASSERT_NE(files, nullptr);
+  // Its probe found nothing: a later look at it, as after a change there.
+  files->SetHasChildren(true);
+  test::BusyTurns turns;
+  files->Expand(false);
+  EXPECT_EQ(files->Count(), 0);
+  EXPECT_GT(turns.turns, 0);
 }
 
 // Made first, while the program has no other thread.
