@@ -97,7 +97,8 @@ int StatusOf(const std::string& host, struct stat& st) {
   return error;
 }
 
-// StatusOf on a thread of its own, within the time limit, as OpenFolderWithin.
+// StatusOf on a thread of its own, within the time limit, as OpenFolderWithin;
+// not stopped by a person, as the plain call was not.
 int StatusWithin(const std::string& host, struct stat& st, std::chrono::milliseconds limit,
                  const std::shared_ptr<HostStuckPaths>& stuck) {
   if (stuck->Covers(host)) return kNoAnswer;
@@ -114,7 +115,7 @@ int StatusWithin(const std::string& host, struct stat& st, std::chrono::millisec
         query->Returned();
         return a;
       },
-      answer, limit);
+      answer, limit, false);
   if (end != WaitEnd::Ready) {
     query->LeftBehind();
     return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
