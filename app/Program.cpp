@@ -3,11 +3,13 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/FolderHistory.h"
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
 #include "filelist/EntryText.h"
+#include "filelist/FileListColumns.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
@@ -23,6 +25,13 @@ std::string ShownName(const std::string& caption) {
   std::string::size_type start = 0;
   while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
   return caption.substr(start);
+}
+
+// A column's caption without the blanks that pad it ("Size        ").
+std::string ColumnName(const std::string& caption) {
+  const auto first = caption.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  return caption.substr(first, caption.find_last_not_of(' ') - first + 1);
 }
 
 // Opens the list's focused file row; false for a folder row or none.
@@ -41,6 +50,34 @@ void OpenFileRows(TFileListView& list, const DocumentOpener& open) {
   list.OnDblClick = [&list, open](TObject*) { OpenFocusedFile(list, open); };
   list.OnKeyDown = [&list, open](TObject*, std::uint16_t& Key, TShiftState Shift) {
     if (Key == VK_RETURN && Shift == 0 && OpenFocusedFile(list, open)) Key = 0;
+  };
+}
+
+// "Sort by", over the list: an entry per column that sorts, with the list's
+// own key for it (Ctrl+1 ...), which clicks that column's header as the entry
+// does; the column the rows are sorted by is checked.
+void AddSortMenu(TForm1& form, TPopupMenu& menu) {
+  TFileListView& list = *form.FileListView1;
+  TMenuItem& sort_by = MakeComponent<TMenuItem>(form);
+  sort_by.SetCaption("Sort &by");
+  std::vector<TMenuItem*> entries;
+  for (int i = 0; i < kSortedColumns; ++i) {
+    TMenuItem& entry = MakeComponent<TMenuItem>(form);
+    entry.OnClick = [&list, i](TObject*) { list.ClickColumn(i); };
+    sort_by.Add(&entry);
+    entries.push_back(&entry);
+  }
+  menu.Items().Add(&sort_by);
+  menu.OnPopup = [&menu, &list, &sort_by, entries](TObject*) {
+    sort_by.SetVisible(menu.PopupComponent() == &list);
+    for (int i = 0; i < static_cast<int>(entries.size()); ++i) {
+      TMenuItem& entry = *entries[static_cast<std::size_t>(i)];
+      entry.SetVisible(i < list.Columns().Count() && list.ColumnClick());
+      if (!entry.Visible()) continue;
+      entry.SetCaption(ColumnName(list.Column(i)->Caption()) + "\t" +
+                       ShortCutToText(ShortCut(static_cast<std::uint16_t>('1' + i), ssCtrl)));
+      entry.SetChecked(list.SortIndicatorColumn() == i);
+    }
   };
 }
 
@@ -86,6 +123,7 @@ void AddViewMenu(TForm1& form, const DocumentOpener& open, const PathForms& form
     else
       tree.Refresh();
   });
+  AddSortMenu(form, menu);
   list.SetPopupMenu(&menu);
   tree.SetPopupMenu(&menu);
 }

@@ -95,6 +95,7 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
   SetReadOnly(true);
+  SetAccessibleName("Folders");
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;
@@ -156,6 +157,7 @@ void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allow
 }
 
 void TDirTree::ReadSubDirs(TTreeNode* node) {
+  unanswered_.erase(node);
   // Slow folders keep the window alive meanwhile.
   const BusyScope busy;
   const TTreeUpdateGuard hold(*this);
@@ -181,9 +183,15 @@ void TDirTree::MarkSubDirs(const std::vector<TTreeNode*>& nodes) {
   std::vector<std::string> paths;
   paths.reserve(nodes.size());
   for (const TTreeNode* node : nodes) paths.push_back(DirPathOf(node));
-  const std::vector<bool> marks = ProbeSubDirs(paths, search_attr_);
-  for (std::size_t i = 0; i < nodes.size(); ++i)
+  std::vector<bool> unanswered;
+  const std::vector<bool> marks = ProbeSubDirs(paths, search_attr_, &unanswered);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
     if (marks[i]) nodes[i]->SetHasChildren(true);
+    if (unanswered[i])
+      unanswered_.insert(nodes[i]);
+    else
+      unanswered_.erase(nodes[i]);
+  }
 }
 
 void TDirTree::RefreshSubDirs(TTreeNode* node) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "dirtree/Attributes.h"
@@ -124,6 +125,10 @@ class TDirTree : public TCustomTreeView {
   bool watch_changes_ = false;
   const TTreeNode* selected_watched_ = nullptr;
   std::unique_ptr<FolderWatch> selected_watch_;
+  // Nodes whose mark stands for a folder that gave no answer to its probe:
+  // a walk that ends there does not wait for it again; a person's
+  // expansion tells.
+  std::unordered_set<const TTreeNode*> unanswered_;
   // The watches of the expanded nodes' folders (none where one could not be set).
   std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
 

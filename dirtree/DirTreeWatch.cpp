@@ -76,6 +76,7 @@ void TDirTree::DoCollapsed(TTreeNode* node) {
 
 void TDirTree::DoDeletion(TTreeNode* node) {
   watches_.erase(node);
+  unanswered_.erase(node);
   if (node == selected_watched_) {
     selected_watch_.reset();
     selected_watched_ = nullptr;

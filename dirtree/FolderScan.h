@@ -31,6 +31,8 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
 // a sub-folder of it, or whether it gave no answer within the file system's
 // time limit (so that its mark stays and its expansion tells); the file
 // system may probe them all at once, on other threads.
-std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr);
+// unanswered, when given, receives which of them gave no answer.
+std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr,
+                               std::vector<bool>* unanswered = nullptr);
 
 }  // namespace dv

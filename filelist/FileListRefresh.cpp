@@ -110,17 +110,31 @@ void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
 }
 
 bool TFileListView::NavigationKey(std::uint16_t key) {
+  const std::string before = current_dir_;
+  bool used = false;
   switch (key) {
     case VK_F5:
       Refresh();
       return true;
     case VK_RETURN:
-      return OpenFocusedFolder();
+      used = OpenFocusedFolder();
+      break;
     case VK_BACK:
-      return GoToParent();
+      used = GoToParent();
+      break;
     default:
       return false;
   }
+  if (used) KeepPlaceAfterMove(before);
+  return used;
+}
+
+void TFileListView::KeepPlaceAfterMove(const std::string& before) {
+  // A move up has already chosen the folder come from.
+  if (ItemFocused() != nullptr || Items().Count() == 0 || before == current_dir_) return;
+  TListItem* first = Items().Item(0);
+  PlaceFocus(first);
+  first->MakeVisible(false);
 }
 
 bool TFileListView::GoToParent() {

@@ -117,6 +117,8 @@ TFileListView::TFileListView(TComponent* AOwner) : TCustomListView(AOwner) {
   // The fields take their initial values in the declaration, before this body
   // runs: a parent whose window exists makes this control's window at once,
   // and that lists the folder already here.
+  // Named before a window can exist: a native window takes its name when made.
+  SetAccessibleName("Files");
   SetParent(dynamic_cast<TWinControl*>(AOwner));
   SetMultiSelect(false);
   SetViewStyle(vsReport);

@@ -91,6 +91,9 @@ class TFileListView : public TCustomListView {
   // Type-ahead by name: a folder's caption counts without the blank it
   // begins with.
   TListItem* FindTyped(std::string_view text) const override;
+  // A folder row reads as a folder: its name, then "folder" where the row
+  // shows "Directory".
+  std::string SpokenText(const TListItem& item, int column) const override;
   // The parent of CurrentDir through the linked tree (or the list alone), as
   // the ".." row does, with the folder it came from selected, focused and in
   // view; false at a root.
@@ -120,6 +123,9 @@ class TFileListView : public TCustomListView {
   // Moves the linked tree into the focused folder row, as a double click
   // does; false when the focused row is no folder (or no tree is linked).
   bool OpenFocusedFolder();
+  // After a key moved the list into another folder, a person keeps a place
+  // in it: the first row, unless the move chose one.
+  void KeepPlaceAfterMove(const std::string& before);
 
  private:
   void AddColumn(TAlignment alignment, const std::string& caption, int width);

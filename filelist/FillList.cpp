@@ -22,6 +22,9 @@
 namespace dv {
 namespace {
 
+// What a folder row shows where a file row shows its size.
+constexpr const char* kFolderRowText = "Directory";
+
 // The patterns of a mask: the texts between the ";", untrimmed; an empty mask
 // is one empty pattern.
 std::vector<std::string> MaskPatterns(const std::string& mask) {
@@ -140,7 +143,7 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& prog
                                              : AddFileRow(entry, info, columns);
       if (!progress.Read()) return last;
     } while ((result = FindNext(entry)) == 0);
-    if (!progress.Goes(result)) break;
+    if (!progress.Ends(result)) break;
   }
   return last;
 }
@@ -157,11 +160,17 @@ TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info
                              SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
   row->SetImageIndex(info.iIcon);
   TSubItems& texts = row->SubItems();
-  texts.Add("Directory");
+  texts.Add(kFolderRowText);
   texts.Add(" ");
   texts.Add(" ");
   ++dir_count_;
   return row;
+}
+
+std::string TFileListView::SpokenText(const TListItem& item, int column) const {
+  const TSubItems& texts = item.SubItems();
+  if (column == 1 && texts.Count() > 0 && texts[0] == kFolderRowText) return "folder";
+  return TCustomListView::SpokenText(item, column);
 }
 
 TListItem* TFileListView::AddFileRow(const TSearchRec& entry, SHFILEINFO& info,

@@ -54,6 +54,12 @@ void TControl::SetHint(const std::string& value) {
   NotifyWindow({WindowChange::PropertyChanged});
 }
 
+void TControl::SetAccessibleName(const std::string& value) {
+  if (value == accessible_name_) return;
+  accessible_name_ = value;
+  NotifyWindow({WindowChange::PropertyChanged});
+}
+
 void TControl::SetShowHint(bool value) {
   parent_show_hint_ = false;
   if (value == show_hint_) return;

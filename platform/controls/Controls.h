@@ -62,6 +62,7 @@ enum class WindowChange {
   ScrolledTo,        // item = node or row made visible
   UpdatesHeld,       // BeginUpdate: hold repaints
   UpdatesReleased,   // EndUpdate: repaint once
+  ItemsShown,        // while updates are held: count = the rows the window may show so far
   Repaint,           // paint now
   FocusTaken,        // the control took the keyboard focus: the window takes it too
 };
@@ -83,6 +84,9 @@ class ControlWindow {
   virtual bool FocusedItemPoint(TPoint& /*point*/) const { return false; }
   // The node or row shown at a point of the client area (96 dpi), or null.
   virtual const void* ItemAt(TPoint /*point*/) const { return nullptr; }
+  // A list's window that shows the rows so far while the list holds its
+  // updates (ItemsShown); the others wait for the reset at the end.
+  virtual bool ShowsHeldRows() const { return false; }
 };
 
 class TControl : public TComponent {
@@ -134,6 +138,10 @@ class TControl : public TComponent {
   void SetHint(const std::string& value);
   bool ShowHint() const { return show_hint_; }
   void SetShowHint(bool value);
+  // What assistive technology calls the control ("Folders"); empty leaves
+  // the naming to the front end.
+  const std::string& AccessibleName() const { return accessible_name_; }
+  void SetAccessibleName(const std::string& value);
   bool ParentShowHint() const { return parent_show_hint_; }
   void SetParentShowHint(bool value);
 
@@ -230,6 +238,7 @@ class TControl : public TComponent {
   bool parent_font_ = true;
   bool taking_parent_font_ = false;
   std::string hint_;
+  std::string accessible_name_;
   bool show_hint_ = false;
   bool parent_show_hint_ = true;
   TPopupMenu* popup_menu_ = nullptr;

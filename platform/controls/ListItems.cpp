@@ -295,6 +295,7 @@ TListItem* TListItems::Item(int index) const {
 }
 
 TListItem* TListItems::Detach(std::size_t index) {
+  if (index < static_cast<std::size_t>(shown_)) HideShown();
   TListItem* row = rows_[index];
   rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(index));
   Renumber(index, rows_.size());
@@ -324,6 +325,7 @@ void TListItems::Delete(int index) {
 
 void TListItems::Clear() {
   CheckNotSorting();
+  HideShown();
   selected_count_ = 0;
   focused_ = nullptr;
   sorted_prefix_ = 0;
@@ -364,19 +366,47 @@ void TListItems::BeginUpdate() {
 void TListItems::EndUpdate() {
   if (update_count_ == 0) return;
   if (--update_count_ > 0) return;
+  // Rows shown on the way are in order already, but when many came since,
+  // sorting all by keys costs less than merging them in.
+  const bool whole = shown_ > 0;
   auto release = [this] {
+    // The reset that follows shows every row: the window reads them in order.
+    shown_ = 0;
     const bool changed = changed_while_held_;
     changed_while_held_ = false;
     if (changed) owner_->Notify(WindowChange::ItemsReset);
     owner_->Notify(WindowChange::UpdatesReleased);
   };
   try {
-    SettleOrder();
+    SettleOrder(whole);
   } catch (...) {
     release();
     throw;
   }
   release();
+}
+
+void TListItems::ShowSoFar() {
+  // Sorting the rows so far is only worth it for a window that shows them.
+  const ControlWindow* window = owner_->Window();
+  if (update_count_ == 0 || sorting_ || window == nullptr || !window->ShowsHeldRows()) return;
+  const bool moved = SettleOrder();
+  OrderChanged(moved);
+  if (!moved && shown_ == Count()) return;
+  shown_ = Count();
+  owner_->Notify(WindowChange::ItemsShown, nullptr, -1, shown_);
+}
+
+TListItem* TListItems::ShownItem(int index) const {
+  if (update_count_ == 0) return index >= 0 && index < Count() ? Item(index) : nullptr;
+  if (index < 0 || index >= shown_) return nullptr;
+  return rows_[static_cast<std::size_t>(index)];
+}
+
+void TListItems::HideShown() {
+  if (shown_ == 0) return;
+  shown_ = 0;
+  owner_->Notify(WindowChange::ItemsShown, nullptr, -1, 0);
 }
 
 void TListItems::Report(WindowChange change, const TListItem* row, int index, int count) {
@@ -413,11 +443,11 @@ void TListItems::SetRowSelected(TListItem& row, bool value) {
   owner_->Change(&row, ctState);
 }
 
-void TListItems::SetRowFocused(TListItem& row, bool value) {
-  if (row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
+void TListItems::SetRowFocused(TListItem& row, bool value, bool reported) {
+  if (reported && row.Focused() != value && !owner_->CanChange(&row, ctState)) return;
   if (row.index_ < 0) return;
   if (value) {
-    if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false);
+    if (focused_ != nullptr && focused_ != &row) SetRowFocused(*focused_, false, reported);
     row.flags_ |= TListItem::kFocused;
     focused_ = &row;
   } else {
@@ -425,7 +455,7 @@ void TListItems::SetRowFocused(TListItem& row, bool value) {
     if (focused_ == &row) focused_ = nullptr;
   }
   owner_->Notify(WindowChange::FocusChanged, &row, row.index_, 1);
-  owner_->Change(&row, ctState);
+  if (reported) owner_->Change(&row, ctState);
 }
 
 // --- order -------------------------------------------------------------------
@@ -494,14 +524,15 @@ void TListItems::OrderChanged(bool changed) {
   if (changed) Report(WindowChange::ItemsSorted, nullptr, -1, 0);
 }
 
-bool TListItems::SettleOrder() {
+bool TListItems::SettleOrder(bool whole) {
   if (!sort_owed_ || sorting_) return false;
   sorting_ = true;
   ScopeExit done([this] { sorting_ = false; });
   const std::size_t n = rows_.size();
-  const std::size_t k = std::min(sorted_prefix_, n);
+  std::size_t k = std::min(sorted_prefix_, n);
   auto cmp = [this](TListItem* a, TListItem* b) { return CompareRows(a, b); };
   const bool place_each = k > 0 && (n - k) * kInsertRatio <= n;
+  if (whole && !place_each && !owner_->OnCompare) k = 0;
   const bool keyed = k < n && !place_each && !owner_->OnCompare;
 
   // The tail by caption keys, runs of it put in order where they stand and
@@ -524,7 +555,7 @@ bool TListItems::SettleOrder() {
     }
   }
   // The rest on a scratch copy: a compare routine that throws leaves the
-  // rows as they were.
+  // rows as they were, and the window may read the rows meanwhile.
   std::vector<TListItem*> order(rows_.begin(), rows_.end());
 
   if (place_each) {
@@ -540,7 +571,13 @@ bool TListItems::SettleOrder() {
     if (k > 0) {
       std::vector<TListItem*> buf;
       buf.reserve(n);
-      GuardedMerge(order, 0, k, n, buf, cmp);
+      // Merging a long listing's rows into those it showed so far is long
+      // work of its own: the window keeps its turns.
+      std::size_t compares = 0;
+      GuardedMerge(order, 0, k, n, buf, [this, &compares](TListItem* a, TListItem* b) {
+        if (++compares % 4096 == 0) KeepAlive();
+        return CompareRows(a, b);
+      });
     }
   }
   sort_owed_ = false;
@@ -553,6 +590,7 @@ bool TListItems::PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t
   std::size_t first = 0;
   while (first < m && perm[first] == first) ++first;
   if (first == m) return false;
+  if (offset + first < static_cast<std::size_t>(shown_)) HideShown();
   // Cycle by cycle, each row moved once; a bit per place marks the places done.
   std::vector<bool> placed(m);
   const auto at = [this, offset](std::size_t i) -> TListItem*& { return rows_[offset + i]; };
@@ -578,6 +616,8 @@ bool TListItems::CommitOrder(const std::vector<TListItem*>& order) {
   bool same = true;
   for (std::size_t i = 0; i < order.size() && same; ++i) same = rows_[i] == order[i];
   if (same) return false;
+  const auto shown = static_cast<std::ptrdiff_t>(shown_);
+  if (!std::equal(order.begin(), order.begin() + shown, rows_.begin())) HideShown();
   std::copy(order.begin(), order.end(), rows_.begin());
   Renumber(0, rows_.size());
   return true;

@@ -148,6 +148,11 @@ void TCustomListView::SetItemFocused(TListItem* item) {
     items_.focused_->SetFocused(false);
 }
 
+void TCustomListView::PlaceFocus(TListItem* item) {
+  if (item == nullptr || item->Focused() || item->Owner() != &items_ || item->Index() < 0) return;
+  items_.SetRowFocused(*item, true, false);
+}
+
 TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, bool Partial,
                                         bool Inclusive, bool Wrap) const {
   const int n = items_.Count();
@@ -180,6 +185,17 @@ void TCustomListView::ScrollToTop(TListItem* item) {
 
 TListItem* TCustomListView::FindTyped(std::string_view text) const {
   return text.empty() ? nullptr : FindCaption(0, text, true, true, false);
+}
+
+std::string TCustomListView::SpokenText(const TListItem& item, int column) const {
+  std::string_view text;
+  if (column == 0)
+    text = item.Caption();
+  else if (column > 0 && column - 1 < item.SubItems().Count())
+    text = item.SubItems().Strings(column - 1);
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
 }
 
 bool TCustomListView::TypeAhead(std::string_view text) {
@@ -228,6 +244,16 @@ void TCustomListView::SortByKeys(std::vector<std::string> keys, bool descending)
 void TCustomListView::ClickColumn(int index) {
   if (!column_click_ || index < 0 || index >= columns_.Count()) return;
   ColClick(columns_.Item(index));
+}
+
+void TCustomListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
+  const int column = Key - '1';
+  if (Shift == ssCtrl && column >= 0 && column < 9 && column_click_ && column < columns_.Count()) {
+    Key = 0;
+    ClickColumn(column);
+    return;
+  }
+  TWinControl::ControlKeyDown(Key, Shift);
 }
 
 void TCustomListView::DoubleClick() { DblClick(); }

@@ -236,6 +236,20 @@ class TListItems {
   };
   [[nodiscard]] UpdateLock HoldUpdates() { return UpdateLock(*this); }
 
+  // While updates are held (a long listing), puts the rows so far in order
+  // and lets the window show them: it is told ItemsShown with their number
+  // and may read them through ShownItem, without settling the order of the
+  // rows added since. Any change of their order or number before the
+  // updates end tells the window ItemsShown with 0 (show none); the last
+  // EndUpdate ends the showing with its reset. Outside updates, and for a
+  // window that shows no rows before the reset, it does nothing.
+  void ShowSoFar();
+  // The rows the window was last shown while updates are held (0: none).
+  int Shown() const { return shown_; }
+  // The row at index among those shown (null outside them); the row at
+  // that index outside updates.
+  TListItem* ShownItem(int index) const;
+
  private:
   friend class TListItem;
   friend class TCustomListView;
@@ -244,7 +258,9 @@ class TListItems {
   // change owes a sort.
   void RowChanged(TListItem& row, int change, bool sort_trigger);
   void SetRowSelected(TListItem& row, bool value);
-  void SetRowFocused(TListItem& row, bool value);
+  // reported: asks OnChanging and fires OnChange, as every change of the
+  // focus by a person or a program does.
+  void SetRowFocused(TListItem& row, bool value, bool reported = true);
   // Tells the window of a change of the rows, or marks it for the one
   // ItemsReset at the end of the update.
   void Report(WindowChange change, const TListItem* row, int index, int count);
@@ -253,7 +269,9 @@ class TListItems {
   bool SortTrigger(TListItem& row);
   bool Reposition(std::size_t p);
   void EnsureOrder() const;
-  bool SettleOrder();
+  // whole: a long tail is sorted with the rest by sort keys rather than
+  // merged into it (cheaper for a listing's rows shown on the way).
+  bool SettleOrder(bool whole = false);
   bool CommitOrder(const std::vector<TListItem*>& order);
   void Renumber(std::size_t from, std::size_t to);
   void OrderChanged(bool changed);
@@ -269,6 +287,8 @@ class TListItems {
   // at offset + perm[i] goes to offset + i), in place; true when any moved.
   bool PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t offset);
   void CheckNotSorting() const;
+  // The rows shown while held are about to move or go: the window shows none.
+  void HideShown();
   int CompareRows(TListItem* a, TListItem* b) const;
   // Takes the row at index out of the list; it stays alive until FreeRow.
   TListItem* Detach(std::size_t index);
@@ -283,6 +303,7 @@ class TListItems {
   std::vector<std::unique_ptr<RowStore>> retired_;
   int update_count_ = 0;
   bool changed_while_held_ = false;
+  int shown_ = 0;
   // Rows [0, sorted_prefix_) are in sort order; a sort of all rows is owed
   // when sort_owed_ is set.
   std::size_t sorted_prefix_ = 0;
@@ -363,6 +384,7 @@ class TListColumns {
   std::vector<std::unique_ptr<TListColumn>> columns_;
   int update_count_ = 0;
   bool changed_while_held_ = false;
+  int shown_ = 0;
 };
 
 class TCustomListView : public TWinControl {
@@ -433,6 +455,10 @@ class TCustomListView : public TWinControl {
   // The row with the focus, or null.
   TListItem* ItemFocused() const { return items_.focused_; }
   void SetItemFocused(TListItem* item);
+  // Gives item the focus as the list's own keeping of a person's place (the
+  // row a person came from, after a move into another folder): the window
+  // shows it, and neither OnChanging nor OnChange hears of it.
+  void PlaceFocus(TListItem* item);
 
   // The first row in display order, from StartIndex (Inclusive) or the row
   // after it, whose caption equals Value, or begins with it when Partial,
@@ -454,6 +480,10 @@ class TCustomListView : public TWinControl {
   // begins with text (letter case ignored), or null. The name is the
   // caption; a derived list may show names otherwise.
   virtual TListItem* FindTyped(std::string_view text) const;
+  // A cell's text as assistive technology reads it: the caption (column 0)
+  // or the sub-item column - 1, without the blanks that pad it; a derived
+  // list may say what kind of row it is instead.
+  virtual std::string SpokenText(const TListItem& item, int column) const;
   // Type-ahead from the window: the row found is focused, selected and
   // shown; false when none is.
   bool TypeAhead(std::string_view text);
@@ -495,6 +525,9 @@ class TCustomListView : public TWinControl {
   TLVEditedEvent OnEdited;
 
  protected:
+  // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting
+  // from the keyboard.
+  void ControlKeyDown(std::uint16_t& Key, TShiftState Shift) override;
   // A row is about to change (change: TItemChange bits): asks OnChanging.
   virtual bool CanChange(TListItem* Item, int Change);
   // Fires OnEditing; the result allows the edit.

@@ -387,7 +387,9 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
 }
 
 std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
-                                                 std::uint32_t exclude) {
+                                                 std::uint32_t exclude,
+                                                 std::vector<bool>* unanswered) {
+  if (unanswered != nullptr) unanswered->assign(folders.size(), false);
   // Every folder is probed on the probe's threads, also one found only
   // ignoring letter case (the threads look for it), so the caller only waits.
   std::vector<ProbeFolder> probed;
@@ -404,7 +406,10 @@ std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>&
   }
   const std::vector<ProbeAnswer> answers = ProbeHostFolders(probed, exclude, TimeLimit(), stuck_);
   // A folder without an answer keeps its mark: its expansion will tell.
-  for (std::size_t k = 0; k < at.size(); ++k) found[at[k]] = answers[k] != ProbeAnswer::None;
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    found[at[k]] = answers[k] != ProbeAnswer::None;
+    if (unanswered != nullptr) (*unanswered)[at[k]] = answers[k] == ProbeAnswer::NoAnswer;
+  }
   return found;
 }
 

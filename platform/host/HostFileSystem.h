@@ -41,8 +41,8 @@ class HostFileSystem final : public FileSystem {
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
   // The folders are probed on threads, within the time limit.
-  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
-                                   std::uint32_t exclude) override;
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t exclude,
+                                   std::vector<bool>* unanswered = nullptr) override;
   // Linux keeps names apart that differ only in letter case.
   std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override;

@@ -42,8 +42,9 @@ unsigned char TypeOfMode(mode_t mode) {
 }
 
 struct Kind {
-  unsigned char Type = DT_UNKNOWN;  // DT_UNKNOWN: the entry went
+  unsigned char Type = DT_UNKNOWN;  // DT_UNKNOWN: the entry went, or Error
   bool AsQueried = true;
+  int Error = 0;  // the errno of a query that failed otherwise
 };
 
 // The type of the entry name of the folder at, links followed (a link that
@@ -59,7 +60,8 @@ Kind KindAt(int at, const char* name) {
   if (QueryStatAt(at, name, &st, 0) == 0) return {TypeOfMode(st.st_mode), true};
   const int error = errno;
   if (QueryStatAt(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0) return {DT_REG, error == ENOENT};
-  return {};
+  // Gone since the folder was read; any other failure ends the search.
+  return {DT_UNKNOWN, true, errno == ENOENT ? 0 : errno};
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ struct HostKindsAhead::State {
     KindsEntry Entry;
     bool Known = false;
     bool Gone = false;
+    int Error = 0;
   };
 
   HostDirReader Reader;
@@ -162,6 +165,7 @@ struct HostKindsAhead::State {
         Slot& slot = At(batch[i].first);
         slot.Known = true;
         slot.Gone = kinds[i].Type == DT_UNKNOWN;
+        slot.Error = kinds[i].Error;
         slot.Entry.Attributes = KindAttributesOf(slot.Entry.Name, kinds[i].Type);
         slot.Entry.IsFolder = kinds[i].Type == DT_DIR;
         slot.Entry.AsQueried = kinds[i].AsQueried;
@@ -210,6 +214,10 @@ const KindsEntry* HostKindsAhead::Next(std::uint32_t& error) {
       return nullptr;
     }
     State::Slot slot = std::move(s.Slots.front());
+    if (slot.Error != 0) {
+      error = ErrorFromErrno(slot.Error);
+      return nullptr;
+    }
     s.Slots.pop_front();
     ++s.Taken;
     s.Changed.notify_all();

@@ -38,7 +38,8 @@ class HostKindsAhead {
 
   // The next entry (valid until the next call), or null at the end with
   // error ERROR_NO_MORE_FILES, or on a failure with the platform's code (a
-  // read error, ERROR_SEM_TIMEOUT).
+  // read error, an entry's type query that failed otherwise than by its
+  // going, ERROR_SEM_TIMEOUT).
   const KindsEntry* Next(std::uint32_t& error);
   // The folder, open while this lasts.
   int Fd() const;

@@ -31,7 +31,9 @@ namespace {
 constexpr std::size_t kMaxBatchesAhead = 16;
 // How long an ending consumer waits for the threads to leave.
 constexpr std::chrono::milliseconds kLeaveBehindAfter{100};
-// Entries a status thread takes at a time.
+// Entries a status thread takes at a time at most: fewer when there are
+// not that many for each thread, so that a small folder on a slow mount
+// keeps every thread asking.
 constexpr std::size_t kClaim = 16;
 
 bool IsDots(const char* name) {
@@ -55,11 +57,15 @@ int StatusOf(int dir, const char* name, int flags, struct stat& st) {
 }
 
 // Links are followed; a dangling link is described by itself (as the
-// serial search does).
-int FollowedStatus(int dir, const char* name, struct stat& st) {
-  const int error = StatusOf(dir, name, 0, st);
-  if (error == 0) return 0;
-  return StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, st) == 0 ? error : -1;
+// serial search does). Only an entry that went has no status quietly.
+void AskStatus(int dir, AheadEntry& entry) {
+  const char* name = entry.Name.c_str();
+  entry.FollowError = StatusOf(dir, name, 0, entry.Status);
+  if (entry.FollowError == 0) return;
+  const int own = StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, entry.Status);
+  if (own == 0) return;
+  entry.FollowError = -1;
+  if (own != ENOENT) entry.StatusError = own;
 }
 
 struct Batch {
@@ -80,6 +86,8 @@ struct HostReadAhead::State {
   std::condition_variable Changed;
   std::deque<std::unique_ptr<Batch>> Batches;  // the consumer's first
   std::size_t Unclaimed = 0;                   // batches with entries to claim
+  std::size_t UnclaimedEntries = 0;            // their entries not yet claimed
+  unsigned Threads = 1;                        // asking statuses
   bool NamesDone = false;
   int ReadError = 0;
   bool Abandoned = false;
@@ -138,6 +146,7 @@ struct HostReadAhead::State {
       std::move(found.begin(), found.end(), batch->Entries.begin());
       Batches.push_back(std::move(batch));
       ++Unclaimed;
+      UnclaimedEntries += found.size();
     }
     if (last) NamesDone = true;
     Changed.notify_all();
@@ -164,13 +173,14 @@ struct HostReadAhead::State {
           continue;
         }
         from = batch->Claimed;
-        to = std::min(from + kClaim, batch->Entries.size());
+        const std::size_t share = std::clamp<std::size_t>(UnclaimedEntries / Threads, 1, kClaim);
+        to = std::min(from + share, batch->Entries.size());
         batch->Claimed = to;
+        UnclaimedEntries -= to - from;
         if (to == batch->Entries.size()) --Unclaimed;
       }
       for (std::size_t i = from; i < to; ++i) {
-        AheadEntry& entry = batch->Entries[i];
-        entry.FollowError = FollowedStatus(Fd(), entry.Name.c_str(), entry.Status);
+        AskStatus(Fd(), batch->Entries[i]);
         batch->Done[i].store(true, std::memory_order_release);
       }
       const std::lock_guard lock(Mutex);
@@ -185,6 +195,7 @@ HostReadAhead::HostReadAhead(UniqueFd dir, std::string pattern, bool dots,
   state_->Pattern = pattern == "*" || pattern == "*.*" ? std::string() : std::move(pattern);
   state_->Dots = dots;
   const unsigned threads = ThreadsFor(dir.Get());
+  state_->Threads = threads;
   state_->Reader.Adopt(std::move(dir));
   state_->Run(&State::ReadNames, state_);
   for (unsigned i = threads; i > 0; --i) state_->Run(&State::AskStatuses, state_);
@@ -203,6 +214,10 @@ HostReadAhead::~HostReadAhead() {
 }
 
 const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
+  if (failed_ != 0) {
+    error = failed_;
+    return nullptr;
+  }
   State& s = *state_;
   std::unique_lock lock(s.Mutex);
   // The entry the last call gave is done with.
@@ -227,8 +242,16 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
     error = s.ReadError != 0 ? ErrorFromErrno(s.ReadError) : ERROR_NO_MORE_FILES;
     return nullptr;
   }
+  const AheadEntry& entry = s.Batches.front()->Entries[consumed_++];
+  if (entry.StatusError != 0) {
+    // The rest would be asked in vain.
+    failed_ = error = ErrorFromErrno(entry.StatusError);
+    s.Abandoned = true;
+    s.Changed.notify_all();
+    return nullptr;
+  }
   error = ERROR_SUCCESS;
-  return &s.Batches.front()->Entries[consumed_++];
+  return &entry;
 }
 
 unsigned HostReadAhead::ThreadsFor(int dir) {

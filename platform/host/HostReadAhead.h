@@ -23,8 +23,11 @@ struct AheadEntry {
   std::string Name;
   unsigned char Type = 0;  // as the folder lists it (DT_*)
   // 0, or the errno of following a link whose own status was taken
-  // instead; -1 when the entry has no status (it went).
+  // instead; -1 when the entry has no status (it went, or StatusError).
   int FollowError = 0;
+  // The errno of a status query that failed for another reason than the
+  // entry having gone (the folder closed to us meanwhile, a failing disk).
+  int StatusError = 0;
   struct stat Status {};
 };
 
@@ -40,7 +43,10 @@ class HostReadAhead {
 
   // The next entry (valid until the next call), or null at the end with
   // error 0, or on a failure with error the platform's code (a read error,
-  // ERROR_SEM_TIMEOUT, ERROR_OPERATION_ABORTED on a person's stop).
+  // an entry whose status could not be had, ERROR_SEM_TIMEOUT,
+  // ERROR_OPERATION_ABORTED on a person's stop). A failure is final: the
+  // entries after it are not given, so what was given is never taken for
+  // the whole folder.
   const AheadEntry* Next(std::uint32_t& error);
   // The folder, open while this lasts.
   int Fd() const;
@@ -54,6 +60,7 @@ class HostReadAhead {
   std::shared_ptr<State> state_;
   std::chrono::milliseconds limit_;
   std::size_t consumed_ = 0;  // entries of the first batch given
+  std::uint32_t failed_ = 0;  // the failure that ended the read
 };
 
 }  // namespace dv

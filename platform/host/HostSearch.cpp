@@ -19,11 +19,15 @@ bool IsDots(const char* name) {
 
 // Links are followed, so a link to a folder is a folder; a dangling link is
 // described by itself. 0, or the errno of following when the link's own
-// status was taken instead; -1 when there is no status at all.
-int StatusAt(int dir, const char* name, struct stat& st) {
+// status was taken instead; -1 when there is no status at all, with failed
+// the errno when the entry is still there (it was not just removed).
+int StatusAt(int dir, const char* name, struct stat& st, int& failed) {
+  failed = 0;
   if (QueryStatAt(dir, name, &st, 0) == 0) return 0;
   const int error = errno;
-  return QueryStatAt(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 ? error : -1;
+  if (QueryStatAt(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0) return error;
+  if (errno != ENOENT) failed = errno;
+  return -1;
 }
 
 }  // namespace
@@ -68,13 +72,22 @@ const struct stat* HostSearch::FolderStatus() {
 }
 
 const struct stat* HostSearch::ParentStatus() {
+  int failed = 0;
   if (parent_known_ == Known::NotYet)
-    parent_known_ = StatusAt(FolderFd(), "..", parent_) >= 0 ? Known::Yes : Known::Never;
+    parent_known_ = StatusAt(FolderFd(), "..", parent_, failed) >= 0 ? Known::Yes : Known::Never;
   return parent_known_ == Known::Yes ? &parent_ : nullptr;
 }
 
 bool HostSearch::Next(FindData& data, std::uint32_t& error) {
-  if (read_ahead_ && !ended_) return NextAhead(data, error);
+  if (failed_ != ERROR_SUCCESS) {
+    error = failed_;
+    return false;
+  }
+  if (read_ahead_ && !ended_) {
+    if (NextAhead(data, error)) return true;
+    if (error != ERROR_NO_MORE_FILES) failed_ = error;
+    return false;
+  }
   // "." and ".." come first whatever order the folder keeps, and also from
   // file systems that do not list them.
   while (dots_left_ > 0) {
@@ -96,9 +109,10 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
   }
   if (exact_) {
     // A plain name that exists as written is the one entry; only otherwise is
-    // the folder read for a name that differs in letter case.
+    // the folder read for a name that differs in letter case. Whatever else
+    // keeps the name from answering is told by the entry the folder holds.
     exact_ = false;
-    if (Describe(pattern_.c_str(), pattern_.size(), DT_UNKNOWN, data)) {
+    if (Describe(pattern_.c_str(), pattern_.size(), DT_UNKNOWN, data, error)) {
       ended_ = true;
       return true;
     }
@@ -130,7 +144,12 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
                                                       shared_->TimeLimit);
       return NextKindsAhead(data, error);
     }
-    if (Describe(name, length, e->d_type, data)) return true;
+    if (Describe(name, length, e->d_type, data, error)) return true;
+    if (error != ERROR_SUCCESS) {
+      ended_ = true;  // what came so far is not the whole folder
+      failed_ = error;
+      return false;
+    }
   }
   error = ERROR_NO_MORE_FILES;
   return false;
@@ -140,6 +159,7 @@ bool HostSearch::NextKindsAhead(FindData& data, std::uint32_t& error) {
   const KindsEntry* e = kinds_ahead_->Next(error);
   if (e == nullptr) {
     ended_ = true;
+    if (error != ERROR_NO_MORE_FILES) failed_ = error;  // not the whole folder
     Forget();
     return false;
   }
@@ -193,8 +213,9 @@ bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
   }
 }
 
-bool HostSearch::Describe(const char* name, std::size_t length, unsigned char type,
-                          FindData& data) {
+bool HostSearch::Describe(const char* name, std::size_t length, unsigned char type, FindData& data,
+                          std::uint32_t& error) {
+  error = ERROR_SUCCESS;
   if (kinds_only_) {
     if (const std::uint32_t attributes = KindAttributesOf({name, length}, type);
         attributes != INVALID_FILE_ATTRIBUTES) {
@@ -207,8 +228,15 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
     }
   }
   struct stat st;
-  const int follow_error = StatusAt(reader_.Fd(), name, st);
-  if (follow_error < 0) return false;  // removed since the folder was read
+  int failed = 0;
+  const int follow_error = StatusAt(reader_.Fd(), name, st, failed);
+  if (follow_error < 0) {
+    // Gone since the folder was read: left out. Anything else fails a
+    // listing; a read of kinds passes over what it cannot tell, as it
+    // passes over a folder it cannot read.
+    if (failed != 0 && !kinds_only_) error = ErrorFromErrno(failed);
+    return false;
+  }
   Fill({name, length}, st, data);
   // What the file system's status query would find: the target, or a
   // dangling link's own status; not a link it cannot follow.

@@ -55,9 +55,11 @@ class HostSearch final : public FindSearch {
   // The names and kinds from threads reading ahead, once the folder listed
   // an entry without its type.
   bool NextKindsAhead(FindData& data, std::uint32_t& error);
-  // Fills data for the entry name of the folder; false when it vanished.
+  // Fills data for the entry name of the folder; false when it vanished
+  // (error 0) or its status could not be had (error the platform's code).
   // type: the entry's type as the folder lists it (DT_UNKNOWN when not read).
-  bool Describe(const char* name, std::size_t length, unsigned char type, FindData& data);
+  bool Describe(const char* name, std::size_t length, unsigned char type, FindData& data,
+                std::uint32_t& error);
   void Fill(std::string_view name, const struct stat& st, FindData& data);
   // Keeps the entry just delivered (its status when st is given), or forgets
   // the last one when it cannot be kept.
@@ -78,6 +80,7 @@ class HostSearch final : public FindSearch {
   bool kinds_only_;
   bool read_ahead_;  // statuses from threads reading ahead
   bool ended_ = false;
+  std::uint32_t failed_ = 0;              // the failure that ended the search, given again
   std::unique_ptr<HostReadAhead> ahead_;  // made at the first entry
   std::unique_ptr<HostKindsAhead> kinds_ahead_;
   struct stat self_ = {};

@@ -472,14 +472,22 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
 }
 
 std::vector<bool> MemoryFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
-                                                   std::uint32_t exclude) {
+                                                   std::uint32_t exclude,
+                                                   std::vector<bool>* unanswered) {
   std::vector<std::string> open;
   for (const std::string& folder : folders)
     if (!EntryDenied(folder)) open.push_back(folder);
-  const std::vector<bool> marks = FileSystem::HaveSubFolders(open, exclude);
+  std::vector<bool> open_unanswered;
+  const std::vector<bool> marks = FileSystem::HaveSubFolders(open, exclude, &open_unanswered);
   std::vector<bool> found;
+  if (unanswered != nullptr) unanswered->clear();
   std::size_t k = 0;
-  for (const std::string& folder : folders) found.push_back(!EntryDenied(folder) && marks[k++]);
+  for (const std::string& folder : folders) {
+    const bool denied = EntryDenied(folder);
+    found.push_back(!denied && marks[k]);
+    if (unanswered != nullptr) unanswered->push_back(!denied && open_unanswered[k]);
+    if (!denied) ++k;
+  }
   return found;
 }
 

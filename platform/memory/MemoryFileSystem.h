@@ -115,8 +115,8 @@ class MemoryFileSystem final : public FileSystem {
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
   // A folder that may not be entered (DenyEntry) offers no sub-folder.
-  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
-                                   std::uint32_t exclude) override;
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t exclude,
+                                   std::vector<bool>* unanswered = nullptr) override;
   std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override { return current_; }
   std::uint32_t SetCurrentDirectory(const std::string& path) override;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSplitter.h"
@@ -20,6 +21,8 @@ namespace {
 
 class FormWidget final : public QWidget {
  public:
+  FormWidget() { MarkAsFrame(*this); }
+
   // Returns whether the window may close now.
   std::function<bool()> Closed;
   std::function<void(QSize)> Resized;

@@ -32,7 +32,7 @@ TListItem* QtListModel::RowAt(int row) const {
   ++reading_;
   TListItem* item = nullptr;
   try {
-    item = items.Item(row);
+    item = items.ShownItem(row);
   } catch (...) {
     item = nullptr;
   }
@@ -81,6 +81,14 @@ void QtListModel::Reset() {
   beginResetModel();
   frozen_ = false;
   rows_ = list_ != nullptr ? list_->Items().Count() : 0;
+  columns_ = list_ != nullptr ? list_->Columns().Count() : 0;
+  endResetModel();
+}
+
+void QtListModel::ShowHeld(int count) {
+  beginResetModel();
+  frozen_ = false;
+  rows_ = list_ != nullptr ? count : 0;
   columns_ = list_ != nullptr ? list_->Columns().Count() : 0;
   endResetModel();
 }
@@ -138,6 +146,11 @@ QVariant QtListModel::data(const QModelIndex& index, int role) const {
     }
     case Qt::TextAlignmentRole:
       return static_cast<int>(AlignmentOf(column));
+    case Qt::AccessibleTextRole: {
+      const TListItem* row = RowAt(index.row());
+      if (row == nullptr) return {};
+      return ToQString(list_->SpokenText(*row, column));
+    }
     default:
       return {};
   }
@@ -152,6 +165,13 @@ QVariant QtListModel::headerData(int section, Qt::Orientation orientation, int r
       return ToQString(list_->Columns().Item(section)->Caption());
     case Qt::TextAlignmentRole:
       return static_cast<int>(AlignmentOf(section));
+    case Qt::AccessibleTextRole:
+      return ToQString(list_->Columns().Item(section)->Caption()).trimmed();
+    case Qt::AccessibleDescriptionRole:
+      // What the sort indicator shows.
+      if (section != list_->SortIndicatorColumn()) return QString();
+      return list_->SortIndicatorDescending() ? QStringLiteral("sorted descending")
+                                              : QStringLiteral("sorted ascending");
     default:
       return {};
   }

@@ -2,8 +2,9 @@
 // The table model of a list view control's window: rows by display index
 // (Items().Item(i)), column 0 the caption with the row's icon, column k the
 // sub-item k-1. The model keeps its own row and column counts, changed only
-// inside Qt's begin/end brackets, and reads nothing while the control holds
-// its updates: a listing arrives as one reset.
+// inside Qt's begin/end brackets. While the control holds its updates it
+// reads only the rows the control shows so far (ShowSoFar), by then in
+// order: a long listing grows in a few resets, each of the rows read so far.
 
 #include <QAbstractTableModel>
 
@@ -31,6 +32,8 @@ class QtListModel final : public QAbstractTableModel {
   void Sorted();
   // Rows and columns anew from the control.
   void Reset();
+  // The control holds its updates and shows its first count rows so far.
+  void ShowHeld(int count);
   // The columns changed; a reset only when their number did.
   void ColumnsChanged();
   // While frozen the model answers no texts (the control's rows may be

@@ -1,5 +1,6 @@
 #include "platform/qt/QtListWindow.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QHeaderView>
@@ -15,6 +16,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -23,6 +25,9 @@ namespace {
 // platform; the row under the mouse has become the focused one by then.
 class ListWidget final : public QTreeView {
  public:
+  // Before anything asks Qt's accessibility about the view.
+  ListWidget() { MarkAsTable(*this); }
+
   std::function<void()> DoubleClicked;
   // The letters typed in a row, for the control's type-ahead.
   std::function<void(const QString&)> Typed;
@@ -48,6 +53,17 @@ class ListWidget final : public QTreeView {
     typing_.start();
     typed_ += search;
     Typed(typed_);
+  }
+
+  // Only the view that has the keyboard focus tells assistive technology
+  // that its current row has it.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus()) {
+      QTreeView::currentChanged(current, previous);
+      return;
+    }
+    QAbstractItemView::currentChanged(current, previous);
+    viewport()->update();  // the focus frame spans the row
   }
 
   void mouseDoubleClickEvent(QMouseEvent* event) override {
@@ -81,9 +97,16 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->header()->setSectionsMovable(false);
   view->header()->setHighlightSections(false);
   view->setModel(model_.get());
+  announcer_ = std::make_unique<QtAnnouncer>(*view);
 
   static_cast<ListWidget*>(view)->DoubleClicked = [this] {
-    PostChoice(View(), [this] { list_.DoubleClick(); });
+    PostChoice(View(), [this] {
+      // Opening a folder row moves the tree and then lists the folder: one
+      // piece of long work, so that the window's turns begin a moment after
+      // the double-click, not a moment after each of its steps.
+      const BusyScope busy;
+      list_.DoubleClick();
+    });
   };
   static_cast<ListWidget*>(view)->Typed = [this](const QString& typed) {
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
@@ -118,6 +141,7 @@ QtListWindow::~QtListWindow() {
 QTreeView* QtListWindow::View() const { return static_cast<QTreeView*>(Widget()); }
 
 void QtListWindow::Detach() {
+  announcer_.reset();
   delete note_.data();
   for (const auto& c : connections_) QObject::disconnect(c);
   connections_.clear();
@@ -235,12 +259,35 @@ void QtListWindow::SyncSettings() {
   if (sorted >= 0)
     view->header()->setSortIndicator(
         sorted, list_.SortIndicatorDescending() ? Qt::DescendingOrder : Qt::AscendingOrder);
+  if (sorted != shown_sort_column_ || list_.SortIndicatorDescending() != shown_sort_descending_) {
+    const int before = shown_sort_column_;
+    shown_sort_column_ = sorted;
+    shown_sort_descending_ = list_.SortIndicatorDescending();
+    if (before >= 0 && before != sorted) AnnounceSortState(before);
+    if (sorted >= 0) AnnounceSortState(sorted);
+  }
   auto* widget = static_cast<ListWidget*>(view);
   const QString empty = ToQString(list_.EmptyText());
   if (widget->EmptyText != empty) {
     widget->EmptyText = empty;
     view->viewport()->update();
   }
+  DescribeState();
+}
+
+void QtListWindow::DescribeState() {
+  if (announcer_ == nullptr) return;
+  QStringList parts;
+  for (const std::string* text : {&list_.EmptyText(), &list_.Note()})
+    if (!text->empty()) parts.push_back(ToQString(*text));
+  announcer_->SetText(parts.join(QLatin1Char('\n')));
+}
+
+void QtListWindow::AnnounceSortState(int column) {
+  if (!QAccessible::isActive() || column >= model_->columnCount(QModelIndex())) return;
+  QAccessibleEvent event(View(), QAccessible::DescriptionChanged);
+  event.setChild(column);  // the header row comes first
+  QAccessible::updateAccessibility(&event);
 }
 
 void QtListWindow::ScrollTo(int index, bool to_top) {
@@ -271,7 +318,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
     case WindowChange::ItemsReset:
       model_->Reset();
       SyncColumns();
-      view->scrollToTop();
+      if (!shown_while_held_) view->scrollToTop();
       SyncSelection();
       if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
@@ -335,11 +382,18 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
-      if (held_++ == 0) view->setUpdatesEnabled(false);
+      if (held_++ == 0) {
+        view->setUpdatesEnabled(false);
+        shown_while_held_ = false;
+      }
       model_->Freeze();
+      break;
+    case WindowChange::ItemsShown:
+      ShowHeldRows(notice.Count);
       break;
     case WindowChange::UpdatesReleased:
       if (held_ > 0 && --held_ > 0) break;
+      shown_while_held_ = false;
       if (model_->Frozen()) {
         model_->Thaw();
         view->viewport()->update();
@@ -366,7 +420,24 @@ void QtListWindow::Handle(const WindowNotice& notice) {
   }
 }
 
+void QtListWindow::ShowHeldRows(int count) {
+  QTreeView* view = View();
+  if (count <= 0) {
+    model_->Freeze();
+    return;
+  }
+  model_->ShowHeld(count);
+  SyncColumns();
+  // The first rows of a new listing start at the top; later ones keep the
+  // place the person scrolled to.
+  if (!shown_while_held_) view->scrollToTop();
+  shown_while_held_ = true;
+  view->setUpdatesEnabled(true);
+  view->viewport()->update();
+}
+
 void QtListWindow::ShowNote() {
+  DescribeState();
   const QString text = ToQString(list_.Note());
   if (text.isEmpty()) {
     if (note_ != nullptr) note_->hide();
@@ -383,8 +454,8 @@ void QtListWindow::ShowNote() {
     note_->setForegroundRole(QPalette::ToolTipText);
   }
   note_->setText(text);
-  // Held rows are not read, but the view paints again (empty) while the
-  // note tells how far the listing has got.
+  // Held rows are read only once shown, but the view paints again (empty
+  // until then) while the note tells how far the listing has got.
   if (held_ > 0) View()->setUpdatesEnabled(true);
   PlaceNote();
   note_->show();

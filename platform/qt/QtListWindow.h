@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/controls/ListView.h"
+#include "platform/qt/QtAccessibility.h"
 #include "platform/qt/QtListModel.h"
 #include "platform/qt/QtWindow.h"
 
@@ -24,6 +25,7 @@ class QtListWindow final : public QtWindow {
 
   QTreeView* View() const;
   QtListModel& Model() const { return *model_; }
+  bool ShowsHeldRows() const override { return true; }
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -47,6 +49,13 @@ class QtListWindow final : public QtWindow {
   // view, so that it shows while the view holds its repaints.
   void ShowNote();
   void PlaceNote();
+  // What the list says without rows to read: why it is empty, how far a
+  // listing has got; the view's accessible description, told as it changes.
+  void DescribeState();
+  // Tells assistive technology that a header's sort state changed.
+  void AnnounceSortState(int column);
+  // The rows the control shows while it holds its updates (0: none).
+  void ShowHeldRows(int count);
 
   TCustomListView& list_;
   std::unique_ptr<QtListModel> model_;
@@ -57,7 +66,13 @@ class QtListWindow final : public QtWindow {
   int scroll_owed_ = -1;
   bool scroll_owed_to_top_ = false;
   int held_ = 0;
+  // Rows were shown while the updates are held: the person may have
+  // scrolled them, and the reset at the end keeps the place.
+  bool shown_while_held_ = false;
   QPointer<QLabel> note_;
+  std::unique_ptr<QtAnnouncer> announcer_;
+  int shown_sort_column_ = -1;
+  bool shown_sort_descending_ = false;
 };
 
 }  // namespace dv

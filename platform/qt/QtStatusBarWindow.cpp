@@ -46,6 +46,9 @@ void QtStatusBarWindow::ShowTexts() {
         bar_.SimplePanel() ? bar_.SimpleText() : bar_.Panels().Items(static_cast<int>(i)).Text();
     labels_[i]->setText(ToQString(text));
   }
+  // Named by what it shows: reading the status bar says the folder.
+  const QString name = Texts().join(QLatin1Char(' '));
+  if (name != Bar()->accessibleName()) Bar()->setAccessibleName(name);
 }
 
 void QtStatusBarWindow::Handle(const WindowNotice& notice) {

@@ -226,6 +226,13 @@ QVariant QtTreeModel::data(const QModelIndex& index, int role) const {
   }
 }
 
+QVariant QtTreeModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (tree_ == nullptr || section != 0 || orientation != Qt::Horizontal ||
+      (role != Qt::DisplayRole && role != Qt::AccessibleTextRole))
+    return {};
+  return ToQString(tree_->AccessibleName());
+}
+
 Qt::ItemFlags QtTreeModel::flags(const QModelIndex& index) const {
   if (!index.isValid() || tree_ == nullptr) return Qt::NoItemFlags;
   Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;

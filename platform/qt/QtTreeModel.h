@@ -52,6 +52,8 @@ class QtTreeModel final : public QAbstractItemModel {
   int columnCount(const QModelIndex& parent) const override;
   bool hasChildren(const QModelIndex& parent) const override;
   QVariant data(const QModelIndex& index, int role) const override;
+  // The one column's header is hidden; it is named after the tree itself.
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
   bool setData(const QModelIndex& index, const QVariant& value, int role) override;
 

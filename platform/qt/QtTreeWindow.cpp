@@ -28,6 +28,15 @@ class TreeWidget final : public QTreeView {
     return allowed && QTreeView::edit(index, trigger, event);
   }
 
+  // Only the view that has the keyboard focus tells assistive technology
+  // that its current row has it: the tree follows the list's moves.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+    if (hasFocus())
+      QTreeView::currentChanged(current, previous);
+    else
+      QAbstractItemView::currentChanged(current, previous);
+  }
+
   // The dotted lines that join a node to its parent and its siblings, under
   // the expand buttons, while ShowLines is on.
   void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override {
@@ -171,9 +180,21 @@ void QtTreeWindow::SyncExpansionBelow(const TTreeNode* node) {
   }
 }
 
+void QtTreeWindow::SyncSelectionLater() {
+  if (selection_owed_) return;
+  selection_owed_ = true;
+  QMetaObject::invokeMethod(
+      View(),
+      [this] {
+        if (selection_owed_) SyncSelection();
+      },
+      Qt::QueuedConnection);
+}
+
 void QtTreeWindow::SyncSelection() {
   QTreeView* view = View();
   if (view == nullptr) return;
+  selection_owed_ = false;
   SyncScope sync(*this);
   const TTreeNode* selected = tree_.Selected();
   const QModelIndex want = model_->IndexOf(selected);
@@ -232,7 +253,11 @@ void QtTreeWindow::Handle(const WindowNotice& notice) {
       model_->Sorted(node);
       break;
     case WindowChange::SelectionChanged:
-      SyncSelection();
+      // A walk through the nodes inside one call shows only where it ends.
+      if (CallRunning())
+        SyncSelectionLater();
+      else
+        SyncSelection();
       break;
     case WindowChange::Expanded:
     case WindowChange::Collapsed:

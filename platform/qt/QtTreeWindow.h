@@ -38,12 +38,16 @@ class QtTreeWindow final : public QtWindow {
   void SyncExpansion(const TTreeNode* node);
   void SyncExpansionBelow(const TTreeNode* node);
   void SyncSelection();
+  // The same once Qt's loop runs again (after the call under way, or in a
+  // turn of long work).
+  void SyncSelectionLater();
   void SyncSettings();
 
   TCustomTreeView& tree_;
   std::unique_ptr<QtTreeModel> model_;
   std::vector<QMetaObject::Connection> connections_;
   const TTreeNode* shown_selected_ = nullptr;
+  bool selection_owed_ = false;
   int held_ = 0;
 };
 

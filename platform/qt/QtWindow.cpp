@@ -10,6 +10,7 @@
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtInput.h"
+#include "platform/qt/QtText.h"
 
 namespace dv {
 namespace {
@@ -152,6 +153,9 @@ void QtWindow::Place() {
 void QtWindow::ApplyLook() {
   const QFont font = ToQFont(control_.Font(), front_.Scale());
   if (widget_->font() != font) widget_->setFont(font);
+  if (const QString name = ToQString(control_.AccessibleName());
+      !name.isEmpty() && name != widget_->accessibleName())
+    widget_->setAccessibleName(name);
   if (const auto color = DrawnColor(control_.Color())) ApplyColor(*color);
   // The frame: none, or a panel sunk in while Ctl3D is on.
   if (auto* frame = qobject_cast<QFrame*>(widget_.data()); frame != nullptr && control_.Parent()) {

@@ -52,7 +52,10 @@ void Win32Window::Create(const char* window_class, DWORD style, DWORD ex_style,
                          const std::string& text) {
   const TRect b = control_.BoundsRect();
   const bool child = (style & WS_CHILD) != 0;
-  hwnd_ = ::CreateWindowExA(ex_style, window_class, text.c_str(), style, b.Left, b.Top, b.Width(),
+  // A window that shows no text of its own is named by it for assistive
+  // technology (a tree's or a list's).
+  const std::string& name = text.empty() ? control_.AccessibleName() : text;
+  hwnd_ = ::CreateWindowExA(ex_style, window_class, name.c_str(), style, b.Left, b.Top, b.Width(),
                             b.Height(), child ? ParentHwndFor(front_, control_) : nullptr, nullptr,
                             ::GetModuleHandleA(nullptr), nullptr);
   if (hwnd_ == nullptr) return;

@@ -13,6 +13,7 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
+#include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/memory/MemoryFileSystem.h"
@@ -172,6 +173,8 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
   const auto list_of = [](TForm& form) { return static_cast<TForm1&>(form).FileListView1; };
   const auto click_on = [list_of](TForm& form, const std::string& caption) {
     TFileListView* list = list_of(form);
+    // A double click lands on the row named, or on none.
+    list->SetItemFocused(nullptr);
     for (int i = 0; i < list->Items().Count(); ++i)
       if (list->Items()[i]->Caption() == caption) {
         list->SetItemFocused(list->Items()[i]);
@@ -261,6 +264,59 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
   EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS", "C:\\TOOLS", "NEW.TXT", "C:\\TOOLS\\",
                                             "NEWDIR shown"}));
   EXPECT_EQ(opened, (std::vector<std::string>{"C:\\TOOLS\\NEW.TXT"}));
+}
+
+// Over the list the menu offers "Sort by" with an entry per column that
+// sorts, showing the list's key for it; an entry, the key and a header click
+// take the same turns. The tree's menu has no such entries.
+TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
+  fs_.AddFile("C:\\BIG.DAT", 5000);
+  std::vector<std::string> seen;
+  front_.AddStep([&](TForm& form) {
+    auto& f = static_cast<TForm1&>(form);
+    TFileListView& list = *f.FileListView1;
+    const auto sorted = [&list] {
+      return std::to_string(list.SortIndicatorColumn()) +
+             (list.SortIndicatorDescending() ? " down" : " up");
+    };
+    const auto entry = [&form](const std::string& caption) -> TMenuItem* {
+      for (int i = 0; i < form.ComponentCount(); ++i)
+        if (auto* item = dynamic_cast<TMenuItem*>(form.Components(i));
+            item != nullptr && item->Caption() == caption)
+          return item;
+      return nullptr;
+    };
+    seen.push_back(sorted());
+    front_.ChooseNext("Size\tCtrl+2");
+    list.UserContextMenu(5, 5);
+    seen.push_back(sorted());
+    std::uint16_t key = '2';
+    list.UserKeyDown(key, ssCtrl);
+    seen.push_back(sorted() + (key == 0 ? " (key used)" : ""));
+    list.ClickColumn(1);
+    seen.push_back(sorted());
+    front_.ChooseNext("");
+    list.UserContextMenu(5, 5);
+    for (const char* caption :
+         {"File Name\tCtrl+1", "Size\tCtrl+2", "Type\tCtrl+3", "Date/Time\tCtrl+4"}) {
+      const TMenuItem* item = entry(caption);
+      seen.push_back(std::string(caption) + (item == nullptr   ? " missing"
+                                             : item->Checked() ? " checked"
+                                                               : ""));
+    }
+    front_.ChooseNext("File Name\tCtrl+1");
+    list.UserContextMenu(5, 5);
+    seen.push_back(sorted());
+    front_.ChooseNext("");
+    f.DirTree1->UserContextMenu(5, 5);
+    seen.push_back(entry("Sort &by")->Visible() ? "over the tree: shown" : "over the tree: none");
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview(), 0);
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"0 up", "1 up", "1 down (key used)", "1 up",
+                                      "File Name\tCtrl+1", "Size\tCtrl+2 checked", "Type\tCtrl+3",
+                                      "Date/Time\tCtrl+4", "0 down", "over the tree: none"}));
 }
 
 // "Copy path" hands other programs the system's own form of the path when

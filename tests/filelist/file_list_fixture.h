@@ -66,6 +66,8 @@ class LoggingFrontEnd final : public FrontEnd {
                               : &control;
         log.push_back(who->Name() + ":" + name);
       }
+      // As the desktop's window: it shows a long listing's rows so far.
+      bool ShowsHeldRows() const override { return true; }
       Log& log;
       const TWinControl& control;
     };

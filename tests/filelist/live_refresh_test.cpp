@@ -196,6 +196,55 @@ TEST_F(LiveRefresh, EnterOpensTheFocusedFolderBackspaceGoesUp) {
   EXPECT_EQ(list->CurrentDir(), "C:\\DATA");
 }
 
+// A move by a key leaves a place to go on from: the first row after Enter
+// into a folder, kept without a notification of its own (the tree's and the
+// list's are those of the move alone); the folder come from, chosen, after
+// Backspace or Enter on "..".
+TEST_F(LiveRefresh, AMoveByAKeyKeepsAPlaceInTheFolderReached) {
+  LinkTree();
+  tree->LocatePath("C:\\DATA", true);
+  Strings state_changes;
+  list->OnChange = [&](TObject*, TListItem* item, int change) {
+    if (change == 0) changes.push_back(item != nullptr ? item->Caption() : "(none)");
+    if (change == ctState) state_changes.push_back(item->Caption());
+  };
+  list->OnChanging = [&](TObject*, TListItem* item, int change, bool&) {
+    if (change == ctState) state_changes.push_back("asked " + item->Caption());
+  };
+  struct Step {
+    const char* focused;  // the row Enter opens; null for Backspace
+    const char* reached;
+    const char* place;  // the row focused afterwards
+  };
+  for (const Step& step :
+       {Step{" SUB", "C:\\DATA\\SUB", " ."}, Step{" ..", "C:\\DATA", " SUB"},
+        Step{nullptr, "C:\\", " DATA"}, Step{" DATA", "C:\\DATA", " ."},
+        Step{" FILEDIR", "C:\\DATA\\FILEDIR", " ."}, Step{nullptr, "C:\\DATA", " FILEDIR"}}) {
+    SCOPED_TRACE(step.reached);
+    if (step.focused != nullptr) list->SetItemFocused(Row(step.focused));
+    Reset();
+    state_changes.clear();
+    ASSERT_TRUE(list->NavigationKey(step.focused != nullptr ? kEnter : kBackspace));
+    EXPECT_EQ(list->CurrentDir(), step.reached);
+    ASSERT_NE(list->ItemFocused(), nullptr);
+    EXPECT_EQ(list->ItemFocused()->Caption(), step.place);
+    EXPECT_EQ(reports, Strings{TreeSelection()});
+    EXPECT_EQ(Scrolled().back(), list->ItemFocused());
+    if (std::string(step.place) != " .") {
+      EXPECT_TRUE(list->ItemFocused()->Selected());
+      continue;
+    }
+    EXPECT_EQ(list->SelCount(), 0);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(state_changes.empty());
+  }
+
+  // A key that moves nowhere leaves the focus where it was.
+  list->SetItemFocused(Row("FILE.TXT"));
+  EXPECT_FALSE(list->NavigationKey(kEnter));
+  EXPECT_EQ(list->ItemFocused(), Row("FILE.TXT"));
+}
+
 TEST_F(LiveRefresh, TypeAheadFindsAFolderByItsNameWithoutTheBlank) {
   struct Case {
     const char* typed;

@@ -2,6 +2,7 @@
 // that cuts them short, and a search without an answer that fails them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -72,6 +73,63 @@ TEST_F(SlowListingTest, AStopCutsTheListingShortAndKeepsWhatWasRead) {
   list->UpdateFileList();
   EXPECT_EQ(list->Items().Count(), kFiles);
   EXPECT_TRUE(list->Note().empty());
+}
+
+TEST_F(SlowListingTest, TheWindowIsShownTheRowsReadSoFarInOrderWhileTheListingRuns) {
+  // Delivered against caption order, so that rows shown unsorted would show.
+  for (int i = 0; i < kFiles; ++i) fs.AddFile("C:\\BACK\\B" + std::to_string(999 - i) + ".TXT", 1);
+  auto list = ListedList(TFileType{ftNormal});
+  fs.SetCurrentDirectory("C:\\BACK");
+  list->ChangeDirectory("C:\\BACK");
+  log.clear();
+  fs.SetLatency(8ms);  // about half a second in all
+  std::vector<int> shown;
+  bool in_order = true;
+  BusyTurns turns([&](int) {
+    const int n = list->Items().Shown();
+    shown.push_back(n);
+    std::vector<std::string> captions;
+    for (int i = 0; i < n; ++i) captions.push_back(list->Items().ShownItem(i)->Caption());
+    in_order = in_order && std::is_sorted(captions.begin(), captions.end());
+  });
+  list->UpdateFileList();
+  ASSERT_FALSE(shown.empty());
+  // Nothing in the first moment, then rows well before the end, growing.
+  EXPECT_EQ(shown.front(), 0);
+  const int most = *std::max_element(shown.begin(), shown.end());
+  EXPECT_GT(most, 0);
+  EXPECT_LT(most, kFiles);
+  EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+  EXPECT_TRUE(in_order);
+  // The end shows them all, by the reset.
+  EXPECT_EQ(list->Items().Shown(), 0);
+  EXPECT_EQ(list->Items().Count(), kFiles);
+  EXPECT_EQ(list->Items().Item(0)->Caption(), "B" + std::to_string(1000 - kFiles) + ".TXT");
+  EXPECT_EQ(CountOf("list:ItemsReset"), 1u);
+}
+
+TEST_F(SlowListingTest, ASearchTheDiskEndsWithAnErrorKeepsItsRowsAndTheNoteSaysWhy) {
+  struct Case {
+    std::uint32_t error;
+    const char* reason;
+  };
+  for (const Case c : {Case{ERROR_ACCESS_DENIED, "Access is denied."},
+                       Case{ERROR_NOT_READY, "The device is not ready."}}) {
+    auto list = ListedList(TFileType{ftNormal});
+    fs.FailSearchAfter("C:\\DATA", 12, c.error);  // ".", ".." and ten files
+    // The next pattern is still searched, as after the end of a folder.
+    list->SetMask("*.*;F150.TXT");
+    EXPECT_EQ(list->Items().Count(), 11) << c.error;
+    EXPECT_EQ(Labels(), (std::vector<std::string>{"0", "11", "110"}));
+    EXPECT_EQ(list->Note(), std::string("Listing cut short: 11 entries read. ") + c.reason);
+    EXPECT_EQ(CountOf("change:F150.TXT:0"), 1u);
+    EXPECT_EQ(fs.OpenSearches(), 0u);
+    // A whole listing takes the note away.
+    fs.FailSearchAfter("C:\\DATA", 1000, c.error);
+    list->SetMask("*.*");
+    EXPECT_EQ(list->Items().Count(), kFiles);
+    EXPECT_TRUE(list->Note().empty()) << list->Note();
+  }
 }
 
 TEST_F(SlowListingTest, ASearchWithoutAnAnswerFailsTheListingWithTheSystemsText) {

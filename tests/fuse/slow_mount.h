@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,7 +35,13 @@ inline const std::string& MountNamespaceTrouble() {
 struct SlowMountOptions {
   int Files = 200;
   int DelayMicroseconds = 0;
-  bool Hang = false;   // /dead never answers
+  bool Hang = false;               // /dead never answers
+  int DeniedFrom = -1;             // files from this index on deny their status
+  int Threads = 0;                 // queries answered at once (0: the file system's own)
+  const char* PeakFile = nullptr;  // given the most status queries in flight at once
+  // Mounted on a folder of its own inside a fresh folder (which then holds
+  // the mount alone), so that the mount can be listed as a folder row.
+  bool Nested = false;
   int Wide = 0;        // files in /wide/files (no /wide when 0)
   bool Kinds = false;  // folder reads tell the entries' types
 };
@@ -50,6 +57,14 @@ class SlowMount {
       return;
     }
     path_ = dir;
+    if (options.Nested) {
+      parent_ = path_;
+      path_ += "/mnt";
+      if (mkdir(path_.c_str(), 0755) != 0) {
+        trouble_ = "no folder to mount on";
+        return;
+      }
+    }
     pid_ = fork();
     if (pid_ == 0) {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
@@ -57,7 +72,11 @@ class SlowMount {
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
       if (options.Wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.Wide).c_str(), 1);
       if (options.Kinds) setenv("SLOWFS_KINDS", "1", 1);
-      execl(DIRVIEW_SLOW_FS, "slow_fs", dir, "-f", nullptr);
+      if (options.DeniedFrom >= 0)
+        setenv("SLOWFS_DENIED_FROM", std::to_string(options.DeniedFrom).c_str(), 1);
+      if (options.Threads > 0) setenv("SLOWFS_THREADS", std::to_string(options.Threads).c_str(), 1);
+      if (options.PeakFile != nullptr) setenv("SLOWFS_PEAK_FILE", options.PeakFile, 1);
+      execl(DIRVIEW_SLOW_FS, "slow_fs", path_.c_str(), "-f", nullptr);
       _exit(127);
     }
     // Mounted once the folder is of the user-space kind.
@@ -72,6 +91,7 @@ class SlowMount {
       waitpid(pid_, nullptr, 0);
     }
     if (!path_.empty()) rmdir(path_.c_str());
+    if (!parent_.empty()) rmdir(parent_.c_str());
   }
   SlowMount(const SlowMount&) = delete;
   SlowMount& operator=(const SlowMount&) = delete;
@@ -85,6 +105,8 @@ class SlowMount {
   // Empty when mounted; otherwise why the test is skipped.
   const std::string& Trouble() const { return trouble_; }
   const std::string& Path() const { return path_; }
+  // The folder that holds the mount when nested, otherwise empty.
+  const std::string& Parent() const { return parent_; }
 
  private:
   bool Mounted() const {
@@ -94,6 +116,7 @@ class SlowMount {
 
   std::string trouble_;
   std::string path_;
+  std::string parent_;
   pid_t pid_ = -1;
 };
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -239,6 +240,58 @@ TEST(SlowMountTest, ExpandingAFolderListedWithoutTypesKeepsTheWindowAlive) {
   files->Expand(false);
   EXPECT_EQ(files->Count(), 0);
   EXPECT_GT(turns.turns, 0);
+}
+
+// The folder closed to us midway: the entries whose status is denied fail
+// the search with the system's reason, never a listing that looks whole.
+TEST(SlowMountTest, AStatusDeniedMidwayFailsTheListing) {
+  SlowMount mount(SlowMountOptions{.Files = 300, .DeniedFrom = 150});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  std::uint32_t error = 0;
+  const auto searched = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\*.*", error);
+  EXPECT_EQ(error, ERROR_ACCESS_DENIED);
+  // The dots and the files before the first denied one, in the folder's order.
+  ASSERT_EQ(searched.size(), 152u);
+  EXPECT_EQ(searched.back().Name, "f0149.txt");
+
+  std::string out, err;
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{mount.Path()}, std::vector<std::string>{"--tsv", mount.Path()},
+        std::vector<std::string>{"--totals", mount.Path()}}) {
+    EXPECT_EQ(RunDirListIn(args, out, err), 1) << args.front() << "\n" << out;
+    EXPECT_EQ(out, "") << args.front();
+    EXPECT_NE(err.find("File access denied"), std::string::npos) << err;
+  }
+}
+
+// A small folder of a slow mount keeps every thread asking: far more
+// statuses are in flight at once than the few threads a claim of many
+// entries at a time would keep busy.
+TEST(SlowMountTest, ASmallSlowFolderKeepsEveryThreadAsking) {
+  char peak_file[] = "/tmp/dvpeak-XXXXXX";
+  const int fd = mkstemp(peak_file);
+  ASSERT_GE(fd, 0);
+  close(fd);
+  // 48 files, sub and dead, the dots: at 16 entries a claim, 4 threads.
+  SlowMount mount(SlowMountOptions{
+      .Files = 48, .DelayMicroseconds = 30'000, .Threads = 64, .PeakFile = peak_file});
+  if (!mount.Trouble().empty()) {
+    unlink(peak_file);
+    GTEST_SKIP() << mount.Trouble();
+  }
+  HostFileSystem fs;
+  std::uint32_t error = 0;
+  const std::string pattern = fs.ToWindowsPath(mount.Path()) + "\\*.*";
+  // The kernel looks up a name it has not met yet one at a time in each
+  // folder; the second reading only asks again, all at once.
+  ASSERT_EQ(SearchedEntries(fs, pattern, error).size(), 52u);
+  ASSERT_EQ(SearchedEntries(fs, pattern, error).size(), 52u);
+  std::ifstream in(peak_file);
+  int peak = 0;
+  in >> peak;
+  unlink(peak_file);
+  EXPECT_GE(peak, 16) << "statuses in flight at once";
 }
 
 // Made first, while the program has no other thread.

@@ -469,20 +469,9 @@ TEST_F(ComponentFaultTest, PathsDeeperThanTheHostsLimit) {
 // A folder of 100,000 entries is listed whole, counted right and sorted by
 // every column; the tree shows its thousand sub-folders.
 TEST_F(ComponentFaultTest, AFolderOfAHundredThousandEntries) {
-  tree_.Dir("big");
-  const int dirfd = open(tree_.Path("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dirfd, 0);
   constexpr int kFolders = 1'000;
   constexpr int kFiles = 99'000;
-  for (int i = 0; i < kFolders; ++i)
-    ASSERT_EQ(mkdirat(dirfd, ("d" + std::to_string(i)).c_str(), 0755), 0);
-  for (int i = 0; i < kFiles; ++i) {
-    const int fd = openat(dirfd, ("f" + std::to_string(i) + ".txt").c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << i;
-    close(fd);
-  }
-  close(dirfd);
+  tree_.Crowd("big", kFolders, kFiles, ".txt");
 
   ChDir(Win("big"));
   Listing l;

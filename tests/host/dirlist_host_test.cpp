@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -200,6 +203,44 @@ TEST_F(DirListHostTest, AFolderThatCannotBeReadIsAnError) {
     return 0;
   });
   EXPECT_EQ(failed, 0) << "check " << failed;
+}
+
+// A folder closed to this user while dirlist lists it: exit 1 with the
+// system's reason and no rows, never exit 0 with the rows read so far.
+TEST_F(DirListHostTest, AFolderClosedWhileListedIsAnError) {
+  constexpr int kFiles = 100'000;
+  tree_.Crowd("closing", 0, kFiles, "");
+  ASSERT_EQ(chmod(tree_.Root().c_str(), 0755), 0);
+  // The unprivileged child closes its own folder.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(tree_.Path("closing").c_str(), 65534, 65534), 0);
+  }
+  const std::string closing = tree_.Path("closing");
+  const int failed = RunUnprivileged([&] {
+    // Its names can be read, its entries not looked at: the first rows
+    // come, then the listing fails.
+    if (chmod(closing.c_str(), 0644) != 0) return 1;
+    if (Run({"--tsv", "--mask", "closing\\*", tree_.Root()}) != 1 || !out_.str().empty() ||
+        err_.str().find("File access denied") == std::string::npos)
+      return 2;
+    // Closed at some moment of the listing (or before it, or after it ended,
+    // on a slow machine): the outcome is whole or an error.
+    if (chmod(closing.c_str(), 0755) != 0) return 3;
+    std::thread closer([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      chmod(closing.c_str(), 0);
+    });
+    const int status = Run({"--tsv", closing});
+    closer.join();
+    if (status == 0) return Lines(out_.str()).size() == kFiles + 2u ? 0 : 4;
+    if (status != 1 || !out_.str().empty() ||
+        err_.str().find("File access denied") == std::string::npos)
+      return 5;
+    return 0;
+  });
+  chmod(closing.c_str(), 0755);
+  if (failed == -1) GTEST_SKIP() << "could not give up the privileges of root";
+  EXPECT_EQ(failed, 0) << "check " << failed << " failed in the unprivileged child";
 }
 
 // Output that goes nowhere: a full disk or a closed standard output.

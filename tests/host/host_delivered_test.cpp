@@ -25,6 +25,7 @@
 namespace dv {
 namespace {
 
+using test::OpenDescriptors;
 using test::TempTree;
 
 constexpr unsigned kAll = SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
@@ -48,15 +49,6 @@ std::vector<Entry> List(FileSystem& fs, const std::string& pattern, std::uint32_
 
 // A shell answer, return value included.
 using Answer = std::tuple<ImageListHandle, std::string, std::string, int>;
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d) != nullptr) ++n;
-    closedir(d);
-  }
-  return n;
-}
 
 class HostDeliveredTest : public testing::Test {
  protected:

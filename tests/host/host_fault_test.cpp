@@ -33,19 +33,11 @@ namespace dv {
 namespace {
 
 using test::RunUnprivileged;
+using test::OpenDescriptors;
 using test::TempTree;
 
 // Every attribute bit: hidden and system entries are listed too.
 constexpr std::int32_t kAllFolders = faDirectory | faHidden | faSysFile;
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d) != nullptr) ++n;
-    closedir(d);
-  }
-  return n;
-}
 
 struct Entry {
   std::string Name;
@@ -192,6 +184,62 @@ TEST_F(HostFaultTest, AFolderRemovedWhileListedEndsItsSearch) {
   EXPECT_TRUE(SubDirs(Win("gone\\")).empty());
   EXPECT_EQ(ChDirError(Win("gone")), ERROR_FILE_NOT_FOUND);
   EXPECT_EQ(GetCurrentDir(), root_);
+}
+
+// A folder closed to this user while it is listed: the entries whose status
+// can no longer be asked fail the search with the system's reason, whether
+// their statuses are fetched ahead or one by one; a listing that stops short
+// is never reported as the whole folder.
+TEST_F(HostFaultTest, AFolderClosedWhileListedFailsItsSearch) {
+  tree_.Dir("closing");
+  // More entries than are ever read ahead of the search's consumer.
+  constexpr int kFiles = 30'000;
+  const int dirfd = open(tree_.Path("closing").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(dirfd, 0);
+  for (int i = 0; i < kFiles; ++i) {
+    const int fd = openat(dirfd, ("f" + std::to_string(i)).c_str(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << i;
+    close(fd);
+  }
+  close(dirfd);
+  // The unprivileged child closes its own folder.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(tree_.Path("closing").c_str(), 65534, 65534), 0);
+  }
+  const std::string closing = tree_.Path("closing");
+
+  const int failed = RunUnprivileged([&] {
+    HostFileSystem fs;
+    const ScopedServices services(&fs, nullptr);
+    int first = 0;
+    const auto check = [&first](int id, bool ok) {
+      if (!ok && first == 0) first = id;
+    };
+    {
+      TSearchRec f;
+      const SearchGuard guard(f);
+      check(1, FindFirst(Win("closing\\*.*"), faAnyFile, f) == 0);
+      check(2, chmod(closing.c_str(), 0) == 0);
+      std::size_t delivered = 1;
+      int r = 0;
+      while ((r = FindNext(f)) == 0) ++delivered;
+      check(3, r == static_cast<int>(ERROR_ACCESS_DENIED));
+      check(4, delivered < static_cast<std::size_t>(kFiles));
+      // Once failed, the search stays failed.
+      check(5, FindNext(f) != 0);
+    }
+    // Names that can be read but not looked at, found by the serial search
+    // (the name as written does not answer; the folder holds it in another
+    // letter case).
+    check(6, chmod(closing.c_str(), 0644) == 0);
+    check(7, List(Win("closing\\F12")).First == static_cast<int>(ERROR_ACCESS_DENIED));
+    check(8, chmod(closing.c_str(), 0755) == 0);
+    check(9, List(Win("closing\\F12")).Names() == std::vector<std::string>{"f12"});
+    return first;
+  });
+  if (failed == -1) GTEST_SKIP() << "could not give up the privileges of root";
+  EXPECT_EQ(failed, 0) << "check " << failed << " failed in the unprivileged child";
 }
 
 // The current folder itself removed: searches in it fail, and a change to any
@@ -375,20 +423,9 @@ TEST_F(HostFaultTest, PathsDeeperThanTheHostsLimit) {
 
 // A folder of 100,000 entries is listed to its end, each entry once.
 TEST_F(HostFaultTest, AFolderOfAHundredThousandEntries) {
-  tree_.Dir("big");
-  const int dirfd = open(tree_.Path("big").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(dirfd, 0);
   constexpr int kFolders = 1'000;
   constexpr int kFiles = 99'000;
-  for (int i = 0; i < kFolders; ++i)
-    ASSERT_EQ(mkdirat(dirfd, ("d" + std::to_string(i)).c_str(), 0755), 0);
-  for (int i = 0; i < kFiles; ++i) {
-    const int fd = openat(dirfd, ("f" + std::to_string(i) + ".txt").c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    ASSERT_GE(fd, 0) << i;
-    close(fd);
-  }
-  close(dirfd);
+  tree_.Crowd("big", kFolders, kFiles, ".txt");
 
   const Listing l = List(Win("big\\*.*"));
   ASSERT_EQ(l.First, 0);

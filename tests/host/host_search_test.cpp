@@ -22,6 +22,7 @@
 namespace dv {
 namespace {
 
+using test::OpenDescriptors;
 using test::TempTree;
 
 struct Listing {
@@ -49,15 +50,6 @@ Listing List(FileSystem& fs, const std::string& pattern) {
   EXPECT_EQ(l.Error, ERROR_NO_MORE_FILES);
   l.Error = 0;
   return l;
-}
-
-int OpenDescriptors() {
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
-    while (readdir(d) != nullptr) ++n;
-    closedir(d);
-  }
-  return n;
 }
 
 class HostSearchTest : public testing::Test {

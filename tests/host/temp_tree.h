@@ -15,6 +15,16 @@
 
 namespace dv::test {
 
+// The descriptors this process holds open, to show that nothing was left open.
+inline int OpenDescriptors() {
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    while (readdir(d) != nullptr) ++n;
+    closedir(d);
+  }
+  return n;
+}
+
 class TempTree {
  public:
   TempTree() {
@@ -66,6 +76,22 @@ class TempTree {
     ASSERT_EQ(write(fd, content.data(), content.size()), static_cast<ssize_t>(content.size()));
     close(fd);
     ASSERT_EQ(chmod(Path(rel).c_str(), mode), 0);
+  }
+  // Makes folder rel holding the folders d0, d1, ... and the empty files
+  // f0<suffix>, f1<suffix>, ... (a crowded folder, quickly).
+  void Crowd(const std::string& rel, int folders, int files, const std::string& suffix) const {
+    Dir(rel);
+    const int dirfd = open(Path(rel).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dirfd, 0);
+    for (int i = 0; i < folders; ++i)
+      ASSERT_EQ(mkdirat(dirfd, ("d" + std::to_string(i)).c_str(), 0755), 0);
+    for (int i = 0; i < files; ++i) {
+      const int fd = openat(dirfd, ("f" + std::to_string(i) + suffix).c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+      ASSERT_GE(fd, 0) << i;
+      close(fd);
+    }
+    close(dirfd);
   }
   void Link(const std::string& target, const std::string& rel) const {
     ASSERT_EQ(symlink(target.c_str(), Path(rel).c_str()), 0) << rel;

@@ -50,8 +50,8 @@ class ProbingFileSystem final : public FileSystem {
     error = ERROR_FILE_NOT_FOUND;
     return nullptr;
   }
-  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
-                                   std::uint32_t) override {
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t,
+                                   std::vector<bool>*) override {
     ++probes;
     return std::vector<bool>(folders.size(), true);
   }

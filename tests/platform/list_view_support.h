@@ -22,6 +22,7 @@ class RecordingFrontEnd final : public FrontEnd {
     struct Window final : ControlWindow {
       explicit Window(RecordingFrontEnd& f) : front(f) {}
       void Notify(const WindowNotice& notice) override { front.notices.push_back(notice); }
+      bool ShowsHeldRows() const override { return front.shows_held_rows; }
       RecordingFrontEnd& front;
     };
     return std::make_unique<Window>(*this);
@@ -42,6 +43,8 @@ class RecordingFrontEnd final : public FrontEnd {
   }
 
   std::vector<WindowNotice> notices;
+  // Its windows show a list's rows while the list holds its updates.
+  bool shows_held_rows = true;
 };
 
 // A list view whose CreateWnd can run extra work (as a derived control's does).

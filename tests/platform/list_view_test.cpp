@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -11,6 +12,7 @@
 #include "list_view_support.h"
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/text/Locale.h"
 
 namespace dv::test {
 namespace {
@@ -405,6 +407,39 @@ TEST_F(ListViewTest, AColumnClickRunsColClickThenOnColumnClick) {
   EXPECT_EQ(list.hooks.size(), 1u);
 }
 
+// Ctrl and a digit click that column's header, after the key handlers; a
+// key for no column, or while header clicks are off, is left to others.
+TEST_F(ListViewTest, CtrlAndADigitClickThatColumnsHeader) {
+  for (int i = 0; i < 3; ++i) list.Columns().Add();
+  std::vector<std::string> seen;
+  list.OnKeyDown = [&](TObject*, std::uint16_t& key, TShiftState) {
+    seen.push_back("key " + std::to_string(key));
+  };
+  list.OnColumnClick = [&](TObject*, TListColumn* column) {
+    seen.push_back("click " + std::to_string(column->Index()));
+  };
+  struct Case {
+    std::uint16_t key;
+    TShiftState shift;
+    bool used;
+  };
+  for (const Case& c : {Case{'1', ssCtrl, true}, Case{'3', ssCtrl, true}, Case{'4', ssCtrl, false},
+                        Case{'0', ssCtrl, false}, Case{'2', 0, false},
+                        Case{'2', ssCtrl | ssShift, false}, Case{'2', ssAlt, false}}) {
+    std::uint16_t key = c.key;
+    list.UserKeyDown(key, c.shift);
+    EXPECT_EQ(key == 0, c.used) << c.key << " " << c.shift;
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"key 49", "click 0", "key 51", "click 2", "key 52",
+                                            "key 48", "key 50", "key 50", "key 50"}));
+  EXPECT_EQ(list.hooks, (std::vector<std::string>{"ColClick 0", "ColClick 2"}));
+  list.SetColumnClick(false);
+  std::uint16_t key = '1';
+  list.UserKeyDown(key, ssCtrl);
+  EXPECT_EQ(key, '1');
+  EXPECT_EQ(list.hooks.size(), 2u);
+}
+
 TEST_F(ListViewTest, ADoubleClickRunsDblClickThenOnDblClick) {
   list.DoubleClick();  // unassigned: only the hook
   int clicks = 0;
@@ -495,6 +530,115 @@ TEST_F(ListViewTest, AnUpdateThatChangesRowsEndsInOneReset) {
   list.Items().EndUpdate();
   list.Items().EndUpdate();  // one too many: ignored
   EXPECT_EQ(front.Changes(), (std::vector<WC>{WC::UpdatesHeld, WC::UpdatesReleased}));
+}
+
+// The captions of the rows the window may read while updates are held.
+std::vector<std::string> ShownCaptions(const TCustomListView& list) {
+  std::vector<std::string> r;
+  for (int i = 0; i < list.Items().Shown(); ++i) r.push_back(list.Items().ShownItem(i)->Caption());
+  return r;
+}
+
+TEST_F(ListViewTest, RowsShownWhileHeldStandInOrderAndStayUntilTheyMove) {
+  list.HandleNeeded();
+  list.SetSortType(stText);
+  AddRow(list, "old");
+  front.notices.clear();
+  {
+    TListItems::UpdateLock hold(list.Items());
+    list.Items().Clear();
+    for (const char* name : {"d", "b", "c"}) AddRow(list, name);
+    list.Items().ShowSoFar();
+    EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"b", "c", "d"}));
+    ASSERT_EQ(front.notices.back().Change, WC::ItemsShown);
+    EXPECT_EQ(front.notices.back().Count, 3);
+    // Rows added since are not read and leave the shown ones in place.
+    AddRow(list, "a");
+    EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"b", "c", "d"}));
+    EXPECT_EQ(list.Items().ShownItem(3), nullptr);
+    // Nothing new: the window is not told again.
+    const std::size_t told = front.notices.size();
+    list.Items().ShowSoFar();
+    EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"a", "b", "c", "d"}));
+    EXPECT_GT(front.notices.size(), told);
+    const std::size_t again = front.notices.size();
+    list.Items().ShowSoFar();
+    EXPECT_EQ(front.notices.size(), again);
+  }
+  // The end of the update shows every row through its reset.
+  EXPECT_EQ(list.Items().Shown(), 0);
+  EXPECT_EQ(front.notices.back().Change, WC::UpdatesReleased);
+  EXPECT_EQ(list.Items().ShownItem(0)->Caption(), "a");
+  EXPECT_EQ(list.Items().ShownItem(4), nullptr);
+  // Outside updates it shows nothing of its own.
+  front.notices.clear();
+  list.Items().ShowSoFar();
+  EXPECT_TRUE(front.notices.empty());
+  // Nor for a window that shows only the reset at the end: it leaves the
+  // rows unsorted until then.
+  front.shows_held_rows = false;
+  TListItems::UpdateLock hold(list.Items());
+  AddRow(list, "0");
+  list.Items().ShowSoFar();
+  EXPECT_EQ(list.Items().Shown(), 0);
+  EXPECT_EQ(front.Count(WC::ItemsShown), 0);
+}
+
+TEST_F(ListViewTest, ShownRowsThatMoveOrGoAreTakenFromTheWindowFirst) {
+  list.HandleNeeded();
+  list.SetSortType(stText);
+  const auto shown_then = [this](const std::function<void()>& change) {
+    TListItems::UpdateLock hold(list.Items());
+    list.Items().Clear();
+    for (const char* name : {"c", "a", "b"}) AddRow(list, name);
+    list.Items().ShowSoFar();
+    front.notices.clear();
+    change();
+    // The window is told to show none before it could read a moved row.
+    EXPECT_EQ(list.Items().Shown(), 0);
+    EXPECT_TRUE(std::any_of(front.notices.begin(), front.notices.end(), [](const WindowNotice& n) {
+      return n.Change == WC::ItemsShown && n.Count == 0;
+    }));
+  };
+  shown_then([this] { list.Items().Clear(); });
+  shown_then([this] { list.Items().Delete(0); });
+  shown_then([this] {
+    list.CustomSort([](TListItem* a, TListItem* b,
+                       std::intptr_t) { return -CompareStr(a->Caption(), b->Caption()); },
+                    0);
+  });
+  // A row that sorts before the shown ones, settled by a read of the order.
+  shown_then([this] {
+    AddRow(list, "0");
+    EXPECT_EQ(list.Items().Item(0)->Caption(), "0");
+  });
+  // Many rows after the shown ones: the end sorts them all anew, once the
+  // window shows none.
+  {
+    TListItems::UpdateLock many(list.Items());
+    list.Items().Clear();
+    for (const char* name : {"m", "k", "l"}) AddRow(list, name);
+    list.Items().ShowSoFar();
+    for (int i = 200; i > 0; --i)
+      AddRow(list, std::string(i % 2 == 0 ? "a" : "z") + std::to_string(i));
+    front.notices.clear();
+  }
+  std::vector<std::string> sorted = Captions(list);
+  ASSERT_EQ(sorted.size(), 203u);
+  EXPECT_TRUE(std::is_sorted(
+      sorted.begin(), sorted.end(),
+      [](const std::string& a, const std::string& b) { return CompareStr(a, b) < 0; }));
+  EXPECT_EQ(front.Changes(),
+            (std::vector<WC>{WC::ItemsShown, WC::ItemsReset, WC::UpdatesReleased}));
+  EXPECT_EQ(front.notices.front().Count, 0);
+  // One that sorts after them leaves them shown.
+  TListItems::UpdateLock hold(list.Items());
+  list.Items().Clear();
+  for (const char* name : {"c", "a", "b"}) AddRow(list, name);
+  list.Items().ShowSoFar();
+  AddRow(list, "z");
+  EXPECT_EQ(list.Items().Item(3)->Caption(), "z");
+  EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"a", "b", "c"}));
 }
 
 TEST_F(ListViewTest, SingleChangesOutsideUpdatesAreReportedOneByOne) {

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 
 #include "app_fixture.h"
@@ -94,6 +95,79 @@ TEST_F(SlowListingWindowTest, TheWindowRepaintsAndTakesEscDuringASlowListing) {
   ClickRow(TreeWindow().View(), TreeIndexOf("C:\\FAST\\"));
   EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
   EXPECT_FALSE(Note()->isVisible());
+}
+
+TEST_F(SlowListingWindowTest, TheRowsReadSoFarAreShownWhileTheListingRuns) {
+  StartSlow();
+  std::vector<std::string> shown_early, shown_later;
+  int control_rows_later = -1;
+  bool painted_rows = false;
+  // Sees the list's area painted while it has rows to show.
+  struct RowsPainted final : QObject {
+    bool eventFilter(QObject* watched, QEvent* event) override {
+      if (event->type() == QEvent::Paint && view->model()->rowCount() > 0) *seen = true;
+      return QObject::eventFilter(watched, event);
+    }
+    QTreeView* view = nullptr;
+    bool* seen = nullptr;
+  } painted;
+  After(500ms, [&] {
+    shown_early = ShownCaptions();
+    painted.view = ListWindow().View();
+    painted.seen = &painted_rows;
+    ListWindow().View()->viewport()->installEventFilter(&painted);
+  });
+  After(850ms, [&] {
+    shown_later = ShownCaptions();
+    control_rows_later = List().Items().Count();
+    ListWindow().View()->viewport()->removeEventFilter(&painted);
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+
+  // Rows read so far, with their texts, in caption order, well before the
+  // end, and more later.
+  EXPECT_NE(std::find(shown_early.begin(), shown_early.end(), "F1000.TXT"), shown_early.end());
+  EXPECT_EQ(std::count(shown_later.begin(), shown_later.end(), std::string()), 0);
+  EXPECT_GT(shown_later.size(), shown_early.size());
+  EXPECT_LT(static_cast<int>(shown_later.size()), kSlowFiles);
+  EXPECT_LE(static_cast<int>(shown_later.size()), control_rows_later);
+  EXPECT_TRUE(std::is_sorted(shown_later.begin(), shown_later.end())) << shown_later.front();
+  EXPECT_TRUE(painted_rows);
+  // Then the whole folder.
+  EXPECT_EQ(List().Items().Count(), kSlowFiles + 2);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_FALSE(Note() != nullptr && Note()->isVisible());
+}
+
+TEST_F(SlowListingWindowTest, WhereAPersonScrolledTheRowsShownSoFarTheListStays) {
+  StartSlow();
+  int top_scrolled = -1;
+  After(700ms, [&] {
+    QTreeView* view = ListWindow().View();
+    view->scrollToBottom();
+    top_scrolled = view->indexAt(QPoint(1, 1)).row();
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+  ASSERT_EQ(List().Items().Count(), kSlowFiles + 2);
+  EXPECT_GT(top_scrolled, 0);
+  // The rows that came later went below; the view stayed where it was.
+  EXPECT_EQ(ListWindow().View()->indexAt(QPoint(1, 1)).row(), top_scrolled);
+}
+
+TEST_F(SlowListingWindowTest, AListingTheDiskBreaksOffKeepsItsRowsAndTheWindowSaysWhy) {
+  Start();
+  fs_.FailSearchAfter("C:\\SLOW", 52, ERROR_ACCESS_DENIED);  // the dots and fifty files
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+  EXPECT_EQ(List().CurrentDir(), "C:\\SLOW");
+  EXPECT_EQ(List().Items().Count(), 52);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  ASSERT_NE(Note(), nullptr);
+  EXPECT_TRUE(Note()->isVisible());
+  EXPECT_EQ(Note()->text().toStdString(), "Listing cut short: 52 entries read. Access is denied.");
+  EXPECT_TRUE(dialogs_.empty());
 }
 
 TEST_F(SlowListingWindowTest, TheWindowPaintsBeforeTheListingTellsHowFarItHasGot) {

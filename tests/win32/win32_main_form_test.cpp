@@ -17,6 +17,11 @@
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
+#include <oleacc.h>
+
+#include <string>
+#include <utility>
+
 namespace dv {
 namespace {
 
@@ -76,6 +81,36 @@ TEST_F(MainFormTest, TheTreeHasTheFocusAtStartAndTabGoesToTheListAndBack) {
   PressTab(window, true);
   EXPECT_EQ(::GetFocus(), list);
   EXPECT_EQ(::GetNextDlgTabItem(window, list, FALSE), tree);  // the status bar is passed over
+}
+
+// Assistive technology names the views as it names any native window, by
+// its text: the tree "Folders", the list "Files"; neither draws it.
+TEST_F(MainFormTest, TheViewsAreNamedForAssistiveTechnology) {
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  ASSERT_EQ(::CoInitialize(nullptr) >= 0, true);
+  for (const auto& [control, name] :
+       {std::pair<const TWinControl*, std::wstring>{form.DirTree1, L"Folders"},
+        std::pair<const TWinControl*, std::wstring>{form.FileListView1, L"Files"}}) {
+    SCOPED_TRACE(control->Name());
+    IAccessible* accessible = nullptr;
+    ASSERT_EQ(::AccessibleObjectFromWindow(Hwnd(*control), static_cast<DWORD>(OBJID_CLIENT),
+                                           IID_IAccessible, reinterpret_cast<void**>(&accessible)),
+              S_OK);
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR got = nullptr;
+    EXPECT_EQ(accessible->get_accName(self, &got), S_OK);
+    EXPECT_EQ(std::wstring(got != nullptr ? got : L""), name);
+    ::SysFreeString(got);
+    accessible->Release();
+  }
+  ::CoUninitialize();
+  // The list still lists, and the tree still shows its drives.
+  EXPECT_GT(ListView_GetItemCount(Hwnd(*form.FileListView1)), 0);
+  EXPECT_GT(TreeView_GetCount(Hwnd(*form.DirTree1)), 0u);
 }
 
 // On a screen of 144 dots per inch the form made at 96 grows by half, and

@@ -11,17 +11,27 @@
 // SLOWFS_DELAY_US: the delay of each query in microseconds (default 0).
 // SLOWFS_KINDS: folder reads tell each entry's type (by default they leave it
 // unknown, so that only a status query tells a folder from a file).
+// SLOWFS_DENIED_FROM: files from this index on answer their status query
+//   with "permission denied", as if the folder were closed to us midway.
+// SLOWFS_THREADS: queries answered at once at most (fuse's max_threads;
+//   its own default is 10).
+// SLOWFS_PEAK_FILE: a file that is given the most status queries that were
+//   ever in flight at once, as a decimal number, each time it grows.
 // Run in the foreground: slow_fs MOUNTPOINT -f [fuse options].
 #define FUSE_USE_VERSION 31
+#include <fcntl.h>
 #include <fuse.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +40,35 @@ int wide = 0;
 bool kinds = false;
 useconds_t delay_us = 0;
 bool hang = false;
+int denied_from = -1;
+const char* peak_file = nullptr;
+std::atomic<int> in_flight{0}, peak{0};
 constexpr time_t kTime = 1577880000;  // 2020-01-01 12:00 UTC
+
+// Counts the status queries in flight while it lasts.
+class InFlight {
+ public:
+  InFlight() {
+    const int now = ++in_flight;
+    int seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+    if (now > seen && peak_file != nullptr) {
+      // One writer at a time, each writing the peak as it stands then.
+      static std::mutex writing;
+      const std::lock_guard lock(writing);
+      const int fd = open(peak_file, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+      if (fd >= 0) {
+        const std::string text = std::to_string(peak.load()) + "\n";
+        [[maybe_unused]] const ssize_t written = write(fd, text.data(), text.size());
+        close(fd);
+      }
+    }
+  }
+  ~InFlight() { --in_flight; }
+  InFlight(const InFlight&) = delete;
+  InFlight& operator=(const InFlight&) = delete;
+};
 
 void Wait() {
   if (delay_us > 0) usleep(delay_us);
@@ -78,6 +116,7 @@ void Folder(struct stat* st) {
 }
 
 int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
+  const InFlight counted;
   Wait();
   if (hang && InDead(path)) NeverAnswer();
   std::memset(st, 0, sizeof *st);
@@ -96,6 +135,7 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
   }
   const int i = FileIndex(path);
   if (i < 0) return -ENOENT;
+  if (denied_from >= 0 && i >= denied_from) return -EACCES;
   st->st_size = i % 97;
   return 0;
 }
@@ -148,10 +188,19 @@ int main(int argc, char** argv) {
   hang = std::getenv("SLOWFS_HANG") != nullptr;
   if (const char* n = std::getenv("SLOWFS_WIDE")) wide = std::atoi(n);
   kinds = std::getenv("SLOWFS_KINDS") != nullptr;
+  if (const char* d = std::getenv("SLOWFS_DENIED_FROM")) denied_from = std::atoi(d);
+  peak_file = std::getenv("SLOWFS_PEAK_FILE");
+  std::vector<char*> args(argv, argv + argc);
+  std::string max_threads = "max_threads=";
+  if (const char* t = std::getenv("SLOWFS_THREADS")) {
+    max_threads += t;
+    args.push_back(const_cast<char*>("-o"));
+    args.push_back(max_threads.data());
+  }
   fuse_operations ops{};
   ops.getattr = GetAttr;
   ops.opendir = OpenDir;
   ops.readdir = ReadDir;
   ops.init = Init;
-  return fuse_main(argc, argv, &ops, nullptr);
+  return fuse_main(static_cast<int>(args.size()), args.data(), &ops, nullptr);
 }
