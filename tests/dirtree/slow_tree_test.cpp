@@ -42,6 +42,25 @@ TEST_F(DirTreeTest, ASlowExpansionKeepsTheWindowAlive) {
   EXPECT_EQ(turns.ended, 1);
 }
 
+// A walk to a folder whose probe got no answer reaches and reports it
+// without waiting for it a second time; a person's expansion reads it.
+TEST_F(DirTreeTest, AWalkToAFolderWithoutAnAnswerDoesNotWaitForItAgain) {
+  fs.AddFolder("C:\\TOOLS\\DEAD\\SUB");
+  fs.NeverAnswer("C:\\TOOLS\\DEAD");
+  fs.SetTimeLimit(40ms);
+  LoadTree();
+  Node("C:\\")->Expand();
+  Node("C:\\TOOLS\\")->Expand();
+  ASSERT_TRUE(Node("C:\\TOOLS\\DEAD\\")->HasChildren());
+  fs.ResetCounters();
+  EXPECT_EQ(Tree().LocatePath("C:\\TOOLS\\DEAD", true), Node("C:\\TOOLS\\DEAD\\"));
+  EXPECT_EQ(fs.FindFirstCalls("C:\\TOOLS\\DEAD"), 0u);
+  EXPECT_EQ(Tree().Directory(), "C:\\TOOLS\\DEAD\\");
+  fs.AnswerAgain("C:\\TOOLS\\DEAD");
+  Node("C:\\TOOLS\\DEAD\\")->Expand();
+  EXPECT_EQ(ChildPaths(Node("C:\\TOOLS\\DEAD\\")), Strings{"C:\\TOOLS\\DEAD\\SUB\\"});
+}
+
 // Folders the user may not open show no expand mark, whether the search is
 // refused or only the entry (the names may still be read); after F5 too.
 TEST_F(DirTreeTest, FoldersThatMayNotBeOpenedShowNoExpandMark) {
