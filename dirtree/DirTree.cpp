@@ -157,6 +157,7 @@ void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*Allow
 }
 
 void TDirTree::ReadSubDirs(TTreeNode* node) {
+  unanswered_.erase(node);
   // Slow folders keep the window alive meanwhile.
   const BusyScope busy;
   const TTreeUpdateGuard hold(*this);
@@ -164,28 +165,37 @@ void TDirTree::ReadSubDirs(TTreeNode* node) {
   // sub-folder, for its expand mark: all of them at once, where the file
   // system can, once the folder is read.
   std::vector<TTreeNode*> children;
-  std::vector<std::string> paths;
   ScanSubDirs(DirPathOf(node), search_attr_, [&](const std::string& path) {
     children.push_back(AddDirNode(node, true, false, path));
-    paths.push_back(path);
     return true;
   });
-  const std::vector<bool> marks = ProbeSubDirs(paths, search_attr_);
-  for (std::size_t i = 0; i < children.size(); ++i)
-    if (marks[i]) children[i]->SetHasChildren(true);
+  MarkSubDirs(children);
   if (sort_) SortChildren(node);
 }
 
-void TDirTree::CheckSubDirs(TTreeNode* node) {
-  bool any = false;
-  ScanSubDirs(DirPathOf(node), search_attr_, [&any](const std::string&) {
-    any = true;
-    return false;
-  });
-  if (any) node->SetHasChildren(true);
+void TDirTree::CheckSubDirs(TTreeNode* node) { MarkSubDirs({node}); }
+
+void TDirTree::MarkSubDirs(const std::vector<TTreeNode*>& nodes) {
+  if (nodes.empty()) return;
+  // The probes wait on other threads, within the time limit, with the
+  // window kept alive; a folder that gives no answer keeps its mark.
+  const BusyScope busy;
+  std::vector<std::string> paths;
+  paths.reserve(nodes.size());
+  for (const TTreeNode* node : nodes) paths.push_back(DirPathOf(node));
+  std::vector<bool> unanswered;
+  const std::vector<bool> marks = ProbeSubDirs(paths, search_attr_, &unanswered);
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    if (marks[i]) nodes[i]->SetHasChildren(true);
+    if (unanswered[i])
+      unanswered_.insert(nodes[i]);
+    else
+      unanswered_.erase(nodes[i]);
+  }
 }
 
 void TDirTree::RefreshSubDirs(TTreeNode* node) {
+  const BusyScope busy;
   const TTreeUpdateGuard hold(*this);
   std::vector<std::string> found;
   ScanSubDirs(DirPathOf(node), search_attr_, [&found](const std::string& path) {
@@ -203,13 +213,11 @@ void TDirTree::RefreshSubDirs(TTreeNode* node) {
     else
       child->Delete();
   }
-  bool added = false;
-  for (const std::string& path : found) {
-    if (kept.contains(path)) continue;
-    CheckSubDirs(AddDirNode(node, true, false, path));
-    added = true;
-  }
-  if (added && sort_) SortChildren(node);
+  std::vector<TTreeNode*> added;
+  for (const std::string& path : found)
+    if (!kept.contains(path)) added.push_back(AddDirNode(node, true, false, path));
+  MarkSubDirs(added);
+  if (!added.empty() && sort_) SortChildren(node);
   node->SetHasChildren(node->Count() > 0);
 }
 

@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "dirtree/Attributes.h"
 #include "platform/controls/TreeView.h"
@@ -92,13 +94,16 @@ class TDirTree : public TCustomTreeView {
                         const std::string& path);
   // Fills node with its sub-folders, each probed for an expand mark.
   void ReadSubDirs(TTreeNode* node);
-  // Sets node's expand mark when its folder has a qualifying sub-folder.
+  // Sets node's expand mark when its folder has a qualifying sub-folder, or
+  // gives no answer in time (its expansion tells then).
   void CheckSubDirs(TTreeNode* node);
   // Reads node's sub-folders again in place, for a folder that changed after
   // it was read: a sub-folder that is gone loses its node, a new one gets a
   // node in its sorted place, and the nodes that stay keep their own children
   // and expansion. The expand mark follows what was found.
   void RefreshSubDirs(TTreeNode* node);
+  // CheckSubDirs for many nodes at once.
+  void MarkSubDirs(const std::vector<TTreeNode*>& nodes);
   // Takes the selected node's path as Directory and fires the notifications;
   // a descendant may tell others after them.
   virtual void DirChanged();
@@ -120,6 +125,10 @@ class TDirTree : public TCustomTreeView {
   bool watch_changes_ = false;
   const TTreeNode* selected_watched_ = nullptr;
   std::unique_ptr<FolderWatch> selected_watch_;
+  // Nodes whose mark stands for a folder that gave no answer to its probe:
+  // a walk that ends there does not wait for it again; a person's
+  // expansion tells.
+  std::unordered_set<const TTreeNode*> unanswered_;
   // The watches of the expanded nodes' folders (none where one could not be set).
   std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
 

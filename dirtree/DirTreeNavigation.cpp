@@ -147,7 +147,8 @@ TTreeNode* TDirTree::LocatePath(const std::string& path, bool expand) {
     }
 
     if (found != nullptr) {
-      if (expand) found->Expand(false);
+      // A folder whose probe got no answer is not waited for again here.
+      if (expand && !unanswered_.contains(found)) found->Expand(false);
     } else if (on_the_way != nullptr && !on_the_way_alive.expired()) {
       SetSelected(on_the_way);
       if (!on_the_way_alive.expired()) on_the_way->MakeVisible();

@@ -76,6 +76,7 @@ void TDirTree::DoCollapsed(TTreeNode* node) {
 
 void TDirTree::DoDeletion(TTreeNode* node) {
   watches_.erase(node);
+  unanswered_.erase(node);
   if (node == selected_watched_) {
     selected_watch_.reset();
     selected_watched_ = nullptr;
@@ -111,13 +112,15 @@ void TDirTree::Refresh() {
     TTreeNode* const node = expanded[i];
     FolderChanged(node);
     if (alive[i].expired()) continue;
-    // The marks of the collapsed sub-folders follow as well.
+    // The marks of the collapsed sub-folders follow as well, probed at once.
+    std::vector<TTreeNode*> collapsed;
     for (int c = 0; c < node->Count(); ++c) {
       TTreeNode* child = node->Item(c);
       if (child->Expanded()) continue;
       child->SetHasChildren(false);
-      CheckSubDirs(child);
+      collapsed.push_back(child);
     }
+    MarkSubDirs(collapsed);
   }
 }
 

@@ -45,10 +45,12 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
   return delivered;
 }
 
-std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr) {
+std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr,
+                               std::vector<bool>* unanswered) {
   const std::uint32_t exclude = ~static_cast<std::uint32_t>(search_attr) & 0x1E;
-  std::vector<bool> found = FileSys().HaveSubFolders(folders, exclude);
+  std::vector<bool> found = FileSys().HaveSubFolders(folders, exclude, unanswered);
   found.resize(folders.size());
+  if (unanswered != nullptr) unanswered->resize(folders.size());
   return found;
 }
 

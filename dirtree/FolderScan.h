@@ -28,7 +28,11 @@ std::size_t ScanSubDirs(const std::string& folder, std::int32_t search_attr,
                         const SubDirConsumer& consumer);
 
 // For each folder (a path ending in "\"), whether ScanSubDirs would deliver
-// a sub-folder of it; the file system may probe them all at once.
-std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr);
+// a sub-folder of it, or whether it gave no answer within the file system's
+// time limit (so that its mark stays and its expansion tells); the file
+// system may probe them all at once, on other threads.
+// unanswered, when given, receives which of them gave no answer.
+std::vector<bool> ProbeSubDirs(const std::vector<std::string>& folders, std::int32_t search_attr,
+                               std::vector<bool>* unanswered = nullptr);
 
 }  // namespace dv

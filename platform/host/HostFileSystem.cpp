@@ -14,6 +14,8 @@
 #include "platform/host/HostProbe.h"
 #include "platform/host/HostQueries.h"
 #include "platform/host/HostSearch.h"
+#include "platform/host/HostStuckPaths.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/system/Waiting.h"
 
 namespace dv {
@@ -28,9 +30,14 @@ constexpr int kStopped = -3;
 // Opens a host folder (host relative to the folder at, when given) on a
 // thread of its own, so that a dead mount holds that thread and not the
 // caller: 0 with fd set, an errno or an op code. With must_be_folder, a path
-// that is not a folder gives kNotAFolder.
+// that is not a folder gives kNotAFolder. A full path in a folder that a
+// query is stuck in gives up at once, and one left behind keeps its folder
+// there until it returns.
 int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
-                     std::chrono::milliseconds limit, UniqueFd& fd, int at = AT_FDCWD) {
+                     std::chrono::milliseconds limit, UniqueFd& fd,
+                     const std::shared_ptr<HostStuckPaths>& stuck, int at = AT_FDCWD) {
+  if (at == AT_FDCWD && stuck->Covers(host)) return kNoAnswer;
+  auto query = at == AT_FDCWD ? std::make_shared<StuckQuery>(stuck, host) : nullptr;
   // The thread may outlive the caller's descriptor: it gets one of its own.
   auto base = std::make_shared<UniqueFd>(at == AT_FDCWD ? -1 : fcntl(at, F_DUPFD_CLOEXEC, 0));
   if (at != AT_FDCWD && !*base) return errno;
@@ -40,8 +47,11 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
   };
   Opened opened;
   const WaitEnd end = AskWithin<Opened>(
-      [host, flags, must_be_folder, base] {
+      [host, flags, must_be_folder, base, query] {
         Opened o;
+        const ScopeExit returned([&query] {
+          if (query) query->Returned();
+        });
         struct stat st;
         const int dir = *base ? base->Get() : AT_FDCWD;
         if (must_be_folder) {
@@ -62,6 +72,7 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
         return o;
       },
       opened, limit);
+  if (end != WaitEnd::Ready && query) query->LeftBehind();
   if (end != WaitEnd::Ready) return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
   if (opened.Error != 0) return opened.Error;
   fd = std::move(opened.Fd);
@@ -84,6 +95,33 @@ int StatusOf(const std::string& host, struct stat& st) {
   if (error == ENOENT && QueryStatAt(AT_FDCWD, host.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0)
     return 0;
   return error;
+}
+
+// StatusOf on a thread of its own, within the time limit, as OpenFolderWithin;
+// not stopped by a person, as the plain call was not.
+int StatusWithin(const std::string& host, struct stat& st, std::chrono::milliseconds limit,
+                 const std::shared_ptr<HostStuckPaths>& stuck) {
+  if (stuck->Covers(host)) return kNoAnswer;
+  auto query = std::make_shared<StuckQuery>(stuck, host);
+  struct Answer {
+    struct stat St {};
+    int Error = 0;
+  };
+  Answer answer;
+  const WaitEnd end = AskWithin<Answer>(
+      [host, query] {
+        Answer a;
+        a.Error = StatusOf(host, a.St);
+        query->Returned();
+        return a;
+      },
+      answer, limit, false);
+  if (end != WaitEnd::Ready) {
+    query->LeftBehind();
+    return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
+  }
+  st = answer.St;
+  return answer.Error;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -131,7 +169,7 @@ ResolvedPath ResolveAnyLength(std::string_view path, const PathContext& ctx) {
 
 }  // namespace
 
-HostFileSystem::HostFileSystem() {
+HostFileSystem::HostFileSystem() : stuck_(std::make_shared<HostStuckPaths>()) {
   SetQueryTimeLimit(TimeLimit());
   RefreshDrives();
   Sync();
@@ -279,7 +317,7 @@ std::uint32_t HostFileSystem::Status(const std::string& path, struct stat& st, s
   if (t.Error != 0) return t.Error;
   std::string tried;
   const std::uint32_t error = OnHostPath(
-      t, [&st](const std::string& h) { return StatusOf(h, st); }, tried);
+      t, [&](const std::string& h) { return StatusWithin(h, st, TimeLimit(), stuck_); }, tried);
   if (host != nullptr) *host = std::move(tried);
   return error;
 }
@@ -335,9 +373,9 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
     std::string host;
     error = OnHostPath(
         t,
-        [&reader, limit = TimeLimit()](const std::string& h) {
+        [&reader, limit = TimeLimit(), &stuck = stuck_](const std::string& h) {
           UniqueFd fd;
-          const int e = OpenFolderWithin(h, O_RDONLY | O_DIRECTORY, false, limit, fd);
+          const int e = OpenFolderWithin(h, O_RDONLY | O_DIRECTORY, false, limit, fd, stuck);
           if (e == 0) reader.Adopt(std::move(fd));
           return e;
         },
@@ -356,38 +394,29 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
 }
 
 std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
-                                                 std::uint32_t exclude) {
-  // Resolved here and probed on threads; what cannot be opened as written
-  // (found only ignoring letter case, say) is probed the serial way, and so
-  // is a path near the longest a search pattern may be.
-  std::vector<std::string> hosts;
-  std::vector<std::size_t> probed;
+                                                 std::uint32_t exclude,
+                                                 std::vector<bool>* unanswered) {
+  if (unanswered != nullptr) unanswered->assign(folders.size(), false);
+  // Every folder is probed on the probe's threads, also one found only
+  // ignoring letter case (the threads look for it), so the caller only waits.
+  std::vector<ProbeFolder> probed;
+  std::vector<std::size_t> at;
   std::vector<bool> found(folders.size(), false);
-  std::vector<std::size_t> serial;
   for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (folders[i].size() + 3 >= MAX_PATH - 5) {
-      serial.push_back(i);
-      continue;
-    }
+    // A path that names no folder of a drive: the search would fail.
     const Target t = Locate(folders[i]);
-    if (t.Error != 0) {
-      serial.push_back(i);
-      continue;
-    }
-    hosts.push_back(JoinHostPath(
-        t.Base, t.IsRoot() ? std::string_view() : std::string_view(t.Full).substr(t.RestAt)));
-    probed.push_back(i);
+    if (t.Error != 0) continue;
+    const std::string_view rest =
+        t.IsRoot() ? std::string_view() : std::string_view(t.Full).substr(t.RestAt);
+    probed.push_back({JoinHostPath(t.Base, rest), t.Base, std::string(rest)});
+    at.push_back(i);
   }
-  const std::vector<ProbeAnswer> answers = ProbeHostFolders(hosts, exclude, TimeLimit());
-  for (std::size_t k = 0; k < probed.size(); ++k) {
-    if (answers[k] == ProbeAnswer::NotOpened)
-      serial.push_back(probed[k]);
-    else
-      found[probed[k]] = answers[k] == ProbeAnswer::SubFolder;
+  const std::vector<ProbeAnswer> answers = ProbeHostFolders(probed, exclude, TimeLimit(), stuck_);
+  // A folder without an answer keeps its mark: its expansion will tell.
+  for (std::size_t k = 0; k < at.size(); ++k) {
+    found[at[k]] = answers[k] != ProbeAnswer::None;
+    if (unanswered != nullptr) (*unanswered)[at[k]] = answers[k] == ProbeAnswer::NoAnswer;
   }
-  std::sort(serial.begin(), serial.end());
-  for (const std::size_t i : serial)
-    found[i] = FileSystem::HaveSubFolders({folders[i]}, exclude)[0];
   return found;
 }
 
@@ -401,8 +430,8 @@ std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder,
   // Below the open folder, where it was just listed. Whatever else keeps it
   // from opening now is told by the way through the path.
   UniqueFd fd;
-  const int opened =
-      OpenFolderWithin(d.Name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd, d.Owner->FolderFd());
+  const int opened = OpenFolderWithin(d.Name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd,
+                                      stuck_, d.Owner->FolderFd());
   if (opened == kNoAnswer || opened == kStopped) {
     error = opened == kNoAnswer ? ERROR_SEM_TIMEOUT : ERROR_OPERATION_ABORTED;
     return nullptr;
@@ -454,11 +483,11 @@ std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
   std::string host;
   const std::uint32_t error = OnHostPath(
       t,
-      [limit = TimeLimit()](const std::string& h) {
+      [limit = TimeLimit(), &stuck = stuck_](const std::string& h) {
         // Entered through the folder opened for it: the path is walked on
         // a thread that a dead mount may keep.
         UniqueFd fd;
-        if (const int e = OpenFolderWithin(h, O_PATH | O_DIRECTORY, true, limit, fd); e != 0)
+        if (const int e = OpenFolderWithin(h, O_PATH | O_DIRECTORY, true, limit, fd, stuck); e != 0)
           return e;
         return QueryChangeFolder(fd.Get()) == 0 ? 0 : errno;
       },

@@ -24,6 +24,7 @@
 namespace dv {
 
 class HostSearch;
+class HostStuckPaths;
 
 class HostFileSystem final : public FileSystem {
  public:
@@ -39,9 +40,9 @@ class HostFileSystem final : public FileSystem {
   // Without a status query for entries whose type the folder lists.
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
-  // The folders are probed on a few threads at once.
-  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
-                                   std::uint32_t exclude) override;
+  // The folders are probed on threads, within the time limit.
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t exclude,
+                                   std::vector<bool>* unanswered = nullptr) override;
   // Linux keeps names apart that differ only in letter case.
   std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override;
@@ -129,6 +130,8 @@ class HostFileSystem final : public FileSystem {
   // reached without another lookup.
   std::string case_full_, case_host_;
   std::shared_ptr<SearchShared> searches_ = std::make_shared<SearchShared>();
+  // Folders a query that got no answer in time is still waiting in.
+  std::shared_ptr<HostStuckPaths> stuck_;
 };
 
 }  // namespace dv

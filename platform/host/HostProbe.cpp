@@ -2,16 +2,21 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
 
 #include <algorithm>
 #include <condition_variable>
 #include <cstring>
-#include <memory>
+#include <deque>
 #include <mutex>
+#include <optional>
+#include <set>
 
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostDirReader.h"
+#include "platform/host/HostPaths.h"
 #include "platform/host/HostQueries.h"
+#include "platform/host/HostStuckPaths.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
 
@@ -19,85 +24,271 @@ namespace dv {
 namespace {
 
 // Threads for one expansion's probes: mostly waiting on the disk or the
-// network, so more than the cores.
+// network, so more than the cores; many more once a slow mount leaves
+// entries that only a status query can tell.
 constexpr std::size_t kProbeThreads = 8;
+constexpr std::size_t kSlowMountThreads = 32;
+// Entries of unknown type handed to a thread at once, and read before they
+// are handed over.
+constexpr std::size_t kStatusBatch = 8;
+constexpr std::size_t kHandOver = 32;
 
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
 }
 
-ProbeAnswer Probe(const std::string& host, std::uint32_t exclude) {
-  HostDirReader reader;
-  if (reader.Open(host) != 0) return ProbeAnswer::NotOpened;
-  int error = 0;
-  while (const dirent64* e = reader.Next(error)) {
-    const char* name = e->d_name;
-    const std::size_t length = std::strlen(name);
-    if (IsDots(name) || std::memchr(name, '\\', length) != nullptr) continue;
-    std::uint32_t attributes = KindAttributesOf({name, length}, e->d_type);
-    if (attributes == INVALID_FILE_ATTRIBUTES) {
-      // A link or an unlisted type: its status tells (a dangling link is a file).
-      struct stat st;
-      if (QueryStatAt(reader.Fd(), name, &st, 0) != 0 &&
-          QueryStatAt(reader.Fd(), name, &st, AT_SYMLINK_NOFOLLOW) != 0)
-        continue;
-      attributes = AttributesOf({name, length}, st);
-    }
-    if ((attributes & exclude) == 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-      return ProbeAnswer::SubFolder;
+// Mounts whose queries wait on a network or a process (see HostReadAhead).
+bool IsWaitingMount(int fd) {
+  struct statfs fs;
+  if (QueryStatFs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+      return true;
+    default:
+      return false;
   }
-  return ProbeAnswer::None;
 }
 
-struct Probes {
-  std::vector<std::string> Hosts;
-  std::uint32_t Exclude = 0;
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  std::vector<ProbeAnswer> Answers;
-  std::vector<bool> Answered;
-  std::size_t Next = 0, Left = 0;
-  bool Abandoned = false;
+// Whether the entry name of the open folder at is a folder, links followed
+// (a dangling link is a file, an entry gone is nothing). Only the type is
+// asked, and of what the lookup just brought: the type of a file never
+// changes, so a second query for fresh attributes would only wait.
+bool IsFolderEntry(int at, const char* name) {
+  struct statx sx;
+  if (QueryStatx(at, name, AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE, &sx) == 0 &&
+      (sx.stx_mask & STATX_TYPE) != 0)
+    return S_ISDIR(sx.stx_mode);
+  struct stat st;
+  return QueryStatAt(at, name, &st, 0) == 0 && S_ISDIR(st.st_mode);
+}
 
-  void Work() {
-    for (;;) {
-      std::size_t i = 0;
-      {
-        const std::lock_guard lock(Mutex);
-        if (Abandoned || Next >= Hosts.size()) return;
-        i = Next++;
-      }
-      const ProbeAnswer answer = Probe(Hosts[i], Exclude);
-      const std::lock_guard lock(Mutex);
-      Answers[i] = answer;
-      Answered[i] = true;
-      --Left;
-      Changed.notify_all();
+class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
+ public:
+  ProbeRun(const std::vector<ProbeFolder>& folders, std::uint32_t exclude,
+           std::shared_ptr<HostStuckPaths> stuck)
+      : exclude_(exclude), stuck_(std::move(stuck)), left_(folders.size()) {
+    folders_.reserve(folders.size());
+    for (const ProbeFolder& f : folders) {
+      folders_.emplace_back();
+      folders_.back().Where = f;
     }
   }
+
+  std::vector<ProbeAnswer> Run(std::chrono::milliseconds limit) {
+    std::unique_lock lock(mutex_);
+    // A folder that a query is stuck in gets no second thread stuck there.
+    for (Folder& f : folders_)
+      if (stuck_->Covers(f.Where.Host)) Answer(f, ProbeAnswer::NoAnswer);
+    StartThreads(std::min(kProbeThreads, folders_.size()));
+    WaitFor(
+        lock, changed_, [&] { return left_ == 0; }, limit, false);
+    abandoned_ = true;
+    changed_.notify_all();
+    std::vector<ProbeAnswer> answers;
+    for (Folder& f : folders_) {
+      answers.push_back(f.Answer.value_or(ProbeAnswer::NoAnswer));
+      // A query that has waited long keeps its folder out of later queries
+      // until it returns; one that is only slow in coming does not.
+      if (!f.Answer && !f.Since.empty() && BusyClock::now() - *f.Since.begin() >= limit / 2) {
+        f.Marked = true;
+        stuck_->Add(f.Where.Host);
+      }
+    }
+    return answers;
+  }
+
+ private:
+  struct Folder {
+    ProbeFolder Where;
+    std::optional<ProbeAnswer> Answer;
+    std::shared_ptr<const UniqueFd> Fd;  // for the status queries, once open
+    std::deque<std::string> Unknown;     // names only a status query can tell
+    bool Read = false;                   // every name has been read
+    // When each query under way began (its thread's slot).
+    std::multiset<BusyClock::time_point> Since;
+    bool Marked = false;  // in the stuck paths
+  };
+
+  // With the lock held.
+  void StartThreads(std::size_t count) {
+    for (; count > 0 && threads_ < max_threads_; --count) {
+      ++threads_;
+      detail::RunDetached([self = shared_from_this()] { self->Work(); });
+    }
+  }
+
+  void Answer(Folder& f, ProbeAnswer answer) {
+    if (f.Answer) return;
+    f.Answer = answer;
+    f.Unknown.clear();
+    --left_;
+    changed_.notify_all();
+  }
+
+  using Slot = std::multiset<BusyClock::time_point>::iterator;
+
+  // With the lock held: a thread begins a query on f, or its next one.
+  static Slot Begin(Folder& f) { return f.Since.insert(BusyClock::now()); }
+  static Slot Again(Folder& f, Slot slot) {
+    f.Since.erase(slot);
+    return Begin(f);
+  }
+
+  void Done(Folder& f, Slot slot) {
+    f.Since.erase(slot);
+    if (f.Read && f.Since.empty() && f.Unknown.empty()) Answer(f, ProbeAnswer::None);
+    if (f.Marked && f.Since.empty()) {
+      f.Marked = false;
+      stuck_->Remove(f.Where.Host);
+    }
+  }
+
+  bool Qualifies(std::uint32_t attributes) const {
+    return (attributes & exclude_) == 0 && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+
+  void Work() {
+    std::unique_lock lock(mutex_);
+    while (!abandoned_ && left_ > 0) {
+      if (next_ < folders_.size()) {
+        Folder& f = folders_[next_++];
+        if (f.Answer) continue;
+        Slot slot = Begin(f);
+        lock.unlock();
+        ReadFolder(f, slot);
+        lock.lock();
+        Done(f, slot);
+        continue;
+      }
+      const auto waiting = std::find_if(folders_.begin(), folders_.end(), [](const Folder& f) {
+        return !f.Answer && !f.Unknown.empty();
+      });
+      if (waiting == folders_.end()) {
+        changed_.wait(lock);
+        continue;
+      }
+      Folder& f = *waiting;
+      std::vector<std::string> names;
+      while (names.size() < kStatusBatch && !f.Unknown.empty()) {
+        names.push_back(std::move(f.Unknown.front()));
+        f.Unknown.pop_front();
+      }
+      const std::shared_ptr<const UniqueFd> fd = f.Fd;
+      Slot slot = Begin(f);
+      lock.unlock();
+      bool found = false;
+      for (const std::string& name : names) {
+        if (IsFolderEntry(fd->Get(), name.c_str())) {
+          found = true;
+          break;
+        }
+        const std::lock_guard look(mutex_);
+        if (abandoned_ || f.Answer) break;
+        slot = Again(f, slot);
+      }
+      lock.lock();
+      if (found) Answer(f, ProbeAnswer::SubFolder);
+      Done(f, slot);
+    }
+  }
+
+  // Reads one folder's names, judging those whose type is listed; the rest
+  // go to the threads for their statuses.
+  void ReadFolder(Folder& f, Slot& slot) {
+    HostDirReader reader;
+    int error = reader.Open(f.Where.Host);
+    if (error == ENOENT && !f.Where.Base.empty()) {
+      const CaseLookup found = LookupIgnoringCase(f.Where.Base, f.Where.Rest);
+      if (found.Error == 0) error = reader.Open(found.Path);
+    }
+    // A folder that may be read but not entered has no sub-folder to
+    // offer: looking up "." in it needs the right to enter it.
+    const bool entered =
+        error == 0 &&
+        UniqueFd(QueryOpenAt(reader.Fd(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC)).Get() >= 0;
+    if (!entered) {
+      const std::lock_guard lock(mutex_);
+      Answer(f, ProbeAnswer::None);
+      return;
+    }
+    auto fd = std::make_shared<UniqueFd>(fcntl(reader.Fd(), F_DUPFD_CLOEXEC, 0));
+    const bool waiting_mount = IsWaitingMount(reader.Fd());
+    std::vector<std::string> unknown;
+    const auto hand_over = [&](bool last) {
+      const std::lock_guard lock(mutex_);
+      if (f.Answer || abandoned_) return false;
+      if (!unknown.empty() && !*fd) {
+        Answer(f, ProbeAnswer::NoAnswer);  // no descriptor left to ask with
+        return false;
+      }
+      f.Fd = fd;
+      for (std::string& name : unknown) f.Unknown.push_back(std::move(name));
+      unknown.clear();
+      if (last) f.Read = true;
+      if (!f.Unknown.empty()) {
+        // On a mount whose queries wait, they are asked many at once.
+        if (waiting_mount) max_threads_ = std::max(max_threads_, kSlowMountThreads);
+        StartThreads((f.Unknown.size() + kStatusBatch - 1) / kStatusBatch);
+        changed_.notify_all();
+      }
+      return true;
+    };
+    for (;;) {
+      if (reader.BlockDone()) {
+        const std::lock_guard lock(mutex_);
+        slot = Again(f, slot);
+      }
+      const dirent64* e = reader.Next(error);
+      if (e == nullptr) break;
+      const char* name = e->d_name;
+      const std::size_t length = std::strlen(name);
+      if (IsDots(name) || std::memchr(name, '\\', length) != nullptr) continue;
+      const std::uint32_t attributes = KindAttributesOf({name, length}, e->d_type);
+      if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if (Qualifies(attributes)) {
+          const std::lock_guard lock(mutex_);
+          Answer(f, ProbeAnswer::SubFolder);
+          return;
+        }
+        continue;
+      }
+      // A link or an unlisted type. Should it be a folder, it counts only
+      // with the bits its name gives it.
+      const std::uint32_t as_folder = KindAttributesOf({name, length}, DT_DIR);
+      if (!Qualifies(as_folder)) continue;
+      unknown.emplace_back(name, length);
+      if (unknown.size() >= kHandOver && !hand_over(false)) return;
+    }
+    // A read that fails halfway ends the probe with what was found.
+    hand_over(true);
+  }
+
+  const std::uint32_t exclude_;
+  const std::shared_ptr<HostStuckPaths> stuck_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::vector<Folder> folders_;
+  std::size_t next_ = 0;  // the first folder no thread has taken
+  std::size_t left_;      // folders without an answer
+  std::size_t threads_ = 0;
+  std::size_t max_threads_ = kProbeThreads;
+  bool abandoned_ = false;
 };
 
 }  // namespace
 
-std::vector<ProbeAnswer> ProbeHostFolders(const std::vector<std::string>& hosts,
-                                          std::uint32_t exclude, std::chrono::milliseconds limit) {
-  auto probes = std::make_shared<Probes>();
-  probes->Hosts = hosts;
-  probes->Exclude = exclude;
-  probes->Answers.assign(hosts.size(), ProbeAnswer::NoAnswer);
-  probes->Answered.assign(hosts.size(), false);
-  probes->Left = hosts.size();
-  for (std::size_t t = std::min(kProbeThreads, hosts.size()); t > 0; --t)
-    detail::RunDetached([probes] { probes->Work(); });
-  std::unique_lock lock(probes->Mutex);
-  WaitFor(
-      lock, probes->Changed, [&] { return probes->Left == 0; }, limit, false);
-  // What has not answered by now has no sub-folder; its thread is left behind.
-  probes->Abandoned = true;
-  std::vector<ProbeAnswer> answers = probes->Answers;
-  for (std::size_t i = 0; i < answers.size(); ++i)
-    if (!probes->Answered[i]) answers[i] = ProbeAnswer::NoAnswer;
-  return answers;
+std::vector<ProbeAnswer> ProbeHostFolders(const std::vector<ProbeFolder>& folders,
+                                          std::uint32_t exclude, std::chrono::milliseconds limit,
+                                          const std::shared_ptr<HostStuckPaths>& stuck) {
+  if (folders.empty()) return {};
+  return std::make_shared<ProbeRun>(folders, exclude, stuck)->Run(limit);
 }
 
 }  // namespace dv

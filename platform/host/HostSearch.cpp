@@ -117,6 +117,7 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
       return true;
     }
   }
+  if (kinds_ahead_ != nullptr && !ended_) return NextKindsAhead(data, error);
   while (!ended_) {
     int read_error = 0;
     const dirent64* e = reader_.Next(read_error);
@@ -133,6 +134,16 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
     if (!match_all_ && !MatchesPattern({name, length}, pattern_) &&
         (plain_trimmed_.empty() || !SameName({name, length}, plain_trimmed_)))
       continue;
+    if (kinds_only_ && match_all_ && e->d_type == DT_UNKNOWN) {
+      // A folder that lists entries without their type: rather than one
+      // query after another on this thread, the rest is read ahead and the
+      // types asked at once, within the time limit.
+      std::string first(name, length);
+      const unsigned char type = e->d_type;
+      kinds_ahead_ = std::make_unique<HostKindsAhead>(std::move(reader_), std::move(first), type,
+                                                      shared_->TimeLimit);
+      return NextKindsAhead(data, error);
+    }
     if (Describe(name, length, e->d_type, data, error)) return true;
     if (error != ERROR_SUCCESS) {
       ended_ = true;  // what came so far is not the whole folder
@@ -142,6 +153,22 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
   }
   error = ERROR_NO_MORE_FILES;
   return false;
+}
+
+bool HostSearch::NextKindsAhead(FindData& data, std::uint32_t& error) {
+  const KindsEntry* e = kinds_ahead_->Next(error);
+  if (e == nullptr) {
+    ended_ = true;
+    if (error != ERROR_NO_MORE_FILES) failed_ = error;  // not the whole folder
+    Forget();
+    return false;
+  }
+  data.Attributes = e->Attributes;
+  data.Size = 0;
+  data.Time = 0;
+  data.Name = e->Name;
+  Remember(e->Name, e->IsFolder, nullptr, e->AsQueried, false);
+  return true;
 }
 
 bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {

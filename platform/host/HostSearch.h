@@ -9,6 +9,7 @@
 
 #include "platform/host/HostDelivered.h"
 #include "platform/host/HostDirReader.h"
+#include "platform/host/HostKindsAhead.h"
 #include "platform/host/HostReadAhead.h"
 #include "platform/host/HostSearchShared.h"
 #include "platform/system/FileSystem.h"
@@ -37,7 +38,10 @@ class HostSearch final : public FindSearch {
   bool Next(FindData& data, std::uint32_t& error) override;
 
   // The open folder, for names relative to it.
-  int FolderFd() const { return ahead_ != nullptr ? ahead_->Fd() : reader_.Fd(); }
+  int FolderFd() const {
+    if (ahead_ != nullptr) return ahead_->Fd();
+    return kinds_ahead_ != nullptr ? kinds_ahead_->Fd() : reader_.Fd();
+  }
   const SearchFolder& Folder() const { return folder_; }
 
   // The status of the folder searched, asked of the host once; null when it
@@ -48,6 +52,9 @@ class HostSearch final : public FindSearch {
   const struct stat* ParentStatus();
   // The entries with their statuses from threads reading ahead.
   bool NextAhead(FindData& data, std::uint32_t& error);
+  // The names and kinds from threads reading ahead, once the folder listed
+  // an entry without its type.
+  bool NextKindsAhead(FindData& data, std::uint32_t& error);
   // Fills data for the entry name of the folder; false when it vanished
   // (error 0) or its status could not be had (error the platform's code).
   // type: the entry's type as the folder lists it (DT_UNKNOWN when not read).
@@ -75,6 +82,7 @@ class HostSearch final : public FindSearch {
   bool ended_ = false;
   std::uint32_t failed_ = 0;              // the failure that ended the search, given again
   std::unique_ptr<HostReadAhead> ahead_;  // made at the first entry
+  std::unique_ptr<HostKindsAhead> kinds_ahead_;
   struct stat self_ = {};
   struct stat parent_ = {};
   enum class Known : std::uint8_t { NotYet, Yes, Never };

@@ -471,7 +471,37 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
   return result;
 }
 
+std::vector<bool> MemoryFileSystem::HaveSubFolders(const std::vector<std::string>& folders,
+                                                   std::uint32_t exclude,
+                                                   std::vector<bool>* unanswered) {
+  std::vector<std::string> open;
+  for (const std::string& folder : folders)
+    if (!EntryDenied(folder)) open.push_back(folder);
+  std::vector<bool> open_unanswered;
+  const std::vector<bool> marks = FileSystem::HaveSubFolders(open, exclude, &open_unanswered);
+  std::vector<bool> found;
+  if (unanswered != nullptr) unanswered->clear();
+  std::size_t k = 0;
+  for (const std::string& folder : folders) {
+    const bool denied = EntryDenied(folder);
+    found.push_back(!denied && marks[k]);
+    if (unanswered != nullptr) unanswered->push_back(!denied && open_unanswered[k]);
+    if (!denied) ++k;
+  }
+  return found;
+}
+
 // ---- Helpers --------------------------------------------------------------
+
+bool MemoryFileSystem::EntryDenied(const std::string& path) {
+  const ResolvedPath r = ResolvePath(path, ServiceContext());
+  if (r.Error != ERROR_SUCCESS) return false;
+  const Found f = Walk(r.Full);
+  if (f.error != ERROR_SUCCESS) return false;
+  for (const Node* n = f.node; n != nullptr; n = n->parent)
+    if (n->deny_entry) return true;
+  return false;
+}
 
 PathContext MemoryFileSystem::Context() const {
   return PathContext{current_, [this](char drive) { return DriveDir(drive); }};

@@ -114,6 +114,9 @@ class MemoryFileSystem final : public FileSystem {
   std::uint32_t GetFileAttributes(const std::string& path, std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFile(const std::string& pattern, FindData& first,
                                             std::uint32_t& error) override;
+  // A folder that may not be entered (DenyEntry) offers no sub-folder.
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t exclude,
+                                   std::vector<bool>* unanswered = nullptr) override;
   std::string StoredSpelling(const std::string& path) override;
   std::string GetCurrentDirectory() override { return current_; }
   std::uint32_t SetCurrentDirectory(const std::string& path) override;
@@ -136,6 +139,7 @@ class MemoryFileSystem final : public FileSystem {
   Node& Build(std::string_view path, bool folder);
   Node& Existing(std::string_view path, bool folder);
   std::string Resolve(std::string_view path) const;
+  bool EntryDenied(const std::string& path);
   void AfterCall(Call call, const std::string& argument);
 
   std::array<std::unique_ptr<Volume>, 26> drives_;

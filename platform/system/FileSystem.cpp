@@ -58,9 +58,10 @@ std::string FileSystem::ErrorMessage(std::uint32_t code) {
 }
 
 std::vector<bool> FileSystem::HaveSubFolders(const std::vector<std::string>& folders,
-                                             std::uint32_t exclude) {
+                                             std::uint32_t exclude, std::vector<bool>* unanswered) {
   std::vector<bool> found;
   found.reserve(folders.size());
+  if (unanswered != nullptr) unanswered->assign(folders.size(), false);
   for (const std::string& folder : folders) {
     FindData entry;
     std::uint32_t error = 0;
@@ -73,7 +74,9 @@ std::vector<bool> FileSystem::HaveSubFolders(const std::vector<std::string>& fol
               entry.Name != "..";
       } while (!any && search->Next(entry, error));
     }
-    found.push_back(any);
+    const bool no_answer = !any && (error == ERROR_SEM_TIMEOUT || error == ERROR_OPERATION_ABORTED);
+    if (no_answer && unanswered != nullptr) (*unanswered)[found.size()] = true;
+    found.push_back(any || no_answer);
   }
   return found;
 }

@@ -90,11 +90,16 @@ class FileSystem {
   }
   // The probe behind a tree's expand marks: for each folder (a full path
   // ending in "\"), whether a search of folder + "*.*" finds a sub-folder,
-  // other than "." and "..", with none of the exclude bits. The answers are
-  // those of one such search after another, which is the default; a backend
-  // may ask them all at once. A folder that gives no answer has none.
+  // other than "." and "..", with none of the exclude bits. A folder that
+  // gives no answer within the time limit (or whose wait was stopped) counts
+  // as having one, so that nothing is hidden: its expansion tells. The
+  // answers are those of one such search after another, which is the
+  // default; a backend may ask them all at once, and answers false for a
+  // folder that may be read but not entered.
+  // unanswered, when given, receives which folders gave no answer.
   virtual std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders,
-                                           std::uint32_t exclude);
+                                           std::uint32_t exclude,
+                                           std::vector<bool>* unanswered = nullptr);
   // The full path that path (full or relative to the current folder) names,
   // each component that exists spelled as the volume stores it: the name in
   // its exact letter case when there is one, else the stored name equal to it

@@ -120,6 +120,38 @@ INSTANTIATE_TEST_SUITE_P(
       return info.param.empty() ? std::string("Plain") : info.param.front().substr(2);
     });
 
+// --tree ends, with its answer, below a folder that never answers, on the
+// mount holding it, on a mount whose file system stopped answering at all,
+// and on the parent of such a mount next to healthy folders: every query it
+// makes is time-limited, and a folder that gave no answer is not waited for
+// a second time.
+TEST(DirlistTreeOnADeadMount, EndsWithItsAnswerBelowANextToADeadFolder) {
+  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  const auto tree = [](const std::string& folder) {
+    return RunDirlistProcess({"--tree", folder}, "1", 5s);
+  };
+  const auto said_no_answer = [](const Ended& e) {
+    return e.Process && WIFEXITED(e.Status) && WEXITSTATUS(e.Status) == 1 &&
+           e.Text.find("Network path not responding") != std::string::npos;
+  };
+  EXPECT_TRUE(said_no_answer(tree(mount.Path() + "/dead/deeper")));
+  Ended ended = tree(mount.Path());
+  ASSERT_TRUE(ended.Process) << ended.Text;
+  EXPECT_EQ(WEXITSTATUS(ended.Status), 0) << ended.Text;
+  // Nothing is hidden for a folder that did not answer: its mark stays.
+  EXPECT_NE(ended.Text.find("\\dead\\\t+\n"), std::string::npos) << ended.Text;
+
+  mount.Freeze();
+  EXPECT_TRUE(said_no_answer(tree(mount.Path())));
+  EXPECT_TRUE(said_no_answer(tree(mount.Path() + "/sub")));
+  ended = tree("/tmp");
+  ASSERT_TRUE(ended.Process) << ended.Text;
+  EXPECT_EQ(WEXITSTATUS(ended.Status), 0) << ended.Text;
+  const std::string name = mount.Path().substr(mount.Path().rfind('/') + 1);
+  EXPECT_NE(ended.Text.find("\\" + name + "\\\t+\n"), std::string::npos) << ended.Text;
+}
+
 // The slow file system's tree, on the machine's own disk.
 class LocalCopy {
  public:

@@ -42,6 +42,8 @@ struct SlowMountOptions {
   // Mounted on a folder of its own inside a fresh folder (which then holds
   // the mount alone), so that the mount can be listed as a folder row.
   bool Nested = false;
+  int Wide = 0;        // files in /wide/files (no /wide when 0)
+  bool Kinds = false;  // folder reads tell the entries' types
 };
 
 class SlowMount {
@@ -68,6 +70,8 @@ class SlowMount {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
+      if (options.Wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.Wide).c_str(), 1);
+      if (options.Kinds) setenv("SLOWFS_KINDS", "1", 1);
       if (options.DeniedFrom >= 0)
         setenv("SLOWFS_DENIED_FROM", std::to_string(options.DeniedFrom).c_str(), 1);
       if (options.Threads > 0) setenv("SLOWFS_THREADS", std::to_string(options.Threads).c_str(), 1);
@@ -91,6 +95,12 @@ class SlowMount {
   }
   SlowMount(const SlowMount&) = delete;
   SlowMount& operator=(const SlowMount&) = delete;
+
+  // Stops the file system's process: every query on the mount waits from
+  // now on, as on a mount whose server went away.
+  void Freeze() {
+    if (pid_ > 0) kill(pid_, SIGSTOP);
+  }
 
   // Empty when mounted; otherwise why the test is skipped.
   const std::string& Trouble() const { return trouble_; }

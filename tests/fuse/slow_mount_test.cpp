@@ -14,7 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "dirtree/DirTree.h"
 #include "dirtree/FolderScan.h"
+#include "platform/busy_turns.h"
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/services/Services.h"
@@ -117,7 +119,7 @@ TEST(SlowMountTest, AFolderThatNeverAnswersFailsInTimeAndTheRestGoesOn) {
   EXPECT_EQ(fs.SetCurrentDirectory(root + "\\sub"), ERROR_SUCCESS);
   EXPECT_EQ(fs.GetCurrentDirectory(), root + "\\sub");
 
-  // The tree's probe: the dead folder shows without an expand mark.
+  // The tree's scan: the dead folder has no sub-folder to show.
   const ScopedServices services(&fs, nullptr);
   std::vector<std::string> found;
   ScanSubDirs(root + "\\", 16, [&](const std::string& path) {
@@ -138,13 +140,106 @@ TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
   EXPECT_NE(err.find("Network path not responding"), std::string::npos) << err;
   EXPECT_EQ(RunDirListIn({"--totals", mount.Path()}, out, err), 0) << err;
   EXPECT_EQ(out, "4\t5\t10\n");  // the dots, sub and dead; 0+1+2+3+4 bytes
-  // The tree shows the dead folder without an expand mark.
+  // The tree shows the dead folder with its expand mark: nothing is hidden
+  // for a folder that did not answer.
   EXPECT_EQ(RunDirListIn({"--tree", mount.Path()}, out, err), 0) << err;
   EXPECT_NE(out.find("sub\t"), std::string::npos) << out;
   EXPECT_NE(out.find("dead\t"), std::string::npos) << out;
   const std::string dead_line = out.substr(out.find("dead\t"));
-  EXPECT_EQ(dead_line.substr(0, dead_line.find('\n')).back(), '\t') << out;
+  EXPECT_EQ(dead_line.substr(0, dead_line.find('\n')).back(), '+') << out;
   unsetenv("DIRLIST_TIME_LIMIT");
+}
+
+// A folder whose one sub-folder holds many files and no folder: the probe
+// reads the files' types where the folder's read gives them, asks the rest
+// for their statuses, and finds no sub-folder either way; a probe cut short
+// by the time limit keeps the mark.
+TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkWhenCut) {
+  for (const bool kinds : {false, true}) {
+    SlowMount mount(SlowMountOptions{.Files = 3, .Wide = 3000, .Kinds = kinds});
+    if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+    HostFileSystem fs;
+    const std::string root = fs.ToWindowsPath(mount.Path());
+    const std::vector<std::string> folders = {root + "\\wide\\", root + "\\wide\\files\\",
+                                              root + "\\sub\\deeper\\"};
+    EXPECT_EQ(fs.HaveSubFolders(folders, 0x0E), (std::vector<bool>{true, false, false})) << kinds;
+    EXPECT_EQ(fs.FileSystem::HaveSubFolders(folders, 0x0E), (std::vector<bool>{true, false, false}))
+        << kinds;
+  }
+  // At least a millisecond for each of 20,000 status queries is far more
+  // than the limit, however many run at once.
+  SlowMount slow(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  HostFileSystem fs;
+  fs.SetTimeLimit(100ms);
+  const std::string root = fs.ToWindowsPath(slow.Path());
+  EXPECT_EQ(fs.HaveSubFolders({root + "\\wide\\files\\", root + "\\sub\\"}, 0x0E),
+            (std::vector<bool>{true, true}));
+}
+
+// Expanding a folder on a slow mount whose sub-folder holds more files than
+// its probe can ask about within the limit: the window gets its turns while
+// the probe runs, and the sub-folder keeps its mark for its own expansion.
+TEST(SlowMountTest, AProbeCutShortOnASlowMountKeepsTheWindowAliveAndTheMark) {
+  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  fs.SetTimeLimit(300ms);
+  const ScopedServices services(&fs, nullptr);
+  const std::string root = fs.ToWindowsPath(mount.Path());
+  TDirTree tree(nullptr);
+  tree.Loaded();
+  TTreeNode* const wide = tree.LocatePath(root + "\\wide", false);
+  ASSERT_NE(wide, nullptr);
+  test::BusyTurns turns;
+  wide->Expand(false);
+  ASSERT_EQ(wide->Count(), 1);
+  EXPECT_EQ(DirPathOf(wide->Item(0)), root + "\\wide\\files\\");
+  EXPECT_TRUE(wide->Item(0)->HasChildren());
+  EXPECT_GT(turns.turns, 0);
+  EXPECT_EQ(turns.ended, 1);
+}
+
+// A search for names and kinds over a folder that lists no types: the same
+// names with the kinds a full search finds, in the same order.
+TEST(SlowMountTest, AFolderListedWithoutTypesGivesTheKindsOfAFullSearch) {
+  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 200});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  const std::string pattern = fs.ToWindowsPath(mount.Path()) + "\\*.*";
+  std::vector<std::pair<std::string, std::uint32_t>> full, kinds;
+  FindData d;
+  std::uint32_t error = 0;
+  if (const auto search = fs.FindFirstFile(pattern, d, error)) {
+    do full.emplace_back(d.Name, d.Attributes & ~FILE_ATTRIBUTE_READONLY);
+    while (search->Next(d, error));
+  }
+  if (const auto search = fs.FindFirstFileKinds(pattern, d, error)) {
+    do kinds.emplace_back(d.Name, d.Attributes & ~FILE_ATTRIBUTE_READONLY);
+    while (search->Next(d, error));
+  }
+  EXPECT_EQ(error, ERROR_NO_MORE_FILES);
+  ASSERT_EQ(full.size(), 304u);
+  EXPECT_EQ(kinds, full);
+}
+
+// Expanding a folder of many files listed without their types on a slow
+// mount: the types are asked off the window's thread, which gets its turns.
+TEST(SlowMountTest, ExpandingAFolderListedWithoutTypesKeepsTheWindowAlive) {
+  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 1000});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  HostFileSystem fs;
+  const ScopedServices services(&fs, nullptr);
+  const std::string root = fs.ToWindowsPath(mount.Path());
+  TDirTree tree(nullptr);
+  tree.Loaded();
+  TTreeNode* const files = tree.LocatePath(root + "\\wide\\files", false);
+  ASSERT_NE(files, nullptr);
+  // Its probe found nothing: a later look at it, as after a change there.
+  files->SetHasChildren(true);
+  test::BusyTurns turns;
+  files->Expand(false);
+  EXPECT_EQ(files->Count(), 0);
+  EXPECT_GT(turns.turns, 0);
 }
 
 // The folder closed to us midway: the entries whose status is denied fail

@@ -139,10 +139,12 @@ TEST_F(ComponentFaultTest, FoldersClosedToTheUserListAsEmptyWithTheReason) {
   struct Case {
     const char* name;
     mode_t mode;
-    bool marked;  // its names can still be read, the sub-folder's among them
+    bool marked;
   };
+  // "noenter" may be read, its sub-folder's name among the rest, but not
+  // entered: it has no sub-folder to open either.
   const std::vector<Case> cases = {
-      {"none", 0, false}, {"noread", 0311, false}, {"noenter", 0644, true}};
+      {"none", 0, false}, {"noread", 0311, false}, {"noenter", 0644, false}};
   tree_.Dir("open");
   tree_.File("open/a.txt");
   for (const Case& c : cases) {

@@ -11,6 +11,7 @@
 
 #include "platform/host/HostFileSystem.h"
 #include "temp_tree.h"
+#include "unprivileged.h"
 
 namespace dv {
 namespace {
@@ -49,6 +50,33 @@ TEST(HostProbeTest, ProbesAtOnceGiveTheMarksOfOneSearchAfterAnother) {
                                       false, false}));
   EXPECT_TRUE(fs.HaveSubFolders(folders, 0x0C)[3]);  // hidden ones admitted
   chmod(tree.Path("locked").c_str(), 0755);
+}
+
+// A folder of another owner that this user may read but not enter (its
+// names, a sub-folder's among them, can be listed) offers nothing to open:
+// no mark, like a folder that cannot be read at all.
+TEST(HostProbeTest, AFolderThatMayBeReadButNotEnteredHasNoMark) {
+  if (geteuid() != 0) GTEST_SKIP() << "a folder of another owner needs root to make";
+  test::TempTree tree;
+  for (const char* name : {"readonly", "closed", "open"}) {
+    tree.Dir(name);
+    tree.Dir(std::string(name) + "/sub");
+  }
+  ASSERT_EQ(chmod(tree.Path("readonly").c_str(), 0744), 0);
+  ASSERT_EQ(chmod(tree.Path("closed").c_str(), 0700), 0);
+  ASSERT_EQ(chmod(tree.Root().c_str(), 0755), 0);
+  const int failed = test::RunUnprivileged([&] {
+    HostFileSystem fs;
+    const std::string root = fs.ToWindowsPath(tree.Root()) + "\\";
+    const std::vector<bool> marks =
+        fs.HaveSubFolders({root + "readonly\\", root + "closed\\", root + "open\\"}, 0x0E);
+    if (marks != std::vector<bool>{false, false, true}) return 1;
+    // The serial probe of the default answers alike where it can read.
+    if (fs.FileSystem::HaveSubFolders({root + "open\\"}, 0x0E) != std::vector<bool>{true}) return 2;
+    return 0;
+  });
+  if (failed == -1) GTEST_SKIP() << "could not give up the privileges of root";
+  EXPECT_EQ(failed, 0);
 }
 
 }  // namespace

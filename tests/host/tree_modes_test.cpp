@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "platform/host/HostFileSystem.h"
+#include "platform/services/Services.h"
 #include "temp_tree.h"
+#include "tools/dirlist/SearchWatch.h"
 
 namespace dv {
 namespace {
@@ -30,6 +32,43 @@ std::vector<std::string> Lines(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+// A file system whose probe answers without any search.
+class ProbingFileSystem final : public FileSystem {
+ public:
+  int probes = 0;
+  std::uint32_t GetLogicalDrives() override { return 0; }
+  unsigned GetDriveType(const std::string&) override { return DRIVE_NO_ROOT_DIR; }
+  std::uint32_t GetFileAttributes(const std::string&, std::uint32_t& error) override {
+    error = ERROR_FILE_NOT_FOUND;
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  std::unique_ptr<FindSearch> FindFirstFile(const std::string&, FindData&,
+                                            std::uint32_t& error) override {
+    ADD_FAILURE() << "the probe searched";
+    error = ERROR_FILE_NOT_FOUND;
+    return nullptr;
+  }
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t,
+                                   std::vector<bool>*) override {
+    ++probes;
+    return std::vector<bool>(folders.size(), true);
+  }
+  std::string GetCurrentDirectory() override { return "C:\\"; }
+  std::uint32_t SetCurrentDirectory(const std::string&) override { return ERROR_PATH_NOT_FOUND; }
+};
+
+// What dirlist puts in front of the file system to hear of failed searches
+// leaves the probe to the file system's own (threads, time limit), not to
+// a serial search on the caller's thread.
+TEST(SearchWatchTest, LeavesTheProbeToTheFileSystem) {
+  ProbingFileSystem fs;
+  const ScopedServices services(&fs, nullptr);
+  const SearchWatch watch;
+  EXPECT_EQ(FileSys().HaveSubFolders({"C:\\A\\", "C:\\B\\"}, 0x0E),
+            (std::vector<bool>{true, true}));
+  EXPECT_EQ(fs.probes, 1);
 }
 
 class TreeModesTest : public testing::Test {

@@ -36,6 +36,11 @@ class SearchWatch final : public FileSystem {
                                             std::uint32_t& error) override;
   std::unique_ptr<FindSearch> FindFirstFileKinds(const std::string& pattern, FindData& first,
                                                  std::uint32_t& error) override;
+  // The probe is the file system's own, with its threads and time limit.
+  std::vector<bool> HaveSubFolders(const std::vector<std::string>& folders, std::uint32_t exclude,
+                                   std::vector<bool>* unanswered = nullptr) override {
+    return inner_->HaveSubFolders(folders, exclude, unanswered);
+  }
   std::string StoredSpelling(const std::string& path) override {
     return inner_->StoredSpelling(path);
   }

@@ -3,7 +3,9 @@
 #include "tools/dirlist/TreeModes.h"
 
 #include "dirtree/DirTree.h"
+#include "dirtree/FolderScan.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 #include "tools/dirlist/DirListCommand.h"
 #include "tools/dirlist/DirListErrors.h"
@@ -65,7 +67,15 @@ int TreeOf(const std::vector<std::string>& args, const DirListServices& services
     return 2;
   }
   const std::string typed = PlatformFolder(services, folder);
-  if (typed.empty() || !DirectoryExists(typed)) {
+  std::uint32_t error = 0;
+  const std::uint32_t found =
+      typed.empty() ? INVALID_FILE_ATTRIBUTES : FileSys().GetFileAttributes(typed, error);
+  // A folder that does not answer is not said to be missing.
+  if (error == ERROR_SEM_TIMEOUT) {
+    err << "dirlist: " << folder << ": " << ErrorText(error) << "\n";
+    return 1;
+  }
+  if (found == INVALID_FILE_ATTRIBUTES || (found & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     err << "dirlist: no such folder: " << folder << "\n";
     return 1;
   }
@@ -102,6 +112,10 @@ int TreeOf(const std::vector<std::string>& args, const DirListServices& services
         << " is not shown in the tree (hidden and system folders need --hidden, --system)\n";
     return 1;
   }
+  // A folder the probe found nothing in was not read by its expansion: its
+  // own search tells whether it can be read.
+  if (node->Count() == 0)
+    ScanSubDirs(DirPathOf(node), tree.SearchAttr(), [](const std::string&) { return false; });
   if (const std::uint32_t error = watch.ErrorOf(DirPathOf(node)); error != 0) {
     err << "dirlist: " << folder << ": " << ErrorText(error) << "\n";
     return 1;

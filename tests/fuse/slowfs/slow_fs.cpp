@@ -5,8 +5,12 @@
 //   /f0000.txt ... (SLOWFS_FILES files, default 200; file i holds i % 97 bytes)
 //   /sub/deeper/   a folder with a sub-folder
 //   /dead/gone.txt a folder whose contents never answer while SLOWFS_HANG is set
+//   /wide/files/   only with SLOWFS_WIDE=N: a folder whose one sub-folder
+//                  holds N files (f0000.txt ..., no sub-folders)
 //
 // SLOWFS_DELAY_US: the delay of each query in microseconds (default 0).
+// SLOWFS_KINDS: folder reads tell each entry's type (by default they leave it
+// unknown, so that only a status query tells a folder from a file).
 // SLOWFS_DENIED_FROM: files from this index on answer their status query
 //   with "permission denied", as if the folder were closed to us midway.
 // SLOWFS_THREADS: queries answered at once at most (fuse's max_threads;
@@ -32,6 +36,8 @@
 namespace {
 
 int files = 200;
+int wide = 0;
+bool kinds = false;
 useconds_t delay_us = 0;
 bool hang = false;
 int denied_from = -1;
@@ -82,6 +88,22 @@ int FileIndex(const char* path) {
   return index >= 0 && index < files ? index : -1;
 }
 
+int WideIndex(const char* path) {
+  int index = -1;
+  char tail = 0;
+  if (std::sscanf(path, "/wide/files/f%d.tx%c", &index, &tail) != 2 || tail != 't') return -1;
+  return index >= 0 && index < wide ? index : -1;
+}
+
+bool IsWideFolder(const std::string& p) { return wide > 0 && (p == "/wide" || p == "/wide/files"); }
+
+// Adds an entry to a folder read, with its type when the reads tell types.
+void Add(void* buffer, fuse_fill_dir_t fill, const char* name, bool folder) {
+  struct stat st {};
+  st.st_mode = folder ? S_IFDIR : S_IFREG;
+  fill(buffer, name, kinds ? &st : nullptr, 0, fuse_fill_dir_flags{});
+}
+
 std::string FileName(int i) {
   char name[32];
   std::snprintf(name, sizeof name, "f%04d.txt", i);
@@ -100,13 +122,17 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
   std::memset(st, 0, sizeof *st);
   st->st_mtime = st->st_atime = st->st_ctime = kTime;
   const std::string p = path;
-  if (p == "/" || p == "/sub" || p == "/sub/deeper" || p == "/dead") {
+  if (p == "/" || p == "/sub" || p == "/sub/deeper" || p == "/dead" || IsWideFolder(p)) {
     Folder(st);
     return 0;
   }
   st->st_mode = S_IFREG | 0644;
   st->st_nlink = 1;
   if (p == "/dead/gone.txt") return 0;
+  if (const int w = WideIndex(path); w >= 0) {
+    st->st_size = w % 97;
+    return 0;
+  }
   const int i = FileIndex(path);
   if (i < 0) return -ENOENT;
   if (denied_from >= 0 && i >= denied_from) return -EACCES;
@@ -125,16 +151,20 @@ int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
   Wait();
   const std::string p = path;
   if (hang && p == "/dead") NeverAnswer();
-  fill(buffer, ".", nullptr, 0, fuse_fill_dir_flags{});
-  fill(buffer, "..", nullptr, 0, fuse_fill_dir_flags{});
+  Add(buffer, fill, ".", true);
+  Add(buffer, fill, "..", true);
   if (p == "/") {
-    for (int i = 0; i < files; ++i)
-      fill(buffer, FileName(i).c_str(), nullptr, 0, fuse_fill_dir_flags{});
-    for (const char* name : {"sub", "dead"}) fill(buffer, name, nullptr, 0, fuse_fill_dir_flags{});
+    for (int i = 0; i < files; ++i) Add(buffer, fill, FileName(i).c_str(), false);
+    for (const char* name : {"sub", "dead"}) Add(buffer, fill, name, true);
+    if (wide > 0) Add(buffer, fill, "wide", true);
   } else if (p == "/sub") {
-    fill(buffer, "deeper", nullptr, 0, fuse_fill_dir_flags{});
+    Add(buffer, fill, "deeper", true);
   } else if (p == "/dead") {
-    fill(buffer, "gone.txt", nullptr, 0, fuse_fill_dir_flags{});
+    Add(buffer, fill, "gone.txt", false);
+  } else if (IsWideFolder(p)) {
+    if (p == "/wide") Add(buffer, fill, "files", true);
+    for (int i = 0; p == "/wide/files" && i < wide; ++i)
+      Add(buffer, fill, FileName(i).c_str(), false);
   } else if (p != "/sub/deeper") {
     return -ENOENT;
   }
@@ -156,6 +186,8 @@ int main(int argc, char** argv) {
   if (const char* d = std::getenv("SLOWFS_DELAY_US"))
     delay_us = static_cast<useconds_t>(std::atol(d));
   hang = std::getenv("SLOWFS_HANG") != nullptr;
+  if (const char* n = std::getenv("SLOWFS_WIDE")) wide = std::atoi(n);
+  kinds = std::getenv("SLOWFS_KINDS") != nullptr;
   if (const char* d = std::getenv("SLOWFS_DENIED_FROM")) denied_from = std::atoi(d);
   peak_file = std::getenv("SLOWFS_PEAK_FILE");
   std::vector<char*> args(argv, argv + argc);
