@@ -167,7 +167,8 @@ bool HostSearch::NextKindsAhead(FindData& data, std::uint32_t& error) {
   data.Size = 0;
   data.Time = 0;
   data.Name = e->Name;
-  Remember(e->Name, e->IsFolder, nullptr, e->AsQueried, false);
+  // Its own kind (a link?) was not asked: only what it leads to.
+  Remember(e->Name, e->IsFolder, DT_UNKNOWN, nullptr, e->AsQueried, false);
   return true;
 }
 
