@@ -287,6 +287,22 @@ TEST_F(AppTest, ClosingTheWindowEndsTheLoopWithExitCode0) {
   EXPECT_TRUE(dialogs_.empty());
 }
 
+TEST_F(AppTest, TheProgramClosingItsMainFormEndsTheLoop) {
+  bool held = false;
+  QTimer guard;  // ends a loop that would not end
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    held = true;
+    QCoreApplication::quit();
+  });
+  guard.start(5000);
+  QTimer::singleShot(0, [&] { Form().Close(); });
+  EXPECT_EQ(RunDirview(), 0);
+  guard.stop();
+  EXPECT_FALSE(held);
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 TEST_F(AppTest, OnAScreenOfAnotherResolutionTheWindowAndItsPartsScale) {
   front_.SetScale(1.5);
   Start();

@@ -2,6 +2,7 @@
 // hourglass and how far the listing has got, takes Esc, and takes a person's
 // other actions only once the listing is over (ending it first).
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
@@ -158,6 +159,30 @@ TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed
   EXPECT_EQ(List().CurrentDir(), "C:\\FAST");
   EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+// A double click on a dead folder selects it and opens its branch: the
+// close box during the wait ends both waits at once.
+TEST_F(SlowListingWindowTest, ClosingDuringTheChoiceOfADeadFolderEndsEveryWait) {
+  fs_.AddFolder("C:\\DEAD\\SUB");  // an expand mark to double-click
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(30s);
+  bool hidden_at_once = false;
+  After(300ms, [&] {
+    MainWindow()->close();
+    hidden_at_once = !MainWindow()->isVisible();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  DoubleClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  EXPECT_LT(clock.elapsed(), 15'000);  // half the limit: no wait ran to its end
+  EXPECT_TRUE(hidden_at_once);
+  EXPECT_FALSE(Form().Visible());
+  EXPECT_FALSE(MainWindow()->isVisible());
+  EXPECT_TRUE(Application().Terminated());
   EXPECT_TRUE(dialogs_.empty());
 }
 
