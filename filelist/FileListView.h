@@ -115,6 +115,12 @@ class TFileListView : public TCustomListView {
  private:
   void AddColumn(TAlignment alignment, const std::string& caption, int width);
   void FillList();
+  // Makes CurrentDir the process's current folder for a listing: 0, or the
+  // reason the folder is shown empty (closed to this user, or no answer in
+  // time); any other failure is raised.
+  std::uint32_t EnterListedFolder();
+  // Lists CurrentDir as a folder without rows that says why (reason).
+  void ListAsClosed(std::uint32_t reason);
   // Appends the rows of every pattern of Mask; returns the last row added.
   TListItem* AddRows(std::uint16_t attr_mask, ListingProgress& progress);
   TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
@@ -151,6 +157,9 @@ class TFileListView : public TCustomListView {
   std::uint64_t listings_ = 0;
   // The failure that left the last listing without rows it should have had.
   std::uint32_t search_error_ = 0;
+  // Why the next listing shows CurrentDir without asking the file system
+  // again (it has just given no answer in time); 0 for a normal listing.
+  std::uint32_t closed_reason_ = 0;
   // The watch of CurrentDir while WatchChanges is on (null when none could be set).
   std::unique_ptr<FolderWatch> watch_;
   std::string watched_dir_;
@@ -165,6 +174,8 @@ class TFileListView : public TCustomListView {
 // The folder exists but this user may not enter or read it (error is the
 // code the attempt met).
 bool IsDeniedFolder(const std::string& folder, std::uint32_t error);
+// The file system gave no answer in time, or the wait for it was stopped.
+bool GaveNoAnswer(std::uint32_t error);
 // A folder path (full or relative to the current folder) as a full path in
 // the platform's form (a trailing "\" only at a root).
 std::string FullFolderPath(const std::string& folder);

@@ -2,6 +2,7 @@
 // and an edit box, and the path operations offered to a host form.
 
 #include <string>
+#include <utility>
 
 #include "dirtree/DirTree.h"
 #include "filelist/EntryText.h"
@@ -10,9 +11,11 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathRules.h"
 #include "platform/system/RunTime.h"
+#include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 
 namespace dv {
@@ -51,6 +54,27 @@ bool IsDeniedFolder(const std::string& folder, std::uint32_t error) {
   return error == ERROR_ACCESS_DENIED && DirectoryExists(folder);
 }
 
+bool GaveNoAnswer(std::uint32_t error) {
+  return error == ERROR_SEM_TIMEOUT || error == ERROR_OPERATION_ABORTED;
+}
+
+std::uint32_t TFileListView::EnterListedFolder() {
+  if (const std::uint32_t reason = std::exchange(closed_reason_, 0); reason != 0) return reason;
+  try {
+    ChDir(current_dir_);
+  } catch (const EInOutError& error) {
+    if (!IsDeniedFolder(current_dir_, error.ErrorCode())) throw;
+    return error.ErrorCode();
+  }
+  return ERROR_SUCCESS;
+}
+
+void TFileListView::ListAsClosed(std::uint32_t reason) {
+  closed_reason_ = reason;
+  const ScopeExit forget([this] { closed_reason_ = 0; });
+  UpdateFileList();
+}
+
 std::string FullFolderPath(const std::string& folder) {
   const PathContext context{GetCurrentDir(), [](char) { return std::string(); }};
   const ResolvedPath resolved = ResolvePath(folder, context);
@@ -60,6 +84,9 @@ std::string FullFolderPath(const std::string& folder) {
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
   // The listed folder already, in any letter case that names it: nothing to do.
   if (SameEntryText(NewDir, current_dir_)) return;
+  // Entering and listing a folder may wait for a slow or dead file system:
+  // the window stays alive meanwhile, and a person's choice stops the wait.
+  const BusyScope busy;
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails.
@@ -75,19 +102,22 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
     // A folder that cannot be reached (no medium, gone): say so and fall
     // back on where the process is.
     bool entered = true;
-    bool denied = false;
+    std::uint32_t closed = ERROR_SUCCESS;
     try {
       ChDir(NewDir);
     } catch (const EInOutError& error) {
       entered = false;
-      denied = IsDeniedFolder(NewDir, error.ErrorCode());
+      // A folder that did not answer is not asked again whether it exists.
+      if (GaveNoAnswer(error.ErrorCode()) || IsDeniedFolder(NewDir, error.ErrorCode()))
+        closed = error.ErrorCode();
     }
-    if (denied) {
-      // A folder that is there but closed to this user is listed as empty,
-      // with the reason, as the platform shows it; no dialog and no jump.
-      // The current folder stays where it was: it cannot be this one.
+    if (closed != ERROR_SUCCESS) {
+      // A folder that is there but closed to this user, or that gives no
+      // answer, is listed as empty, with the reason, as the platform shows
+      // it; no dialog and no jump. The current folder stays where it was:
+      // it cannot be this one.
       current_dir_ = FullFolderPath(NewDir);
-      UpdateFileList();
+      ListAsClosed(closed);
       return;
     }
     if (!entered) {
@@ -104,7 +134,14 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   }
   // The list shows where the process now is, as the platform spells it.
   current_dir_ = GetCurrentDir();
-  UpdateFileList();
+  try {
+    UpdateFileList();
+  } catch (const EInOutError& error) {
+    // Entered, but its entries never came: shown as for a folder that
+    // cannot be entered, without asking it again.
+    if (error.ErrorCode() != ERROR_SEM_TIMEOUT) throw;
+    ListAsClosed(error.ErrorCode());
+  }
 }
 
 void TFileListView::TreeDirChanged(TObject* /*Sender*/, const std::string& ChangedDir) {

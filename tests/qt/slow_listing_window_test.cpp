@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <chrono>
 
+#include "platform/system/RunTime.h"
+
 #include "app_fixture.h"
 
 namespace dv::test {
@@ -160,6 +162,32 @@ TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed
   EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
   EXPECT_TRUE(dialogs_.empty());
+}
+
+// A folder that never answers: the window stays alive during the wait, and
+// after the limit the list shows it empty with the reason, without a box.
+TEST_F(SlowListingWindowTest, AFolderThatNeverAnswersShowsTheReasonWithoutABox) {
+  fs_.AddFolder("C:\\DEAD");
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(600ms);
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(30);
+  int paints_during = -1;
+  After(400ms, [&] { paints_during = counter.paints; });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  repaint.stop();
+
+  EXPECT_GT(paints_during, 0);
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(List().CurrentDir(), "C:\\DEAD");
+  EXPECT_EQ(List().Items().Count(), 0);
+  EXPECT_EQ(ListWindow().Model().rowCount(QModelIndex()), 0);
+  EXPECT_EQ(List().EmptyText(), SysErrorMessage(ERROR_SEM_TIMEOUT));
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\DEAD\\"));
 }
 
 // A double click on a dead folder selects it and opens its branch: the

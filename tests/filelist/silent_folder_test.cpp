@@ -1,0 +1,91 @@
+// A folder that never answers: however it is chosen, the list gives up on it
+// after the time limit and shows it as empty with the system's reason, as
+// for a folder closed to the user, with no dialog and without asking it
+// again; the next choice passes over it like any folder.
+#include <chrono>
+#include <functional>
+
+#include "navigation_fixture.h"
+#include "platform/system/RunTime.h"
+#include "platform/system/Waiting.h"
+
+namespace dv::test {
+namespace {
+
+using namespace std::chrono_literals;
+
+class SilentFolder : public NavigationTest {
+ protected:
+  SilentFolder() {
+    list->SetCaptDirNum(&folders);
+    list->SetCaptFileNum(&files);
+    fs.SetTimeLimit(50ms);
+    LinkTree();
+    tree->LocatePath("C:\\DATA", true);
+    Reset();
+  }
+  TLabel folders{nullptr}, files{nullptr};
+};
+
+TEST_F(SilentFolder, IsShownEmptyWithTheReasonHoweverItIsChosen) {
+  struct Case {
+    const char* what;
+    std::size_t answered;  // entries its search gives before the silence
+    std::function<void()> reach;
+    bool by_tree = true;
+  };
+  const std::vector<Case> cases = {
+      {"tree", 0, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
+      {"tree, silent after a few entries", 2, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
+      {"double click", 0,
+       [this] {
+         list->SetItemFocused(Row(" SUB"));
+         list->DoubleClick();
+       }},
+      {"list alone", 0, [this] { list->ChangeDirectory("C:\\DATA\\SUB"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs.AnswerAgain("C:\\DATA\\SUB");
+    tree->LocatePath("C:\\DATA", true);
+    ASSERT_EQ(list->CurrentDir(), "C:\\DATA");
+    fs.NeverAnswer("C:\\DATA\\SUB", c.answered);
+    Reset();
+
+    c.reach();
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
+    EXPECT_TRUE(Captions().empty());
+    EXPECT_EQ(list->EmptyText(), SysErrorMessage(ERROR_SEM_TIMEOUT));
+    EXPECT_EQ(list->EmptyText(), "The semaphore timeout period has expired.");
+    EXPECT_EQ(folders.Caption(), "0");
+    EXPECT_EQ(files.Caption(), "0");
+    EXPECT_TRUE(list->Note().empty());
+    // Given up on once: the silence is not waited for a second time.
+    EXPECT_EQ(fs.FindFirstCalls("C:\\DATA\\SUB"), 1u);
+    EXPECT_EQ(fs.OpenSearches(), 0u);
+    const std::string tree_at = c.by_tree ? "C:\\DATA\\SUB\\" : "C:\\DATA\\";
+    EXPECT_EQ(TreeSelection(), tree_at);
+
+    // The next folder is listed as usual, and the reason goes.
+    tree->LocatePath("C:\\DATA\\FILEDIR", false);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\FILEDIR");
+    EXPECT_EQ(Captions(), (Strings{" .", " .."}));
+    EXPECT_EQ(list->EmptyText(), "");
+  }
+}
+
+// F5 on it asks again: the folder may have come back meanwhile.
+TEST_F(SilentFolder, ListingItAgainAsksItAgain) {
+  fs.NeverAnswer("C:\\DATA\\SUB");
+  tree->LocatePath("C:\\DATA\\SUB", false);
+  ASSERT_EQ(list->EmptyText(), SysErrorMessage(ERROR_SEM_TIMEOUT));
+  fs.AnswerAgain("C:\\DATA\\SUB");
+  list->Refresh();
+  EXPECT_EQ(Captions(), (Strings{" .", " ..", "INNER.TXT"}));
+  EXPECT_EQ(list->EmptyText(), "");
+}
+
+}  // namespace
+}  // namespace dv::test
