@@ -83,6 +83,8 @@ class TFileListView : public TCustomListView {
   // folder row, Backspace goes to the parent folder); true when used. Runs
   // only for a key that no handler swallowed.
   bool NavigationKey(std::uint16_t key);
+  // Backspace below a root, and Enter on a folder row, go to another folder.
+  bool KeyChooses(std::uint16_t Key, TShiftState Shift) const override;
   // Type-ahead by name: a folder's caption counts without the blank it
   // begins with.
   TListItem* FindTyped(std::string_view text) const override;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "navigation_fixture.h"
+#include "platform/controls/VirtualKeys.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Waiting.h"
 
@@ -85,6 +86,40 @@ TEST_F(SilentFolder, ListingItAgainAsksItAgain) {
   list->Refresh();
   EXPECT_EQ(Captions(), (Strings{" .", " ..", "INNER.TXT"}));
   EXPECT_EQ(list->EmptyText(), "");
+}
+
+// The keys that take the person to another folder, which long work under
+// way gives way to.
+TEST_F(SilentFolder, BackspaceBelowARootAndEnterOnAFolderRowChoose) {
+  struct Case {
+    const char* what;
+    const char* folder;
+    std::uint16_t key;
+    TShiftState shift;
+    const char* focused;  // caption of the focused row, or null
+    bool chooses;
+  };
+  const Case cases[] = {
+      {"backspace in a folder", "C:\\DATA", VK_BACK, 0, nullptr, true},
+      {"backspace at a root", "C:\\", VK_BACK, 0, nullptr, false},
+      {"shift+backspace", "C:\\DATA", VK_BACK, ssShift, nullptr, false},
+      {"enter on a folder row", "C:\\DATA", VK_RETURN, 0, " SUB", true},
+      {"enter on a file row", "C:\\DATA", VK_RETURN, 0, "FILE.TXT", false},
+      {"enter without a focused row", "C:\\DATA", VK_RETURN, 0, nullptr, false},
+      {"another key", "C:\\DATA", VK_F5, 0, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree->LocatePath(c.folder, false);
+    list->SetItemFocused(c.focused != nullptr ? Row(c.focused) : nullptr);
+    EXPECT_EQ(list->KeyChooses(c.key, c.shift), c.chooses);
+  }
+  // Enter opens a folder row only through a linked tree.
+  list->SetDirectoryTree(nullptr);
+  tree->LocatePath("C:\\DATA", false);
+  list->ChangeDirectory("C:\\DATA");
+  list->SetItemFocused(Row(" SUB"));
+  EXPECT_FALSE(list->KeyChooses(VK_RETURN, 0));
 }
 
 }  // namespace

@@ -164,6 +164,27 @@ TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed
   EXPECT_TRUE(dialogs_.empty());
 }
 
+// Backspace is a choice of another folder like a click in the tree.
+TEST_F(SlowListingWindowTest, BackspaceDuringAListingEndsItAndListsTheParent) {
+  StartSlow();
+  int rows_when_left = -1;
+  fs_.SetAfterCall([&](MemoryFileSystem::Call call, const std::string& path) {
+    if (call == MemoryFileSystem::Call::SetCurrentDirectory && rows_when_left < 0 && path == "C:\\")
+      rows_when_left = List().Items().Count();
+  });
+  After(400ms, [&] { Key(ListWindow().View(), Qt::Key_Backspace); });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+
+  EXPECT_GT(rows_when_left, 0);
+  EXPECT_LT(rows_when_left, kSlowFiles);
+  EXPECT_EQ(Tree().Directory(), "C:\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf(" SLOW"), -1);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
 // A folder that never answers: the window stays alive during the wait, and
 // after the limit the list shows it empty with the reason, without a box.
 TEST_F(SlowListingWindowTest, AFolderThatNeverAnswersShowsTheReasonWithoutABox) {
@@ -188,6 +209,25 @@ TEST_F(SlowListingWindowTest, AFolderThatNeverAnswersShowsTheReasonWithoutABox) 
   EXPECT_EQ(ListWindow().Model().rowCount(QModelIndex()), 0);
   EXPECT_EQ(List().EmptyText(), SysErrorMessage(ERROR_SEM_TIMEOUT));
   EXPECT_EQ(StatusText(), QStringLiteral("C:\\DEAD\\"));
+}
+
+// Backspace during that wait is taken at once: the wait ends and the parent
+// is listed, long before the limit.
+TEST_F(SlowListingWindowTest, BackspaceDuringTheWaitForADeadFolderListsTheParent) {
+  fs_.AddFolder("C:\\DEAD");
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(30s);
+  After(300ms, [&] { Key(ListWindow().View(), Qt::Key_Backspace); });
+  QElapsedTimer clock;
+  clock.start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  EXPECT_LT(clock.elapsed(), 15'000);  // half the limit: it was not waited for
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(Tree().Directory(), "C:\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf(" DEAD"), -1);
 }
 
 // A double click on a dead folder selects it and opens its branch: the
