@@ -162,6 +162,8 @@ class TFileListView : public TCustomListView {
   // Why the next listing shows CurrentDir without asking the file system
   // again (it has just given no answer in time); 0 for a normal listing.
   std::uint32_t closed_reason_ = 0;
+  // The last folder listed as giving no answer.
+  std::string silent_dir_;
   // The watch of CurrentDir while WatchChanges is on (null when none could be set).
   std::unique_ptr<FolderWatch> watch_;
   std::string watched_dir_;

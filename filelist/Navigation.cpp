@@ -70,6 +70,7 @@ std::uint32_t TFileListView::EnterListedFolder() {
 }
 
 void TFileListView::ListAsClosed(std::uint32_t reason) {
+  if (GaveNoAnswer(reason)) silent_dir_ = current_dir_;
   closed_reason_ = reason;
   const ScopeExit forget([this] { closed_reason_ = 0; });
   UpdateFileList();
@@ -89,11 +90,14 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   const BusyScope busy;
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
-  // stuck on it for good, so only a relative NewDir still fails.
-  try {
-    ChDir(current_dir_);
-  } catch (const EInOutError&) {
-    if (!IsFullPath(NewDir)) throw;
+  // stuck on it for good, so only a relative NewDir still fails; and a
+  // listed folder that gave no answer is not waited for again on the way out.
+  if (!IsFullPath(NewDir) || current_dir_ != silent_dir_) {
+    try {
+      ChDir(current_dir_);
+    } catch (const EInOutError&) {
+      if (!IsFullPath(NewDir)) throw;
+    }
   }
   // A bare drive ("D:") means its root, not the drive's current folder.
   if (NewDir.size() == 2 && NewDir[1] == ':') {
@@ -245,18 +249,22 @@ bool TFileListView::OpenFocusedFolder() {
   if (item == nullptr) return false;
   const TSubItems& texts = item->SubItems();
   if (texts.Count() < 1 || texts[0] != "Directory") return false;
+  // Entering the folder may wait for a slow or dead file system.
+  const BusyScope busy;
   // The bare name counts from the current folder, which is CurrentDir.
   const std::string name(BareName(item->Caption()));
   const std::string full = FullFolderPath(name);
   directory_tree_->SetDirectory(name);
-  // The setter cannot make a folder closed to this user the current folder
-  // and leaves the tree where it was; its node is selected instead, as a
-  // person's click on it would, and the list shows why it is empty.
+  // The setter cannot make a folder closed to this user (or one that does
+  // not answer) the current folder and leaves the tree where it was; its
+  // node is selected instead, as a person's click on it would, and the list
+  // shows why it is empty.
   if (CompareText(current_dir_, full) != 0 && DirectoryExists(full)) {
     const std::string here = GetCurrentDir();
     const std::uint32_t error = SetCurrentDir(full);
     SetCurrentDir(here);
-    if (error == ERROR_ACCESS_DENIED && directory_tree_->Items().Count() > 0)
+    if ((error == ERROR_ACCESS_DENIED || GaveNoAnswer(error)) &&
+        directory_tree_->Items().Count() > 0)
       directory_tree_->LocatePath(full, true);
   }
   return true;

@@ -2,6 +2,7 @@
 // after the time limit and shows it as empty with the system's reason, as
 // for a folder closed to the user, with no dialog and without asking it
 // again; the next choice passes over it like any folder.
+#include <algorithm>
 #include <chrono>
 #include <functional>
 
@@ -29,28 +30,42 @@ class SilentFolder : public NavigationTest {
 };
 
 TEST_F(SilentFolder, IsShownEmptyWithTheReasonHoweverItIsChosen) {
+  const auto search = [](std::size_t answered) {
+    return [answered](MemoryFileSystem& f) { f.NeverAnswer("C:\\DATA\\SUB", answered); };
+  };
+  const auto entry = [](MemoryFileSystem& f) { f.NeverAnswerEntry("C:\\DATA\\SUB"); };
   struct Case {
     const char* what;
-    std::size_t answered;  // entries its search gives before the silence
+    std::function<void(MemoryFileSystem&)> silence;
+    std::size_t searches;  // of the silent folder: given up on once, not again
     std::function<void()> reach;
     bool by_tree = true;
   };
   const std::vector<Case> cases = {
-      {"tree", 0, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
-      {"tree, silent after a few entries", 2, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
-      {"double click", 0,
+      {"search, tree", search(0), 1, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
+      {"search silent after a few entries, tree", search(2), 1,
+       [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
+      {"search, double click", search(0), 1,
        [this] {
          list->SetItemFocused(Row(" SUB"));
          list->DoubleClick();
        }},
-      {"list alone", 0, [this] { list->ChangeDirectory("C:\\DATA\\SUB"); }, false},
+      {"search, list alone", search(0), 1, [this] { list->ChangeDirectory("C:\\DATA\\SUB"); },
+       false},
+      {"entry, tree", entry, 0, [this] { tree->LocatePath("C:\\DATA\\SUB", false); }},
+      {"entry, double click", entry, 0,
+       [this] {
+         list->SetItemFocused(Row(" SUB"));
+         list->DoubleClick();
+       }},
+      {"entry, list alone", entry, 0, [this] { list->ChangeDirectory("C:\\DATA\\SUB"); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     fs.AnswerAgain("C:\\DATA\\SUB");
     tree->LocatePath("C:\\DATA", true);
     ASSERT_EQ(list->CurrentDir(), "C:\\DATA");
-    fs.NeverAnswer("C:\\DATA\\SUB", c.answered);
+    c.silence(fs);
     Reset();
 
     c.reach();
@@ -63,13 +78,20 @@ TEST_F(SilentFolder, IsShownEmptyWithTheReasonHoweverItIsChosen) {
     EXPECT_EQ(files.Caption(), "0");
     EXPECT_TRUE(list->Note().empty());
     // Given up on once: the silence is not waited for a second time.
-    EXPECT_EQ(fs.FindFirstCalls("C:\\DATA\\SUB"), 1u);
+    EXPECT_EQ(fs.FindFirstCalls("C:\\DATA\\SUB"), c.searches);
     EXPECT_EQ(fs.OpenSearches(), 0u);
     const std::string tree_at = c.by_tree ? "C:\\DATA\\SUB\\" : "C:\\DATA\\";
     EXPECT_EQ(TreeSelection(), tree_at);
 
-    // The next folder is listed as usual, and the reason goes.
+    // The next folder is listed as usual, and the reason goes; the silent
+    // one is not waited for again on the way out.
+    std::vector<std::string> entered;
+    fs.SetAfterCall([&](MemoryFileSystem::Call call, const std::string& path) {
+      if (call == MemoryFileSystem::Call::SetCurrentDirectory) entered.push_back(path);
+    });
     tree->LocatePath("C:\\DATA\\FILEDIR", false);
+    fs.SetAfterCall({});
+    EXPECT_EQ(std::count(entered.begin(), entered.end(), "C:\\DATA\\SUB"), 0);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(list->CurrentDir(), "C:\\DATA\\FILEDIR");
     EXPECT_EQ(Captions(), (Strings{" .", " .."}));
