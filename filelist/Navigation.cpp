@@ -1,6 +1,7 @@
 // TFileListView: changing the listed folder, the links to a directory tree
 // and an edit box, and the path operations offered to a host form.
 
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -87,7 +88,8 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   if (SameEntryText(NewDir, current_dir_)) return;
   // Entering and listing a folder may wait for a slow or dead file system:
   // the window stays alive meanwhile, and a person's choice stops the wait.
-  const BusyScope busy;
+  std::optional<BusyScope> busy;
+  busy.emplace();
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
   // stuck on it for good, so only a relative NewDir still fails; and a
@@ -125,6 +127,9 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
       return;
     }
     if (!entered) {
+      // The message waits for the person, not for the disk: a choice made
+      // meanwhile must not cut the recovery short.
+      busy.reset();
       MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
       if (directory_tree_ != nullptr) {
         current_dir_ = GetCurrentDir();

@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "platform/memory/MemoryFolderWatcher.h"
 #include "platform/qt/QtSplitter.h"
+#include "platform/system/Waiting.h"
 
 namespace dv::test {
 namespace {
@@ -246,6 +247,22 @@ TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBa
   EXPECT_EQ(List().CurrentDir(), "C:\\");
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
   EXPECT_NE(ShownRowOf("README.TXT"), -1);
+}
+
+// A choice made while the message is open (it asks long work to stop) is
+// taken after the recovery, which it does not cut short.
+TEST_F(AppTest, AChoiceWhileTheDriveMessageIsOpenLeavesTheRecoveryWhole) {
+  Start();
+  front_.SetDialogAnswer([this](const DialogRequest& request) {
+    dialogs_.push_back(request);
+    RequestStop();
+    return mrYes;
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("A:\\"));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf("README.TXT"), -1);
+  EXPECT_TRUE(List().Note().empty()) << List().Note();
 }
 
 TEST_F(AppTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
