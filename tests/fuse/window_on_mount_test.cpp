@@ -21,6 +21,7 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/Forms.h"
 #include "platform/host/HostFileSystem.h"
+#include "platform/host/HostFolderWatcher.h"
 #include "platform/host/HostLocale.h"
 #include "platform/host/HostShell.h"
 #include "platform/qt/QtFrontEnd.h"
@@ -57,7 +58,8 @@ class QtApplication final : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const kQtApplication =
     ::testing::AddGlobalTestEnvironment(new QtApplication);
 
-// The program on the host in its Qt window, run by a test: what the test
+// The program on the host in its Qt window, with the services it installs,
+// run by a test: what the test
 // does runs inside the program's loop, and every message box is recorded.
 class WindowOnMount {
  public:
@@ -113,7 +115,8 @@ class WindowOnMount {
   HostShell shell_{fs_};
   HostLocale locale_;
   QtFrontEnd front_;
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+  HostFolderWatcher watcher_{fs_};
+  ScopedServices services_{&fs_, &shell_, &locale_, &front_, &watcher_};
 };
 
 // Runs action once, after delay, while Qt's loop runs (also inside long work).
