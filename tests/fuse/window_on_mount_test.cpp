@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,6 +65,9 @@ class QtApplication final : public ::testing::Environment {
 class WindowOnMount {
  public:
   explicit WindowOnMount(std::chrono::milliseconds limit) {
+    // The program starts where the process is: at the root, not in a folder
+    // an earlier run left it in (which may be the dead one).
+    std::filesystem::current_path("/");
     fs_.SetTimeLimit(limit);
     front_.SetScale(1.0);
     front_.SetDialogAnswer([this](const DialogRequest& request) {
@@ -111,6 +115,13 @@ class WindowOnMount {
   std::vector<std::string> dialogs;
 
  private:
+  struct CurrentPathKept {
+    std::filesystem::path saved = std::filesystem::current_path();
+    ~CurrentPathKept() {
+      std::error_code ignored;
+      std::filesystem::current_path(saved, ignored);
+    }
+  } kept_;
   HostFileSystem fs_;
   HostShell shell_{fs_};
   HostLocale locale_;
@@ -212,29 +223,55 @@ TEST(WindowOnMountTest, AFolderThatNeverAnswersShowsItsReasonWithoutAMessageBox)
   EXPECT_GT(repaints, 5);  // about one every 50 ms during the 2 s
 }
 
+// The close box while the dead folder is waited for, by its listing (which
+// a stop ends) or by the probe for its expand mark when its parent's branch
+// opens (which only waits): the loop ends at once, not at the limit.
 TEST(WindowOnMountTest, ClosingWhileADeadFolderIsWaitedForEndsTheLoopAtOnce) {
   SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   QtApplication::Need();
-  // A limit far beyond what the close may take.
-  WindowOnMount w(2s);
-  const std::string root = w.Fs().ToWindowsPath(mount.Path());
-  const std::string dead = root + "\\dead";
-  QElapsedTimer since_close;
-  const int code = w.Run([&] {
-    w.Tree().LocatePath(root, true);
-    Settle();
-    w.Fs().SetTimeLimit(60s);
-    After(500ms, [&] {
-      since_close.start();
-      w.MainWindow()->close();
+  struct Case {
+    const char* what;
+    // Goes to the dead folder's neighbourhood, then calls close_soon and waits.
+    std::function<void(WindowOnMount&, const std::string& root, const std::function<void()>&)> wait;
+  };
+  const Case cases[] = {
+      {"a double click on it",
+       [](WindowOnMount& w, const std::string& root, const std::function<void()>& close_soon) {
+         w.Tree().LocatePath(root, true);
+         Settle();
+         w.Fs().SetTimeLimit(60s);
+         close_soon();
+         w.ClickFolder(root + "\\dead\\", true);
+       }},
+      {"its parent's branch opened",
+       [](WindowOnMount& w, const std::string& root, const std::function<void()>& close_soon) {
+         w.Tree().LocatePath(root.substr(0, root.rfind('\\')), true);
+         Settle();
+         w.Fs().SetTimeLimit(60s);
+         close_soon();
+         w.TreeView()->expand(w.TreeIndexOf(root + "\\"));
+         Settle();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WindowOnMount w(2s);
+    const std::string root = w.Fs().ToWindowsPath(mount.Path());
+    QElapsedTimer since_close;
+    const int code = w.Run([&] {
+      c.wait(w, root, [&] {
+        After(500ms, [&] {
+          since_close.start();
+          w.MainWindow()->close();
+        });
+      });
     });
-    w.ClickFolder(dead + "\\", true);
-  });
-  ASSERT_TRUE(since_close.isValid());
-  EXPECT_LT(since_close.elapsed(), 10'000);  // not the 60 s limit
-  EXPECT_EQ(code, 0);
-  EXPECT_TRUE(w.dialogs.empty()) << w.dialogs.front();
+    ASSERT_TRUE(since_close.isValid());
+    EXPECT_LT(since_close.elapsed(), 10'000);  // not the 60 s limit
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(w.dialogs.empty()) << w.dialogs.front();
+  }
 }
 
 }  // namespace
