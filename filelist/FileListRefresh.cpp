@@ -154,6 +154,21 @@ void TFileListView::KeepPlaceAfterMove(const std::string& before) {
   first->MakeVisible(false);
 }
 
+bool TFileListView::KeyChooses(std::uint16_t Key, TShiftState Shift) const {
+  if (Shift != 0) return false;
+  switch (Key) {
+    case VK_BACK:
+      return !ParentFolder(current_dir_).empty();
+    case VK_RETURN: {
+      const TListItem* const item = ItemFocused();
+      return directory_tree_ != nullptr && item != nullptr && item->SubItems().Count() >= 1 &&
+             item->SubItems()[0] == "Directory";
+    }
+    default:
+      return false;
+  }
+}
+
 bool TFileListView::GoToParent() {
   const std::string parent = ParentFolder(current_dir_);
   if (parent.empty()) return false;

@@ -89,6 +89,8 @@ class TFileListView : public TCustomListView {
   // folder row, Backspace goes to the parent folder); true when used. Runs
   // only for a key that no handler swallowed.
   bool NavigationKey(std::uint16_t key);
+  // Backspace below a root, and Enter on a folder row, go to another folder.
+  bool KeyChooses(std::uint16_t Key, TShiftState Shift) const override;
   // Type-ahead by name: a folder's caption counts without the blank it
   // begins with.
   TListItem* FindTyped(std::string_view text) const override;
@@ -131,6 +133,12 @@ class TFileListView : public TCustomListView {
  private:
   void AddColumn(TAlignment alignment, const std::string& caption, int width);
   void FillList();
+  // Makes CurrentDir the process's current folder for a listing: 0, or the
+  // reason the folder is shown empty (closed to this user, or no answer in
+  // time); any other failure is raised.
+  std::uint32_t EnterListedFolder();
+  // Lists CurrentDir as a folder without rows that says why (reason).
+  void ListAsClosed(std::uint32_t reason);
   // Appends the rows of every pattern of Mask; returns the last row added.
   TListItem* AddRows(std::uint16_t attr_mask, ListingProgress& progress);
   TListItem* AddFolderRow(const TSearchRec& entry, SHFILEINFO& info);
@@ -168,6 +176,11 @@ class TFileListView : public TCustomListView {
   std::uint64_t listings_ = 0;
   // The failure that left the last listing without rows it should have had.
   std::uint32_t search_error_ = 0;
+  // Why the next listing shows CurrentDir without asking the file system
+  // again (it has just given no answer in time); 0 for a normal listing.
+  std::uint32_t closed_reason_ = 0;
+  // The last folder listed as giving no answer.
+  std::string silent_dir_;
   // The watch of CurrentDir while WatchChanges is on (null when none could be set).
   std::unique_ptr<FolderWatch> watch_;
   std::string watched_dir_;
@@ -185,6 +198,8 @@ bool IsFolderRow(const TListItem& row);
 // The folder exists but this user may not enter or read it (error is the
 // code the attempt met).
 bool IsDeniedFolder(const std::string& folder, std::uint32_t error);
+// The file system gave no answer in time, or the wait for it was stopped.
+bool GaveNoAnswer(std::uint32_t error);
 // A folder path (full or relative to the current folder) as a full path in
 // the platform's form (a trailing "\" only at a root).
 std::string FullFolderPath(const std::string& folder);

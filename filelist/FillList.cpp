@@ -81,13 +81,7 @@ void TFileListView::FillList() {
   // The patterns are relative to the listed folder. A folder closed to this
   // user lists as empty, with the reason in the list's empty area; any other
   // failure leaves everything as it was.
-  std::uint32_t denied = ERROR_SUCCESS;
-  try {
-    ChDir(current_dir_);
-  } catch (const EInOutError& error) {
-    if (!IsDeniedFolder(current_dir_, error.ErrorCode())) throw;
-    denied = error.ErrorCode();
-  }
+  const std::uint32_t denied = EnterListedFolder();
 
   // Holding the repaints needs the window, and making the window lists the
   // folder by itself (CreateWnd writes Header). That complete listing of the

@@ -1,7 +1,9 @@
 // TFileListView: changing the listed folder, the links to a directory tree
 // and an edit box, and the path operations offered to a host form.
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "dirtree/DirTree.h"
 #include "filelist/EntryText.h"
@@ -10,9 +12,11 @@
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/Exceptions.h"
+#include "platform/model/ScopeExit.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathRules.h"
 #include "platform/system/RunTime.h"
+#include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 
 namespace dv {
@@ -51,6 +55,28 @@ bool IsDeniedFolder(const std::string& folder, std::uint32_t error) {
   return error == ERROR_ACCESS_DENIED && DirectoryExists(folder);
 }
 
+bool GaveNoAnswer(std::uint32_t error) {
+  return error == ERROR_SEM_TIMEOUT || error == ERROR_OPERATION_ABORTED;
+}
+
+std::uint32_t TFileListView::EnterListedFolder() {
+  if (const std::uint32_t reason = std::exchange(closed_reason_, 0); reason != 0) return reason;
+  try {
+    ChDir(current_dir_);
+  } catch (const EInOutError& error) {
+    if (!IsDeniedFolder(current_dir_, error.ErrorCode())) throw;
+    return error.ErrorCode();
+  }
+  return ERROR_SUCCESS;
+}
+
+void TFileListView::ListAsClosed(std::uint32_t reason) {
+  if (GaveNoAnswer(reason)) silent_dir_ = current_dir_;
+  closed_reason_ = reason;
+  const ScopeExit forget([this] { closed_reason_ = 0; });
+  UpdateFileList();
+}
+
 std::string FullFolderPath(const std::string& folder) {
   const PathContext context{GetCurrentDir(), [](char) { return std::string(); }};
   const ResolvedPath resolved = ResolvePath(folder, context);
@@ -60,13 +86,20 @@ std::string FullFolderPath(const std::string& folder) {
 void TFileListView::ChangeDirectory(const std::string& NewDir) {
   // The listed folder already, in any letter case that names it: nothing to do.
   if (SameEntryText(NewDir, current_dir_)) return;
+  // Entering and listing a folder may wait for a slow or dead file system:
+  // the window stays alive meanwhile, and a person's choice stops the wait.
+  std::optional<BusyScope> busy;
+  busy.emplace();
   // A relative NewDir counts from the listed folder. A full path needs no
   // base: were the listed folder removed, raising here would leave the list
-  // stuck on it for good, so only a relative NewDir still fails.
-  try {
-    ChDir(current_dir_);
-  } catch (const EInOutError&) {
-    if (!IsFullPath(NewDir)) throw;
+  // stuck on it for good, so only a relative NewDir still fails; and a
+  // listed folder that gave no answer is not waited for again on the way out.
+  if (!IsFullPath(NewDir) || current_dir_ != silent_dir_) {
+    try {
+      ChDir(current_dir_);
+    } catch (const EInOutError&) {
+      if (!IsFullPath(NewDir)) throw;
+    }
   }
   // A bare drive ("D:") means its root, not the drive's current folder.
   if (NewDir.size() == 2 && NewDir[1] == ':') {
@@ -75,22 +108,28 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
     // A folder that cannot be reached (no medium, gone): say so and fall
     // back on where the process is.
     bool entered = true;
-    bool denied = false;
+    std::uint32_t closed = ERROR_SUCCESS;
     try {
       ChDir(NewDir);
     } catch (const EInOutError& error) {
       entered = false;
-      denied = IsDeniedFolder(NewDir, error.ErrorCode());
+      // A folder that did not answer is not asked again whether it exists.
+      if (GaveNoAnswer(error.ErrorCode()) || IsDeniedFolder(NewDir, error.ErrorCode()))
+        closed = error.ErrorCode();
     }
-    if (denied) {
-      // A folder that is there but closed to this user is listed as empty,
-      // with the reason, as the platform shows it; no dialog and no jump.
-      // The current folder stays where it was: it cannot be this one.
+    if (closed != ERROR_SUCCESS) {
+      // A folder that is there but closed to this user, or that gives no
+      // answer, is listed as empty, with the reason, as the platform shows
+      // it; no dialog and no jump. The current folder stays where it was:
+      // it cannot be this one.
       current_dir_ = FullFolderPath(NewDir);
-      UpdateFileList();
+      ListAsClosed(closed);
       return;
     }
     if (!entered) {
+      // The message waits for the person, not for the disk: a choice made
+      // meanwhile must not cut the recovery short.
+      busy.reset();
       MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0);
       if (directory_tree_ != nullptr) {
         current_dir_ = GetCurrentDir();
@@ -104,7 +143,14 @@ void TFileListView::ChangeDirectory(const std::string& NewDir) {
   }
   // The list shows where the process now is, as the platform spells it.
   current_dir_ = GetCurrentDir();
-  UpdateFileList();
+  try {
+    UpdateFileList();
+  } catch (const EInOutError& error) {
+    // Entered, but its entries never came: shown as for a folder that
+    // cannot be entered, without asking it again.
+    if (error.ErrorCode() != ERROR_SEM_TIMEOUT) throw;
+    ListAsClosed(error.ErrorCode());
+  }
 }
 
 void TFileListView::TreeDirChanged(TObject* /*Sender*/, const std::string& ChangedDir) {
@@ -208,6 +254,8 @@ bool TFileListView::OpenFocusedFolder() {
   if (item == nullptr) return false;
   const TSubItems& texts = item->SubItems();
   if (texts.Count() < 1 || texts[0] != "Directory") return false;
+  // Entering the folder may wait for a slow or dead file system.
+  const BusyScope busy;
   // The bare name counts from the current folder, which is CurrentDir.
   const std::string name(BareName(item->Caption()));
   const std::string full = FullFolderPath(name);
@@ -215,14 +263,16 @@ bool TFileListView::OpenFocusedFolder() {
   directory_tree_->SetDirectory(name);
   // Up through "..": the folder it came from stays in sight.
   if (name == ".." && CompareText(current_dir_, came_from) != 0) RevealFolderRow(came_from);
-  // The setter cannot make a folder closed to this user the current folder
-  // and leaves the tree where it was; its node is selected instead, as a
-  // person's click on it would, and the list shows why it is empty.
+  // The setter cannot make a folder closed to this user (or one that does
+  // not answer) the current folder and leaves the tree where it was; its
+  // node is selected instead, as a person's click on it would, and the list
+  // shows why it is empty.
   if (CompareText(current_dir_, full) != 0 && DirectoryExists(full)) {
     const std::string here = GetCurrentDir();
     const std::uint32_t error = SetCurrentDir(full);
     SetCurrentDir(here);
-    if (error == ERROR_ACCESS_DENIED && directory_tree_->Items().Count() > 0)
+    if ((error == ERROR_ACCESS_DENIED || GaveNoAnswer(error)) &&
+        directory_tree_->Items().Count() > 0)
       directory_tree_->LocatePath(full, true);
   }
   return true;

@@ -289,6 +289,10 @@ class TWinControl : public TControl {
   void UserKeyUp(std::uint16_t& Key, TShiftState Shift);
   // A character was typed (after its key went down); 0 when swallowed.
   void UserKeyPress(char& Key);
+  // The key would take the person somewhere else (another folder, say):
+  // pressed while long work runs, it stops that work and is taken after it.
+  // Nothing here.
+  virtual bool KeyChooses(std::uint16_t /*Key*/, TShiftState /*Shift*/) const { return false; }
 
   // The window: created on demand, re-created when a style change asks for it.
   bool HandleAllocated() const { return window_ != nullptr; }

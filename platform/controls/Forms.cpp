@@ -3,6 +3,7 @@
 #include "platform/controls/FrontEnd.h"
 #include "platform/model/Exceptions.h"
 #include "platform/registry/ClassRegistry.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 
@@ -43,9 +44,11 @@ void TForm::Show() {
 }
 
 void TForm::Close() {
+  // The application is marked as ending before the main form goes, so that
+  // a front end that sees it go knows the loop is over.
+  if (Application().MainForm() == this) Application().Terminate();
   SetVisible(false);
   if (OnClose) OnClose(this);
-  if (Application().MainForm() == this) Application().Terminate();
 }
 
 void TForm::Loaded() {
@@ -98,9 +101,20 @@ void TApplication::FormCreated(TForm& form) {
   form.HandleNeeded();
 }
 
+void TApplication::Initialize() {
+  terminated_ = false;
+  ResumeWaits();
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  EndAllWaits();
+}
+
 void TApplication::Run() {
   if (main_form_ == nullptr) return;
   terminated_ = false;
+  ResumeWaits();
   Front().Run(*main_form_);
 }
 
@@ -131,6 +145,7 @@ void TApplication::DestroyForms() {
   main_form_ = nullptr;
   DestroyComponents();
   terminated_ = false;
+  ResumeWaits();
 }
 
 void TApplication::Notification(TComponent* AComponent, TOperation Operation) {

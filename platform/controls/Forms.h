@@ -152,7 +152,7 @@ class TApplication : public TComponent {
  public:
   TApplication() : TComponent(nullptr) {}
 
-  void Initialize() { terminated_ = false; }
+  void Initialize();
 
   // Creates a form of class T owned by the application; the first form
   // created becomes the main form and gets its window. An error of the
@@ -174,7 +174,10 @@ class TApplication : public TComponent {
 
   // Shows the main form and runs the loop until it ends.
   void Run();
-  void Terminate() { terminated_ = true; }
+  // Marks the application as ending; every wait for the file system gives
+  // up from now on, so the end is not held back by a folder that never
+  // answers.
+  void Terminate();
   bool Terminated() const { return terminated_; }
 
   // The error report for an error that escaped an event handler; call it

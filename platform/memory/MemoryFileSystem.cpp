@@ -114,6 +114,7 @@ struct MemoryFileSystem::Node {
   bool deny_entry = false;
   std::optional<std::size_t> fail_after;
   std::optional<std::size_t> hang_after;
+  bool hang_entry = false;
   std::uint32_t fail_error = ERROR_SUCCESS;
 
   bool IsFolder() const { return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
@@ -304,8 +305,14 @@ void MemoryFileSystem::NeverAnswer(std::string_view folder, std::size_t entries)
   Existing(folder, true).hang_after = entries;
 }
 
+void MemoryFileSystem::NeverAnswerEntry(std::string_view folder) {
+  Existing(folder, true).hang_entry = true;
+}
+
 void MemoryFileSystem::AnswerAgain(std::string_view folder) {
-  Existing(folder, true).hang_after.reset();
+  Node& node = Existing(folder, true);
+  node.hang_after.reset();
+  node.hang_entry = false;
 }
 
 void MemoryFileSystem::RemoveFolderAfter(Call call, std::size_t k, std::string folder) {
@@ -461,6 +468,7 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
     const Found f = Walk(r.Full);
     if (f.error != ERROR_SUCCESS) return f.error;
     if (!f.node->IsFolder()) return ERROR_DIRECTORY;
+    if (f.node->hang_entry) return Pace{latency_, time_limit_}.Answer(false);
     for (const Node* n = f.node; n != nullptr; n = n->parent)
       if (n->deny_entry) return ERROR_ACCESS_DENIED;
     current_ = r.Full;

@@ -84,7 +84,9 @@ class MemoryFileSystem final : public FileSystem {
   // answer (FindFirstFile itself when 0): it fails with ERROR_SEM_TIMEOUT
   // once the time limit has passed, or ERROR_OPERATION_ABORTED on a stop.
   void NeverAnswer(std::string_view folder, std::size_t entries = 0);
-  // The folder answers again (a mount that came back).
+  // SetCurrentDirectory into the folder itself gets no answer, as NeverAnswer.
+  void NeverAnswerEntry(std::string_view folder);
+  // The folder answers again (a mount that came back), to both.
   void AnswerAgain(std::string_view folder);
   void SetTimeLimit(std::chrono::milliseconds limit) { time_limit_ = limit; }
   std::chrono::milliseconds TimeLimit() const { return time_limit_; }

@@ -60,11 +60,20 @@ void QtFormWindow::Detach() {
 bool QtFormWindow::UserClosed() {
   if (Syncing() || !form_.Visible()) return true;
   if (Busy()) {
-    // Long work is under way inside a call: it stops, then the form closes.
+    // Long work is under way inside a call: the window goes now, and the
+    // form closes once the work has unwound. Closing the main form ends the
+    // program, so no wait of that work may hold it back (a folder that never
+    // answers would hold it for the time limit, and again for the next).
+    if (Application().MainForm() == &form_) EndAllWaits();
+    closing_ = true;
     PostChoice(Widget(), [this] {
-      if (form_.Visible()) Widget()->close();
+      closing_ = false;
+      Guarded([this] {
+        if (form_.Visible()) form_.Close();
+      });
+      if (Application().Terminated()) QCoreApplication::quit();
     });
-    return false;
+    return true;
   }
   Guarded([this] { form_.Close(); });
   if (Application().Terminated()) QCoreApplication::quit();
@@ -99,7 +108,8 @@ void QtFormWindow::Place() {
     placed_ = true;
     placed_at_ = at;
   }
-  widget->setVisible(form_.Visible());
+  // A window the person closed stays closed while its form waits to close.
+  widget->setVisible(form_.Visible() && !closing_);
   // The form closed by the program: the loop ends with it.
   if (!form_.Visible() && Application().Terminated() && Application().MainForm() == &form_)
     QCoreApplication::quit();

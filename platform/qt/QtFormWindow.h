@@ -39,6 +39,7 @@ class QtFormWindow final : public QtWindow {
   QtChildLabels labels_;
   bool user_resizing_ = false;
   bool placed_ = false;
+  bool closing_ = false;
   QPoint placed_at_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindow.h"
+#include "platform/system/Waiting.h"
 
 namespace dv {
 namespace {
@@ -87,6 +88,20 @@ bool QtInput::eventFilter(QObject* watched, QEvent* event) {
       const char ch = CharOf(key_event);
       const TShiftState shift = ShiftOf(key_event.modifiers());
       bool swallowed = false;
+      // A key that goes elsewhere, pressed while long work holds the calls
+      // back, ends that work and is taken after it: dropped, it would leave
+      // the person waiting for a listing they no longer want.
+      if (CallRunning() && Busy() && control.KeyChooses(vk, shift)) {
+        PostChoice(watched, [&control, alive = control.LifetimeToken(), vk, ch, shift] {
+          if (alive.expired()) return;
+          std::uint16_t key = vk;
+          control.UserKeyDown(key, shift);
+          if (ch == 0 || alive.expired()) return;
+          char typed = ch;
+          control.UserKeyPress(typed);
+        });
+        return true;
+      }
       RunNow(watched, [&] {
         const auto alive = control.LifetimeToken();
         if (vk != 0) {

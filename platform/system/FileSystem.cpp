@@ -52,6 +52,11 @@ std::string FileSystem::ErrorMessage(std::uint32_t code) {
       return "The filename or extension is too long.";
     case ERROR_DIRECTORY:
       return "The directory name is invalid.";
+    case ERROR_SEM_TIMEOUT:
+      return "The semaphore timeout period has expired.";
+    case ERROR_OPERATION_ABORTED:
+      return "The I/O operation has been aborted because of either a thread exit or an "
+             "application request.";
     default:
       return "System error " + std::to_string(code) + ".";
   }

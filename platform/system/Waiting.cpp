@@ -1,5 +1,6 @@
 #include "platform/system/Waiting.h"
 
+#include <atomic>
 #include <thread>
 #include <utility>
 
@@ -13,6 +14,8 @@ BusyClock::time_point last_turn;
 bool stop_requested = false;
 bool in_turn = false;
 BusyHooks hooks;
+// Set from the user's thread, read by any waiter.
+std::atomic<bool> waits_ended{false};
 
 // How often a wait looks at the clock and the stop request.
 constexpr std::chrono::milliseconds kWaitSlice{10};
@@ -67,7 +70,13 @@ void RequestStop() {
   if (Busy()) stop_requested = true;
 }
 
-bool StopRequested() { return stop_requested; }
+bool StopRequested() { return stop_requested || WaitsEnded(); }
+
+void EndAllWaits() { waits_ended.store(true, std::memory_order_release); }
+
+void ResumeWaits() { waits_ended.store(false, std::memory_order_release); }
+
+bool WaitsEnded() { return waits_ended.load(std::memory_order_acquire); }
 
 WaitEnd WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                 const std::function<bool()>& ready, std::chrono::milliseconds limit,
@@ -75,7 +84,7 @@ WaitEnd WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& cha
   const auto deadline = BusyClock::now() + limit;
   for (;;) {
     if (ready()) return WaitEnd::Ready;
-    if (stoppable && StopRequested()) return WaitEnd::Stopped;
+    if (WaitsEnded() || (stoppable && StopRequested())) return WaitEnd::Stopped;
     const auto now = BusyClock::now();
     if (now >= deadline) return WaitEnd::TimedOut;
     changed.wait_until(lock, std::min(deadline, now + kWaitSlice));

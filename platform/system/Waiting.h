@@ -62,11 +62,20 @@ void KeepAlive();
 void RequestStop();
 bool StopRequested();
 
+// The program is ending (its main window closed): from now on every wait
+// gives up at once, stoppable or not, inside long work or not, and long work
+// stops, so that nothing holds the end back. Lasts until ResumeWaits (a new
+// run of the program's loop). Any thread may ask.
+void EndAllWaits();
+void ResumeWaits();
+bool WaitsEnded();
+
 // How a wait for another thread ended.
 enum class WaitEnd { Ready, Stopped, TimedOut };
 
-// Waits with lock held until ready() is true, the time limit has passed or
-// (when stoppable) a stop was asked for, keeping the window alive meanwhile.
+// Waits with lock held until ready() is true, the time limit has passed,
+// (when stoppable) a stop was asked for or every wait was ended, keeping the
+// window alive meanwhile.
 // The lock is released while the front end has its turn.
 WaitEnd WaitFor(std::unique_lock<std::mutex>& lock, std::condition_variable& changed,
                 const std::function<bool()>& ready, std::chrono::milliseconds limit,

@@ -5,12 +5,15 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/busy_turns.h"
+#include "platform/controls/Forms.h"
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/system/Waiting.h"
 
@@ -117,6 +120,59 @@ TEST_F(SlowVolumeTest, AStopEndsTheWaitOfLongWorkOnly) {
   EXPECT_FALSE(StopRequested());
   RequestStop();  // no long work under way: nothing to stop
   EXPECT_FALSE(StopRequested());
+}
+
+// The end of the program ends every wait at once, also one that no stop
+// ends and one outside long work, until the waits are resumed.
+TEST_F(SlowVolumeTest, EndingAllWaitsEndsEveryWaitAtOnceUntilResumed) {
+  fs.NeverAnswer("C:\\SLOW");
+  fs.SetTimeLimit(30s);
+  std::mutex mutex;
+  std::condition_variable never;
+  const auto wait = [&](bool stoppable) {
+    std::unique_lock lock(mutex);
+    const auto start = BusyClock::now();
+    const WaitEnd end = WaitFor(
+        lock, never, [] { return false; }, 30s, stoppable);
+    EXPECT_LT(BusyClock::now() - start, 10s) << "waited for the limit";
+    return end;
+  };
+  int ended_in_turn = 0;
+  BusyTurns turns([&](int) {
+    if (ended_in_turn++ == 0) EndAllWaits();
+  });
+  {
+    const BusyScope busy;
+    EXPECT_EQ(wait(false), WaitEnd::Stopped);  // ended from a turn
+    EXPECT_TRUE(StopRequested());
+  }
+  EXPECT_TRUE(WaitsEnded());  // the end of long work does not take it back
+  EXPECT_EQ(wait(true), WaitEnd::Stopped);
+  EXPECT_EQ(wait(false), WaitEnd::Stopped);
+  std::uint32_t error = 0;
+  EXPECT_TRUE(Names("C:\\SLOW\\*.*", error).empty());
+  EXPECT_EQ(error, ERROR_OPERATION_ABORTED);
+
+  ResumeWaits();
+  EXPECT_FALSE(WaitsEnded());
+  EXPECT_FALSE(StopRequested());
+  fs.SetTimeLimit(20ms);
+  EXPECT_TRUE(Names("C:\\SLOW\\*.*", error).empty());
+  EXPECT_EQ(error, ERROR_SEM_TIMEOUT);
+}
+
+// The application ending ends the waits; a new run of the program takes
+// them back, as does the end of its forms.
+TEST_F(SlowVolumeTest, TheApplicationEndingEndsTheWaits) {
+  TApplication& app = Application();
+  app.Terminate();
+  EXPECT_TRUE(WaitsEnded());
+  app.DestroyForms();
+  EXPECT_FALSE(WaitsEnded());
+  app.Terminate();
+  app.Initialize();
+  EXPECT_FALSE(WaitsEnded());
+  EXPECT_FALSE(app.Terminated());
 }
 
 TEST_F(SlowVolumeTest, AskWithinLeavesAQueryBehindThatDoesNotAnswer) {

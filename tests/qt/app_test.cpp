@@ -11,6 +11,7 @@
 #include "app_fixture.h"
 #include "platform/memory/MemoryFolderWatcher.h"
 #include "platform/qt/QtSplitter.h"
+#include "platform/system/Waiting.h"
 
 namespace dv::test {
 namespace {
@@ -270,6 +271,22 @@ TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBa
   EXPECT_NE(ShownRowOf("README.TXT"), -1);
 }
 
+// A choice made while the message is open (it asks long work to stop) is
+// taken after the recovery, which it does not cut short.
+TEST_F(AppTest, AChoiceWhileTheDriveMessageIsOpenLeavesTheRecoveryWhole) {
+  Start();
+  front_.SetDialogAnswer([this](const DialogRequest& request) {
+    dialogs_.push_back(request);
+    RequestStop();
+    return mrYes;
+  });
+  ClickRow(TreeWindow().View(), TreeIndexOf("A:\\"));
+  ASSERT_EQ(dialogs_.size(), 1u);
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf("README.TXT"), -1);
+  EXPECT_TRUE(List().Note().empty()) << List().Note();
+}
+
 TEST_F(AppTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
   // A stamp no calendar holds (29 February 1981) stops the listing of WINDOWS.
   fs_.AddFile("C:\\WINDOWS\\BAD.DAT", 1, PackDosTimeRaw(1981, 2, 29, 12, 0, 0));
@@ -306,6 +323,22 @@ TEST_F(AppTest, ClosingTheWindowEndsTheLoopWithExitCode0) {
   });
   EXPECT_EQ(RunDirview(), 0);
   EXPECT_TRUE(was_shown);
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+TEST_F(AppTest, TheProgramClosingItsMainFormEndsTheLoop) {
+  bool held = false;
+  QTimer guard;  // ends a loop that would not end
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [&] {
+    held = true;
+    QCoreApplication::quit();
+  });
+  guard.start(5000);
+  QTimer::singleShot(0, [&] { Form().Close(); });
+  EXPECT_EQ(RunDirview(), 0);
+  guard.stop();
+  EXPECT_FALSE(held);
   EXPECT_TRUE(dialogs_.empty());
 }
 

@@ -2,11 +2,14 @@
 // hourglass and how far the listing has got, takes Esc, and takes a person's
 // other actions only once the listing is over (ending it first).
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
+
+#include "platform/system/RunTime.h"
 
 #include "app_fixture.h"
 
@@ -232,6 +235,96 @@ TEST_F(SlowListingWindowTest, AnotherFolderChosenDuringAListingEndsItAndIsListed
   EXPECT_EQ(List().CurrentDir(), "C:\\FAST");
   EXPECT_EQ(ControlCaptions(), (std::vector<std::string>{" .", " ..", "ONLY.TXT"}));
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+// Backspace is a choice of another folder like a click in the tree.
+TEST_F(SlowListingWindowTest, BackspaceDuringAListingEndsItAndListsTheParent) {
+  StartSlow();
+  int rows_when_left = -1;
+  fs_.SetAfterCall([&](MemoryFileSystem::Call call, const std::string& path) {
+    if (call == MemoryFileSystem::Call::SetCurrentDirectory && rows_when_left < 0 && path == "C:\\")
+      rows_when_left = List().Items().Count();
+  });
+  After(400ms, [&] { Key(ListWindow().View(), Qt::Key_Backspace); });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\SLOW\\"));
+  Settle();
+
+  EXPECT_GT(rows_when_left, 0);
+  EXPECT_LT(rows_when_left, kSlowFiles);
+  EXPECT_EQ(Tree().Directory(), "C:\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf(" SLOW"), -1);
+  EXPECT_EQ(ShownCaptions(), ControlCaptions());
+  EXPECT_TRUE(dialogs_.empty());
+}
+
+// A folder that never answers: the window stays alive during the wait, and
+// after the limit the list shows it empty with the reason, without a box.
+TEST_F(SlowListingWindowTest, AFolderThatNeverAnswersShowsTheReasonWithoutABox) {
+  fs_.AddFolder("C:\\DEAD");
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(600ms);
+  PaintCounter counter;
+  QTimer repaint;
+  QObject::connect(&repaint, &QTimer::timeout, [this] { MainWindow()->update(); });
+  repaint.start(30);
+  int paints_during = -1;
+  After(400ms, [&] { paints_during = counter.paints; });
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  repaint.stop();
+
+  EXPECT_GT(paints_during, 0);
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(List().CurrentDir(), "C:\\DEAD");
+  EXPECT_EQ(List().Items().Count(), 0);
+  EXPECT_EQ(ListWindow().Model().rowCount(QModelIndex()), 0);
+  EXPECT_EQ(List().EmptyText(), SysErrorMessage(ERROR_SEM_TIMEOUT));
+  EXPECT_EQ(StatusText(), QStringLiteral("C:\\DEAD\\"));
+}
+
+// Backspace during that wait is taken at once: the wait ends and the parent
+// is listed, long before the limit.
+TEST_F(SlowListingWindowTest, BackspaceDuringTheWaitForADeadFolderListsTheParent) {
+  fs_.AddFolder("C:\\DEAD");
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(30s);
+  After(300ms, [&] { Key(ListWindow().View(), Qt::Key_Backspace); });
+  QElapsedTimer clock;
+  clock.start();
+  ClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  EXPECT_LT(clock.elapsed(), 15'000);  // half the limit: it was not waited for
+  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_EQ(Tree().Directory(), "C:\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\");
+  EXPECT_NE(ShownRowOf(" DEAD"), -1);
+}
+
+// A double click on a dead folder selects it and opens its branch: the
+// close box during the wait ends both waits at once.
+TEST_F(SlowListingWindowTest, ClosingDuringTheChoiceOfADeadFolderEndsEveryWait) {
+  fs_.AddFolder("C:\\DEAD\\SUB");  // an expand mark to double-click
+  Start();
+  fs_.NeverAnswer("C:\\DEAD");
+  fs_.SetTimeLimit(30s);
+  bool hidden_at_once = false;
+  After(300ms, [&] {
+    MainWindow()->close();
+    hidden_at_once = !MainWindow()->isVisible();
+  });
+  QElapsedTimer clock;
+  clock.start();
+  DoubleClickRow(TreeWindow().View(), TreeIndexOf("C:\\DEAD\\"));
+  Settle();
+  EXPECT_LT(clock.elapsed(), 15'000);  // half the limit: no wait ran to its end
+  EXPECT_TRUE(hidden_at_once);
+  EXPECT_FALSE(Form().Visible());
+  EXPECT_FALSE(MainWindow()->isVisible());
+  EXPECT_TRUE(Application().Terminated());
   EXPECT_TRUE(dialogs_.empty());
 }
 
