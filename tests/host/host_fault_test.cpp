@@ -32,8 +32,8 @@
 namespace dv {
 namespace {
 
-using test::RunUnprivileged;
 using test::OpenDescriptors;
+using test::RunUnprivileged;
 using test::TempTree;
 
 // Every attribute bit: hidden and system entries are listed too.
