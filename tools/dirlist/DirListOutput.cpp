@@ -124,11 +124,11 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   std::string& line = chunks.Line();
   for (int r = 0; r < rows.Count(); ++r) {
     const TListItem& row = *rows[r];
-    AppendTsvField(line, row.Caption(), coding);
+    AppendTsvField(line, row.CaptionView(), coding);
     const TSubItems& texts = row.SubItems();
     for (int i = 0; i < texts.Count(); ++i) {
       line.push_back('\t');
-      AppendTsvField(line, texts[i], coding);
+      AppendTsvField(line, texts.StringView(i), coding);
     }
     chunks.EndLine();
   }
