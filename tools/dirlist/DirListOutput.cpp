@@ -40,6 +40,25 @@ class Chunks {
   std::string buffer_;
 };
 
+// How far ahead of the row being written its successors are fetched.
+constexpr int kAheadRow = 16;
+constexpr int kAheadText = 8;
+
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+// The rows lie in the order they were read, not in the list's: while row r
+// is written, the rows and texts ahead are asked for before they are needed.
+void FetchAhead(const TListItems& rows, int r, int n) {
+  if (r + kAheadRow < n) Prefetch(rows[r + kAheadRow]);
+  if (r + kAheadText < n) Prefetch(rows[r + kAheadText]->CaptionView().data());
+}
+
 // Characters as a terminal shows them: UTF-8 continuation bytes take no place.
 std::size_t DisplayWidth(std::string_view s) {
   return static_cast<std::size_t>(std::count_if(
@@ -92,9 +111,12 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     aligns[c] = columns[c]->Alignment();
   }
   std::string storage;
-  for (int r = 0; r < rows.Count(); ++r)
+  const int count = rows.Count();
+  for (int r = 0; r < count; ++r) {
+    FetchAhead(rows, r, count);
     for (int c = 0; c < n; ++c)
       widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c, storage)));
+  }
 
   Chunks chunks(out);
   std::string& line = chunks.Line();
@@ -108,7 +130,8 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     chunks.EndLine();
   };
   if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
-  for (int r = 0; r < rows.Count(); ++r) {
+  for (int r = 0; r < count; ++r) {
+    FetchAhead(rows, r, count);
     const TListItem& row = *rows[r];
     put_line([&](int c) { return TextOf(row, c, storage); });
   }
@@ -122,7 +145,9 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   const TextCoding coding = OutputCoding();
   Chunks chunks(out);
   std::string& line = chunks.Line();
-  for (int r = 0; r < rows.Count(); ++r) {
+  const int n = rows.Count();
+  for (int r = 0; r < n; ++r) {
+    FetchAhead(rows, r, n);
     const TListItem& row = *rows[r];
     AppendTsvField(line, row.CaptionView(), coding);
     const TSubItems& texts = row.SubItems();
