@@ -65,21 +65,30 @@ std::size_t DisplayWidth(std::string_view s) {
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// A cell's text and the places it takes on screen.
+struct Cell {
+  std::string_view text;
+  std::size_t width;
+};
+
+Cell CellOf(std::string_view text) { return {text, DisplayWidth(text)}; }
+
 // A cell as a person is shown it: a name's control characters and the like
 // as escapes (kept in storage), never raw.
-std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
+Cell TextOf(const TListItem& row, int column, std::string& storage) {
   const std::string_view raw = ColumnText(row, column);
   const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x20 && u < 0x7F;
   });
-  if (plain) return raw;
+  if (plain) return {raw, raw.size()};
   storage = ScreenText(raw, OutputCoding());
-  return storage;
+  return CellOf(storage);
 }
 
-void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
-  const std::size_t w = DisplayWidth(text);
+void AppendAligned(std::string& line, Cell cell, std::size_t width, TAlignment align) {
+  const std::string_view text = cell.text;
+  const std::size_t w = cell.width;
   const std::size_t pad = width > w ? width - w : 0;
   const std::size_t before = align == taRightJustify ? pad : align == taCenter ? pad / 2 : 0;
   line.append(before, ' ');
@@ -114,8 +123,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   const int count = rows.Count();
   for (int r = 0; r < count; ++r) {
     FetchAhead(rows, r, count);
-    for (int c = 0; c < n; ++c)
-      widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c, storage)));
+    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], TextOf(*rows[r], c, storage).width);
   }
 
   Chunks chunks(out);
@@ -129,7 +137,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     TrimEnd(line, start);
     chunks.EndLine();
   };
-  if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
+  if (columns.Count() > 0) put_line([&](int c) { return CellOf(captions[c]); });
   for (int r = 0; r < count; ++r) {
     FetchAhead(rows, r, count);
     const TListItem& row = *rows[r];
