@@ -182,8 +182,8 @@ void ClickSortStdSort(benchmark::State& state) {
     ascending = host.list.SortAscending(column);
     for (int i = 0; i < host.list.Items().Count(); ++i) {
       const dv::TListItem& row = *host.list.Items()[i];
-      texts.emplace_back(column == 0 ? std::string_view(row.Caption())
-                                     : row.SubItems()[column - 1]);
+      texts.emplace_back(column == 0 ? std::string_view(row.CaptionView())
+                                     : row.SubItems().StringView(column - 1));
     }
   }
   std::vector<const char*> listed;

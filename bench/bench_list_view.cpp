@@ -99,7 +99,7 @@ struct SortFixture {
 };
 
 std::string_view SizeText(const dv::TListItem& row) {
-  return row.SubItems().Count() > 0 ? row.SubItems()[0] : std::string_view();
+  return row.SubItems().Count() > 0 ? row.SubItems().StringView(0) : std::string_view();
 }
 
 void BM_SortByColumnKeyed(benchmark::State& state) {

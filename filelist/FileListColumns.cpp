@@ -45,9 +45,9 @@ std::vector<const FileListColumn*> ShownColumns(THeaderType header) {
 }
 
 std::string_view ColumnText(const TListItem& row, int column) {
-  if (column == 0) return row.Caption();
+  if (column == 0) return row.CaptionView();
   const TSubItems& texts = row.SubItems();
-  return column - 1 < texts.Count() ? texts[column - 1] : std::string_view();
+  return column - 1 < texts.Count() ? texts.StringView(column - 1) : std::string_view();
 }
 
 void TFileListView::AddColumn(TAlignment alignment, const std::string& caption, int width) {

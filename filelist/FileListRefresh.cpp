@@ -88,7 +88,7 @@ void TFileListView::Refresh() {
       row->SetSelected(true);
       one_selected = !MultiSelect();
     }
-    if (focus == nullptr && !focused.empty() && row->Caption() == focused) focus = row;
+    if (focus == nullptr && !focused.empty() && row->CaptionView() == focused) focus = row;
     if (!missing.empty()) missing.erase(row->Caption());
   }
   // A kept row that went may have been renamed: its new row takes its place.
@@ -107,7 +107,7 @@ void TFileListView::Refresh() {
   if (Items().Count() == 0) return;
   TListItem* at_top = nullptr;
   for (int i = 0; i < Items().Count() && at_top == nullptr && !top_caption.empty(); ++i)
-    if (Items().Item(i)->Caption() == top_caption) at_top = Items().Item(i);
+    if (Items().Item(i)->CaptionView() == top_caption) at_top = Items().Item(i);
   if (at_top == nullptr) at_top = Items().Item(std::clamp(top, 0, Items().Count() - 1));
   ScrollToTop(at_top);
 }
@@ -193,7 +193,7 @@ void TFileListView::RevealFolderRow(const std::string& folder) {
   TListItem* found = nullptr;
   for (int i = 0; i < Items().Count() && found == nullptr; ++i) {
     TListItem* row = Items().Item(i);
-    if (IsFolderRow(*row) && BareName(row->Caption()) == name) found = row;
+    if (IsFolderRow(*row) && BareName(row->CaptionView()) == name) found = row;
   }
   if (found == nullptr) return;
   ClearSelection();
@@ -210,7 +210,7 @@ TListItem* TFileListView::FindTyped(std::string_view text) const {
   for (int i = 0; i < Items().Count(); ++i) {
     TListItem* row = Items().Item(i);
     // A file's name is its caption, blanks it begins with included.
-    const std::string_view caption = row->Caption();
+    const std::string_view caption = row->CaptionView();
     if (begins(IsFolderRow(*row) ? BareName(caption) : caption)) return row;
   }
   return nullptr;

@@ -144,7 +144,7 @@ TListItem* TFileListView::AddRows(std::uint16_t attr_mask, ListingProgress& prog
 
 bool IsFolderRow(const TListItem& row) {
   const TSubItems& texts = row.SubItems();
-  return texts.Count() > 0 && texts[0] == "Directory";
+  return texts.Count() > 0 && texts.StringView(0) == "Directory";
 }
 
 TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info) {

@@ -233,7 +233,7 @@ void TFileListView::RevealFile(const std::string& Name) {
   // Where the volume tells case apart, the entry of that very spelling wins.
   if (found != nullptr && found->Caption() != Name && !FileSys().StoredSpelling(Name).empty()) {
     for (int i = 0; i < Items().Count(); ++i)
-      if (TListItem* const row = Items().Item(i); row->Caption() == Name) {
+      if (TListItem* const row = Items().Item(i); row->CaptionView() == Name) {
         found = row;
         break;
       }

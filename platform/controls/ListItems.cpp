@@ -138,7 +138,7 @@ int TSubItems::Add(std::string_view s) {
   return Count() - 1;
 }
 
-std::string_view TSubItems::Strings(int index) const {
+std::string_view TSubItems::StringView(int index) const {
   CheckIndex(index);
   std::size_t pos = Offset(static_cast<std::size_t>(index) + 1);
   const std::size_t n = GetLength(bytes_, pos);
@@ -179,7 +179,7 @@ TListItems* TListItem::Owner() const { return &Store().Owner(); }
 
 TCustomListView* TListItem::ListView() const { return Owner()->Owner(); }
 
-TextView TListItem::Caption() const {
+TextView TListItem::CaptionView() const {
   if (bytes_ == nullptr) return TextView();
   std::size_t pos = 0;
   const std::size_t n = GetLength(bytes_, pos);
@@ -466,7 +466,7 @@ int TListItems::CompareRows(TListItem* a, TListItem* b) const {
     owner_->OnCompare(owner_, a, b, 0, compare);
     return compare;
   }
-  return CompareStr(a->Caption(), b->Caption());
+  return CompareStr(a->CaptionView(), b->CaptionView());
 }
 
 void TListItems::Renumber(std::size_t from, std::size_t to) {
@@ -542,7 +542,7 @@ bool TListItems::SettleOrder(bool whole) {
   bool moved = false;
   if (keyed) {
     const std::vector<std::uint32_t> perm = StableKeyOrder(
-        n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->Caption()); }, false,
+        n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->CaptionView()); }, false,
         KeepAlive,
         [this, k, &moved](std::size_t first, const std::vector<std::uint32_t>& run) {
           moved = PermuteRows(run, k + first) || moved;

@@ -134,9 +134,9 @@ int TCustomListView::FittingWidth(int index) const {
     const TListItem* row = items_.Item(i);
     std::string_view text;
     if (index == 0) {
-      text = row->Caption();
+      text = row->CaptionView();
     } else if (index - 1 < row->SubItems().Count()) {
-      text = row->SubItems()[index - 1];
+      text = row->SubItems().StringView(index - 1);
     }
     if (text.empty()) continue;
     widest = std::max(widest, front.TextWidth(*this, text) + kCellPadding + icon);
@@ -213,10 +213,10 @@ TListItem* TCustomListView::FindCaption(int StartIndex, std::string_view Value, 
            CompareText(std::string_view(caption).substr(0, Value.size()), Value) == 0;
   };
   for (int i = start; i < n; ++i)
-    if (TListItem* row = items_.Item(i); matches(row->Caption())) return row;
+    if (TListItem* row = items_.Item(i); matches(row->CaptionView())) return row;
   if (Wrap)
     for (int i = 0; i < start; ++i)
-      if (TListItem* row = items_.Item(i); matches(row->Caption())) return row;
+      if (TListItem* row = items_.Item(i); matches(row->CaptionView())) return row;
   return nullptr;
 }
 
@@ -235,9 +235,9 @@ TListItem* TCustomListView::FindTyped(std::string_view text) const {
 std::string TCustomListView::SpokenText(const TListItem& item, int column) const {
   std::string_view text;
   if (column == 0)
-    text = item.Caption();
+    text = item.CaptionView();
   else if (column > 0 && column - 1 < item.SubItems().Count())
-    text = item.SubItems().Strings(column - 1);
+    text = item.SubItems().StringView(column - 1);
   const auto first = text.find_first_not_of(' ');
   if (first == std::string_view::npos) return {};
   return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/controls/Controls.h"
@@ -78,8 +79,9 @@ using TLVCompare = std::function<int(TListItem* Item1, TListItem* Item2, std::in
 
 // A row's texts after its caption: the text of column k is sub-item k-1.
 // Stored with the caption, packed in one buffer of exactly the size needed,
-// so a row's texts cost one small piece of memory. A view returned by
-// Strings() lives until the next change of the row's texts.
+// so a row's texts cost one small piece of memory. Strings() gives a copy
+// that the caller keeps; StringView() gives the stored bytes without a copy,
+// for loops over many rows, valid until the next change of the row's texts.
 class TSubItems {
  public:
   TSubItems(const TSubItems&) = delete;
@@ -89,8 +91,9 @@ class TSubItems {
   int Add(std::string_view s);
   int Count() const { return static_cast<int>(count_); }
   // The text at index; EListError when out of range.
-  std::string_view Strings(int index) const;
-  std::string_view operator[](int index) const { return Strings(index); }
+  std::string Strings(int index) const { return std::string(StringView(index)); }
+  std::string operator[](int index) const { return Strings(index); }
+  std::string_view StringView(int index) const;
   void SetStrings(int index, std::string_view s);
   void Delete(int index);
   void Clear();
@@ -130,10 +133,12 @@ class TListItem : private TSubItems {
   TListItems* Owner() const;
   TCustomListView* ListView() const;
 
-  // The first column's text, valid until it changes or the row goes.
-  // Setting it in the stText / stBoth sort mode moves the row to its place in
-  // the sort order.
-  TextView Caption() const;
+  // The first column's text. Setting it in the stText / stBoth sort mode
+  // moves the row to its place in the sort order.
+  std::string Caption() const { return CaptionView().str(); }
+  // The same without a copy, for loops over many rows: valid until the
+  // caption changes or the row goes.
+  TextView CaptionView() const;
   void SetCaption(std::string_view value);
 
   TSubItems& SubItems() { return *this; }
@@ -513,6 +518,12 @@ class TCustomListView : public TWinControl {
   // many rows by a column: the view must stay valid while the rows are not
   // changed (a view of the row's own texts does).
   void SortBy(const std::function<std::string_view(const TListItem&)>& text, bool descending);
+  // A routine that returns a copy (Caption(), Strings()) would hand the sort
+  // a view of a text already gone: give it CaptionView() or StringView().
+  template <class Text>
+  requires std::is_same_v<std::remove_cvref_t<std::invoke_result_t<Text&, const TListItem&>>,
+                          std::string>
+  void SortBy(Text&& text, bool descending) = delete;
   // The same with ready sort keys (SortKey or any bytes): keys[i] belongs to
   // the row at display position i and plain byte order decides; EListError
   // when there are not exactly Count() keys.

@@ -134,9 +134,9 @@ QVariant QtListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: {
       const TListItem* row = RowAt(index.row());
       if (row == nullptr) return {};
-      if (column == 0) return ToQString(row->Caption());
+      if (column == 0) return ToQString(row->CaptionView());
       const TSubItems& subs = row->SubItems();
-      return column - 1 < subs.Count() ? ToQString(subs.Strings(column - 1)) : QString();
+      return column - 1 < subs.Count() ? ToQString(subs.StringView(column - 1)) : QString();
     }
     case Qt::DecorationRole: {
       if (column != 0 || list_ == nullptr || list_->SmallImages() == nullptr) return {};

@@ -289,9 +289,9 @@ void Win32ListWindow::Describe(Item& item) const {
   if (item.mask & LVIF_TEXT) {
     std::string_view text;
     if (item.iSubItem == 0)
-      text = row->Caption();
+      text = row->CaptionView();
     else if (item.iSubItem - 1 < row->SubItems().Count())
-      text = row->SubItems().Strings(item.iSubItem - 1);
+      text = row->SubItems().StringView(item.iSubItem - 1);
     CopyText(text, item.pszText, item.cchTextMax);
   }
   if ((item.mask & LVIF_IMAGE) && item.iSubItem == 0) item.iImage = row->ImageIndex();

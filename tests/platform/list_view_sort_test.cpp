@@ -288,7 +288,8 @@ class SortByTest : public ListViewSortTest, public ::testing::WithParamInterface
 };
 
 TEST_P(SortByTest, ByTextFunction) {
-  list.SortBy([](const TListItem& row) { return row.SubItems()[0]; }, GetParam().descending);
+  list.SortBy([](const TListItem& row) { return row.SubItems().StringView(0); },
+              GetParam().descending);
   EXPECT_EQ(Tags(list), GetParam().tags);
   ExpectIndexesMatchPositions(list);
 }
@@ -383,7 +384,7 @@ TEST_P(SortByTextShapes, GiveTheStableCompareStrOrder) {
         CompareStr(texts[static_cast<std::size_t>(a)], texts[static_cast<std::size_t>(b)]);
     return descending ? c > 0 : c < 0;
   });
-  list.SortBy([](const TListItem& row) { return row.SubItems()[0]; }, descending);
+  list.SortBy([](const TListItem& row) { return row.SubItems().StringView(0); }, descending);
   EXPECT_EQ(Tags(list), expected);
   ExpectIndexesMatchPositions(list);
 }
@@ -396,7 +397,7 @@ TEST_F(ListViewSortTest, SortByTextCannotChangeTheRows) {
   EXPECT_THROW(list.SortBy(
                    [&](const TListItem& row) -> std::string_view {
                      list.Items().Add();
-                     return row.Caption();
+                     return row.CaptionView();
                    },
                    false),
                EInvalidOperation);
@@ -408,7 +409,7 @@ TEST_F(ListViewSortTest, KeyedSortAgreesWithCompareStrOnLongSharedPrefixes) {
   const std::vector<std::string> names = {"prefix12b",  "prefix12",     "prefix12a", "prefix1",
                                           "prefix12ab", "prefix12\x01", "p"};
   AddTagged(names);
-  list.SortBy([](const TListItem& row) { return std::string_view(row.Caption()); }, false);
+  list.SortBy([](const TListItem& row) { return std::string_view(row.CaptionView()); }, false);
   EXPECT_EQ(Tags(list), StableCaptionOrder(names));
 }
 

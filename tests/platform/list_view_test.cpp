@@ -135,6 +135,50 @@ TEST_F(ListViewTest, SubItemsHoldTheirTexts) {
   EXPECT_THROW(subs.Strings(0), EListError);
 }
 
+// What a caller keeps of a row's texts stays as it was read, whatever
+// happens to the row afterwards; only the views the loops use follow it.
+TEST_F(ListViewTest, TextsReadFromARowOutliveItsChanges) {
+  TListItem* row = AddRow(list, "first name");
+  row->SubItems().Add("a sub-item");
+  const auto caption = row->Caption();
+  const auto sub = row->SubItems()[0];
+  const std::string long_text(300, 'y');  // a new piece, the old one reused
+  row->SetCaption(long_text);
+  row->SubItems().SetStrings(0, long_text);
+  row->SetCaption("x");
+  row->SubItems().SetStrings(0, "x");
+  EXPECT_EQ(caption, "first name");
+  EXPECT_EQ(sub, "a sub-item");
+  row->Delete();
+  EXPECT_EQ(caption, "first name");
+  EXPECT_EQ(sub, "a sub-item");
+
+  // A view of the row's own bytes given back to it.
+  TListItem* other = AddRow(list, "own");
+  other->SubItems().Add("text");
+  other->SubItems().Add(other->SubItems().StringView(0));
+  other->SetCaption(other->SubItems().StringView(1));
+  other->SubItems().SetStrings(0, other->CaptionView());
+  EXPECT_EQ(other->CaptionView(), "text");
+  EXPECT_EQ(other->SubItems().StringView(0), "text");
+  EXPECT_EQ(other->SubItems().StringView(1), "text");
+}
+
+// A sort by a text that is a copy would read texts already gone; it does
+// not compile, while the views do.
+template <class Text>
+concept SortsBy = requires(TCustomListView& list, Text text) {
+  list.SortBy(text, false);
+};
+constexpr auto kByCaption = [](const TListItem& row) { return row.Caption(); };
+constexpr auto kBySubItem = [](const TListItem& row) { return row.SubItems().Strings(0); };
+constexpr auto kByCaptionView = [](const TListItem& row) { return row.CaptionView(); };
+constexpr auto kBySubItemView = [](const TListItem& row) { return row.SubItems().StringView(0); };
+static_assert(!SortsBy<decltype(kByCaption)>);
+static_assert(!SortsBy<decltype(kBySubItem)>);
+static_assert(SortsBy<decltype(kByCaptionView)>);
+static_assert(SortsBy<decltype(kBySubItemView)>);
+
 // The caption and the sub-items are kept together: each change of one leaves
 // the other as it was, whatever the lengths (also the caption's own text).
 TEST_F(ListViewTest, CaptionAndSubItemsChangeApart) {

@@ -124,7 +124,7 @@ TEST_F(ListWindowTest, HeaderClickGoesToTheControlWhichSorts) {
   std::vector<int> clicked;
   list_.OnColumnClick = [&](TObject*, TListColumn* column) {
     clicked.push_back(column->Index());
-    list_.SortBy([&](const TListItem& r) { return r.SubItems().Strings(0); }, false);
+    list_.SortBy([&](const TListItem& r) { return r.SubItems().StringView(0); }, false);
   };
   QHeaderView* header = View()->header();
   Click(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
@@ -265,7 +265,7 @@ TEST_F(ListWindowTest, StaysInStepThroughRandomChanges) {
         if (at >= 0) list_.Items().Item(at)->SetCaption("c" + std::to_string(random() % 500));
         break;
       case 4:
-        list_.SortBy([](const TListItem& r) { return std::string_view(r.Caption()); },
+        list_.SortBy([](const TListItem& r) { return std::string_view(r.CaptionView()); },
                      random() % 2 == 0);
         break;
       case 5:

@@ -81,7 +81,18 @@ std::string AnsiScreenText(std::string_view text) {
 }  // namespace
 
 void AppendTsvField(std::string& out, std::string_view text, TextCoding coding) {
+  // Printable ASCII but the backslash stands for itself: most texts are that
+  // throughout and go in runs, not byte by byte.
+  const auto plain = [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x7F && c != '\\';
+  };
   for (std::size_t i = 0; i < text.size(); ++i) {
+    std::size_t run = i;
+    while (run < text.size() && plain(text[run])) ++run;
+    out.append(text.data() + i, run - i);
+    if (run == text.size()) return;
+    i = run;
     const char ch = text[i];
     const auto c = static_cast<unsigned char>(ch);
     if (c == '\t') {

@@ -40,27 +40,55 @@ class Chunks {
   std::string buffer_;
 };
 
+// How far ahead of the row being written its successors are fetched.
+constexpr int kAheadRow = 16;
+constexpr int kAheadText = 8;
+
+void Prefetch(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
+// The rows lie in the order they were read, not in the list's: while row r
+// is written, the rows and texts ahead are asked for before they are needed.
+void FetchAhead(const TListItems& rows, int r, int n) {
+  if (r + kAheadRow < n) Prefetch(rows[r + kAheadRow]);
+  if (r + kAheadText < n) Prefetch(rows[r + kAheadText]->CaptionView().data());
+}
+
 // Characters as a terminal shows them: UTF-8 continuation bytes take no place.
 std::size_t DisplayWidth(std::string_view s) {
   return static_cast<std::size_t>(std::count_if(
       s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
+// A cell's text and the places it takes on screen.
+struct Cell {
+  std::string_view text;
+  std::size_t width;
+};
+
+Cell CellOf(std::string_view text) { return {text, DisplayWidth(text)}; }
+
 // A cell as a person is shown it: a name's control characters and the like
 // as escapes (kept in storage), never raw.
-std::string_view TextOf(const TListItem& row, int column, std::string& storage) {
+Cell TextOf(const TListItem& row, int column, std::string& storage) {
   const std::string_view raw = ColumnText(row, column);
   const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x20 && u < 0x7F;
   });
-  if (plain) return raw;
+  if (plain) return {raw, raw.size()};
   storage = ScreenText(raw, OutputCoding());
-  return storage;
+  return CellOf(storage);
 }
 
-void AppendAligned(std::string& line, std::string_view text, std::size_t width, TAlignment align) {
-  const std::size_t w = DisplayWidth(text);
+void AppendAligned(std::string& line, Cell cell, std::size_t width, TAlignment align) {
+  const std::string_view text = cell.text;
+  const std::size_t w = cell.width;
   const std::size_t pad = width > w ? width - w : 0;
   const std::size_t before = align == taRightJustify ? pad : align == taCenter ? pad / 2 : 0;
   line.append(before, ' ');
@@ -92,9 +120,11 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     aligns[c] = columns[c]->Alignment();
   }
   std::string storage;
-  for (int r = 0; r < rows.Count(); ++r)
-    for (int c = 0; c < n; ++c)
-      widths[c] = std::max(widths[c], DisplayWidth(TextOf(*rows[r], c, storage)));
+  const int count = rows.Count();
+  for (int r = 0; r < count; ++r) {
+    FetchAhead(rows, r, count);
+    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], TextOf(*rows[r], c, storage).width);
+  }
 
   Chunks chunks(out);
   std::string& line = chunks.Line();
@@ -107,8 +137,9 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     TrimEnd(line, start);
     chunks.EndLine();
   };
-  if (columns.Count() > 0) put_line([&](int c) { return captions[c]; });
-  for (int r = 0; r < rows.Count(); ++r) {
+  if (columns.Count() > 0) put_line([&](int c) { return CellOf(captions[c]); });
+  for (int r = 0; r < count; ++r) {
+    FetchAhead(rows, r, count);
     const TListItem& row = *rows[r];
     put_line([&](int c) { return TextOf(row, c, storage); });
   }
@@ -122,13 +153,15 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   const TextCoding coding = OutputCoding();
   Chunks chunks(out);
   std::string& line = chunks.Line();
-  for (int r = 0; r < rows.Count(); ++r) {
+  const int n = rows.Count();
+  for (int r = 0; r < n; ++r) {
+    FetchAhead(rows, r, n);
     const TListItem& row = *rows[r];
-    AppendTsvField(line, row.Caption(), coding);
+    AppendTsvField(line, row.CaptionView(), coding);
     const TSubItems& texts = row.SubItems();
     for (int i = 0; i < texts.Count(); ++i) {
       line.push_back('\t');
-      AppendTsvField(line, texts[i], coding);
+      AppendTsvField(line, texts.StringView(i), coding);
     }
     chunks.EndLine();
   }
