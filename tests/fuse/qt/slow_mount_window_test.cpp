@@ -140,6 +140,24 @@ class SlowMountWindowTest : public ::testing::Test {
     QTimer::singleShot(delay, QCoreApplication::instance(), std::move(action));
   }
 
+  // Runs action once a listing under way shows rows of the mount (as a
+  // person would wait to see some), or after 20 s; a loaded machine may take
+  // longer to begin than a fixed delay allows.
+  void OnceShown(std::function<void()> action) {
+    auto* poll = new QTimer(QCoreApplication::instance());
+    const auto since = std::chrono::steady_clock::now();
+    QObject::connect(poll, &QTimer::timeout, poll, [this, poll, since, action] {
+      const bool running = List().Note().rfind("Reading the folder", 0) == 0;
+      if (!(running && ShowsRowsOfTheMount(ShownCaptions())) &&
+          std::chrono::steady_clock::now() - since < 20s)
+        return;
+      poll->stop();
+      poll->deleteLater();
+      action();
+    });
+    poll->start(20);
+  }
+
   // Lets the window run for a while, as a person would wait.
   static void Wait(std::chrono::milliseconds span) {
     const auto end = std::chrono::steady_clock::now() + span;
@@ -163,12 +181,12 @@ TEST_F(SlowMountWindowTest, TheWindowRepaintsAndShowsTheRowsReadSoFarThenEscKeep
   int paints_during = -1;
   std::vector<std::string> shown_during;
   int rows_during = -1;
-  After(1200ms, [&] {
+  OnceShown([&] {
     paints_during = counter.paints;
     shown_during = ShownCaptions();
     rows_during = List().Items().Count();
+    After(300ms, [&] { Key(ListWindow().View(), Qt::Key_Escape); });
   });
-  After(1500ms, [&] { Key(ListWindow().View(), Qt::Key_Escape); });
   OpenTheMount();
   Settle();
 
@@ -200,7 +218,7 @@ TEST_F(SlowMountWindowTest, TheWindowRepaintsAndShowsTheRowsReadSoFarThenEscKeep
 }
 
 TEST_F(SlowMountWindowTest, ARefreshOfTheFolderCutShortIsAListingTooAndTakesEsc) {
-  After(800ms, [&] { Key(ListWindow().View(), Qt::Key_Escape); });
+  OnceShown([&] { Key(ListWindow().View(), Qt::Key_Escape); });
   OpenTheMount();
   Settle();
   ASSERT_EQ(List().CurrentDir(), MountDir());
@@ -210,11 +228,11 @@ TEST_F(SlowMountWindowTest, ARefreshOfTheFolderCutShortIsAListingTooAndTakesEsc)
   const AskRepaints ask(MainWindow());
   int paints_during = -1;
   std::vector<std::string> shown_during;
-  After(1200ms, [&] {
+  OnceShown([&] {
     paints_during = counter.paints;
     shown_during = ShownCaptions();
+    After(300ms, [&] { Key(ListWindow().View(), Qt::Key_Escape); });
   });
-  After(1500ms, [&] { Key(ListWindow().View(), Qt::Key_Escape); });
   Key(ListWindow().View(), Qt::Key_F5);
   Settle();
   EXPECT_GT(paints_during, 0);
