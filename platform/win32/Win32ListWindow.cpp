@@ -36,6 +36,10 @@ DWORD Style(const TCustomListView& list) {
          (list.ColumnClick() ? 0 : LVS_NOSORTHEADER);
 }
 
+// A find request that searches by text: the control's own type-ahead asks
+// with LVFI_PARTIAL | LVFI_WRAP alone, and a partial search is a text search.
+bool SearchesText(UINT flags) { return (flags & (LVFI_STRING | LVFI_PARTIAL)) != 0; }
+
 int Format(TAlignment alignment) {
   switch (alignment) {
     case taRightJustify:
@@ -302,14 +306,14 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     case LVN_ODFINDITEMA: {
       // Type-ahead: the native control gathers the letters, the control finds by name.
       const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
-      const bool text = (find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr;
+      const bool text = SearchesText(find.lvfi.flags) && find.lvfi.psz != nullptr;
       result = FoundIndex(text ? find.lvfi.psz : "");
       return true;
     }
     case LVN_ODFINDITEMW: {
       const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
       std::string typed;
-      if ((find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr) {
+      if (SearchesText(find.lvfi.flags) && find.lvfi.psz != nullptr) {
         char narrow[260] = {};
         ::WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, narrow, sizeof narrow, nullptr,
                               nullptr);

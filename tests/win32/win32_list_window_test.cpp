@@ -107,6 +107,67 @@ TEST_F(ListWindowTest, TypeAheadAndTheSortArrowComeFromTheControl) {
   EXPECT_EQ(format(1), 0);
 }
 
+// The find requests the native control sends a virtual list's parent: its
+// own type-ahead asks with LVFI_PARTIAL | LVFI_WRAP and no LVFI_STRING.
+TEST_F(ListWindowTest, FindRequestsWithTheNativeFlagsFindByName) {
+  Fill({"apple.txt", "banana.txt", "cherry", "Chart.doc"});
+  HWND parent = ::GetParent(hwnd_);
+  const auto ask = [&](UINT flags, const char* typed, bool wide) {
+    if (wide) {
+      wchar_t text[64] = {};
+      ::MultiByteToWideChar(CP_ACP, 0, typed, -1, text, 64);
+      NMLVFINDITEMW find{};
+      find.hdr = {hwnd_, 0, LVN_ODFINDITEMW};
+      find.lvfi.flags = flags;
+      find.lvfi.psz = text;
+      return static_cast<int>(
+          ::SendMessageW(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&find)));
+    }
+    NMLVFINDITEMA find{};
+    find.hdr = {hwnd_, 0, LVN_ODFINDITEMA};
+    find.lvfi.flags = flags;
+    find.lvfi.psz = typed;
+    return static_cast<int>(::SendMessageA(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&find)));
+  };
+  const struct {
+    UINT flags;
+    const char* typed;
+    int found;
+  } kCases[] = {
+      {LVFI_PARTIAL | LVFI_WRAP, "ban", 1},
+      {LVFI_PARTIAL | LVFI_WRAP, "CH", 2},
+      {LVFI_PARTIAL | LVFI_WRAP, "chA", 3},
+      {LVFI_PARTIAL | LVFI_WRAP, "zzz", -1},
+      {LVFI_PARTIAL, "a", 0},
+      {LVFI_STRING | LVFI_PARTIAL, "cher", 2},
+      {LVFI_STRING, "banana", 1},
+      {LVFI_PARAM, "apple", -1},
+  };
+  for (const bool wide : {false, true})
+    for (const auto& c : kCases)
+      EXPECT_EQ(ask(c.flags, c.typed, wide), c.found)
+          << c.typed << " flags " << c.flags << (wide ? " (wide)" : "");
+}
+
+// Letters typed into the list reach the native control's own type-ahead,
+// whose row becomes the control's selection.
+TEST_F(ListWindowTest, TypedLettersSelectTheRowTheyBegin) {
+  Fill({"apple.txt", "banana.txt", "cherry", "Chart.doc"});
+  ::SetFocus(hwnd_);
+  const auto type = [this](const char* letters) {
+    for (const char* c = letters; *c != '\0'; ++c)
+      ::SendMessageA(hwnd_, WM_CHAR, static_cast<unsigned char>(*c), 1);
+    Pump();
+    return list_.Selected() != nullptr ? list_.Selected()->Caption() : std::string("(none)");
+  };
+  EXPECT_EQ(type("ban"), "banana.txt");
+  ::Sleep(1100);  // a pause begins a new search
+  EXPECT_EQ(type("cha"), "Chart.doc");
+  EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(3));
+  ::Sleep(1100);
+  EXPECT_EQ(type("zzz"), "Chart.doc");  // nothing found keeps the selection
+}
+
 TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
   char text[64] = {};
   LVCOLUMNA column{};
