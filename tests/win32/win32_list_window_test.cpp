@@ -9,9 +9,13 @@
 #include "front_end_fixture.h"
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/win32/Win32ListWindow.h"
+#include "shown_pixels.h"
 
 namespace dv {
 namespace {
+
+using test::ShownPixels;
 
 // Counts the count changes the list view gets (ListView_SetItemCountEx).
 WNDPROC original_proc = nullptr;
@@ -184,6 +188,56 @@ TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
   EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_RIGHT);
   list_.Columns().Delete(1);
   EXPECT_EQ(Header_GetItemCount(ListView_GetHeader(hwnd_)), 1);
+}
+
+// A list without rows shows why in its empty area (a folder that may not be
+// read, say), and only while it has no rows.
+TEST_F(ListWindowTest, TheEmptyTextIsDrawnWhileThereAreNoRows) {
+  const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+  Fill({});
+  const int bare = ShownPixels(hwnd_, gray);
+  list_.SetEmptyText("Access is denied.");
+  const int with_text = ShownPixels(hwnd_, gray);
+  EXPECT_GT(with_text, bare + 20);
+  Fill({"a.txt"});
+  EXPECT_LT(ShownPixels(hwnd_, gray), with_text);
+  Fill({});
+  EXPECT_EQ(ShownPixels(hwnd_, gray), with_text);
+  list_.SetEmptyText("");
+  EXPECT_EQ(ShownPixels(hwnd_, gray), bare);
+}
+
+// The note stands over the rows in the list's lower left corner, above the
+// list, and goes when it is emptied.
+TEST_F(ListWindowTest, TheNoteIsShownOverTheRows) {
+  list_.SetNote("Reading the folder: 1,200 entries");
+  auto* window = static_cast<Win32ListWindow*>(Win32Window::Of(&list_));
+  HWND note = window->Note().Hwnd();
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(note));
+  char text[128] = {};
+  ::GetWindowTextA(note, text, sizeof text);
+  EXPECT_STREQ(text, "Reading the folder: 1,200 entries");
+  RECT list_rect{}, note_rect{}, overlap{};
+  ::GetWindowRect(hwnd_, &list_rect);
+  ::GetWindowRect(note, &note_rect);
+  EXPECT_TRUE(::IntersectRect(&overlap, &list_rect, &note_rect));
+  EXPECT_TRUE(::EqualRect(&overlap, &note_rect));  // inside the list
+  EXPECT_GT(note_rect.top, (list_rect.top + list_rect.bottom) / 2);
+  bool above = false;
+  for (HWND h = ::GetWindow(note, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+    above = above || h == hwnd_;
+  EXPECT_TRUE(above);
+  EXPECT_GT(ShownPixels(note, ::GetSysColor(COLOR_INFOTEXT)), 20);
+
+  // It follows the list when the list moves and grows.
+  list_.SetBounds(0, 0, 380, 280);
+  RECT moved{};
+  ::GetWindowRect(note, &moved);
+  EXPECT_EQ(moved.top - note_rect.top, 30);
+
+  list_.SetNote("");
+  EXPECT_FALSE(::IsWindowVisible(note));
 }
 
 TEST_F(ListWindowTest, AListingSetsTheCountOnce) {

@@ -20,7 +20,9 @@
 #include "platform/services/Services.h"
 #include "platform/system/Waiting.h"
 #include "platform/win32/Win32FrontEnd.h"
+#include "platform/win32/Win32ListWindow.h"
 #include "platform/win32/Win32TreeWindow.h"
+#include "shown_pixels.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
@@ -120,6 +122,16 @@ class SlowListingTest : public ::testing::Test {
     ProcessPendingMessages();
   }
   int ShownRows() const { return ListView_GetItemCount(list_hwnd_); }
+  // The list's note as it stands on the screen: its text when it is shown
+  // and drawn, else empty.
+  std::string ShownNote() const {
+    HWND note = static_cast<Win32ListWindow*>(Win32Window::Of(&List()))->Note().Hwnd();
+    if (note == nullptr || !::IsWindowVisible(note)) return {};
+    if (test::ShownPixels(note, ::GetSysColor(COLOR_INFOTEXT)) < 20) return "(not drawn)";
+    char text[128] = {};
+    ::GetWindowTextA(note, text, sizeof text);
+    return text;
+  }
 
   MemoryFileSystem fs_;
   MemoryShell shell_;
@@ -159,6 +171,27 @@ TEST_F(SlowListingTest, TheWindowPaintsAndTakesEscDuringASlowListing) {
   EXPECT_EQ(List().Items().Count(), 3);
   EXPECT_EQ(ShownRows(), 3);
   EXPECT_EQ(List().Note(), "");
+}
+
+// The list tells on the screen how far a long listing has got, and after
+// Esc that the rows standing are not all of the folder.
+TEST_F(SlowListingTest, TheNoteOfALongAndOfACutShortListingIsDrawn) {
+  std::string while_reading;
+  StartSlow([&] {
+    if (!Midway() || List().Note().empty()) return false;
+    while_reading = ShownNote();
+    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  });
+  Select("C:\\SLOW\\");
+  EXPECT_EQ(while_reading.rfind("Reading the folder: ", 0), 0u) << while_reading;
+  const int rows = List().Items().Count();
+  EXPECT_LT(rows, kSlowFiles);
+  EXPECT_EQ(ShownNote(), "Listing cut short: " + std::to_string(rows) + " entries read");
+
+  fs_.SetLatency(0ms);
+  Select("C:\\FAST\\");
+  EXPECT_EQ(ShownNote(), "");
 }
 
 TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
