@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 #include "tools/dirlist/DirListCommand.h"
@@ -65,6 +66,34 @@ TEST(ConsoleText, AConsoleGetsTheNamesAsUnicode) {
   }
   const std::wstring first = ::GetACP() == 1252 ? L"\u00e5r.txt" : L"\u0161ed.txt";
   EXPECT_EQ(shown, first + L"\t\u20ac 5\nlast");
+}
+
+// A console write costs about as much whatever its length: many lines go
+// in a few large writes, whole, and a line that comes after a pause is shown
+// at its end.
+TEST(ConsoleText, ManyLinesGoInAFewLargeWrites) {
+  std::vector<std::wstring> writes;
+  std::string expected;
+  {
+    ConsoleBuffer buffer([&](std::wstring_view text) { writes.emplace_back(text); });
+    std::ostream console(&buffer);
+    for (int i = 0; i < 10000; ++i) {
+      const std::string line =
+          "file" + std::to_string(i) + ".txt\t" + std::to_string(i * 7) + "\t01.02.2003 04:05\n";
+      console << line;
+      expected += line;
+    }
+    EXPECT_LT(writes.size(), 20u);
+    ::Sleep(150);
+    const std::size_t before = writes.size();
+    console << "after a pause\n";
+    EXPECT_GT(writes.size(), before);
+    EXPECT_EQ(writes.back().substr(writes.back().size() - 14), L"after a pause\n");
+    expected += "after a pause\n";
+  }
+  std::wstring shown;
+  for (const std::wstring& w : writes) shown += w;
+  EXPECT_EQ(shown, std::wstring(expected.begin(), expected.end()));
 }
 
 }  // namespace

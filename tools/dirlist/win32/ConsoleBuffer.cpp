@@ -6,7 +6,11 @@
 
 namespace dv {
 namespace {
-constexpr std::size_t kFlushAt = 16 * 1024;
+// A console write costs about as much whatever its length: the text goes in
+// large blocks, and at a line's end only when the last write is a while
+// ago, so that a slow listing still shows its lines as they come.
+constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr ULONGLONG kLineAfterMs = 100;
 }  // namespace
 
 std::wstring WideFromAnsi(std::string_view text) {
@@ -19,7 +23,10 @@ std::wstring WideFromAnsi(std::string_view text) {
   return wide;
 }
 
-ConsoleBuffer::ConsoleBuffer(Writer write) : write_(std::move(write)) {}
+ConsoleBuffer::ConsoleBuffer(Writer write)
+    : write_(std::move(write)), last_write_(::GetTickCount64()) {
+  pending_.reserve(kFlushAt);
+}
 
 ConsoleBuffer::~ConsoleBuffer() {
   Flush();
@@ -30,7 +37,9 @@ ConsoleBuffer::~ConsoleBuffer() {
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   pending_.push_back(traits_type::to_char_type(c));
-  if (pending_.size() >= kFlushAt || c == '\n') Flush();
+  if (pending_.size() >= kFlushAt ||
+      (c == '\n' && ::GetTickCount64() - last_write_ >= kLineAfterMs))
+    Flush();
   return c;
 }
 
@@ -52,6 +61,7 @@ void ConsoleBuffer::Flush() {
   if (whole == 0) return;
   write_(WideFromAnsi(std::string_view(pending_).substr(0, whole)));
   pending_.erase(0, whole);
+  last_write_ = ::GetTickCount64();
 }
 
 }  // namespace dv

@@ -1,7 +1,9 @@
 #pragma once
 // A stream buffer that writes ANSI texts to a console as UTF-16, converted
 // from the ANSI code page, in whole characters (a double-byte character cut
-// by the buffer's end waits for its second byte).
+// by the buffer's end waits for its second byte), in large blocks: at a
+// line's end only when nothing was written for a moment, else when the
+// buffer is full, on a flush and at the end.
 
 #include <functional>
 #include <streambuf>
@@ -28,6 +30,7 @@ class ConsoleBuffer final : public std::streambuf {
 
   Writer write_;
   std::string pending_;
+  unsigned long long last_write_ = 0;  // GetTickCount64 at the last write
 };
 
 // The UTF-16 text of ANSI bytes, converted from the ANSI code page.
