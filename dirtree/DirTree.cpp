@@ -95,6 +95,8 @@ TDirTree::TDirTree(TComponent* AOwner) : TCustomTreeView(AOwner) {
   OnExpanding = TTVExpandingEvent::Bind(this, &TDirTree::NodeExpanding);
   OnCollapsing = TTVCollapsingEvent::Bind(this, &TDirTree::NodeCollapsing);
   SetReadOnly(true);
+  // The folder listed beside the tree stays marked while the list has the focus.
+  SetHideSelection(false);
   images_ = &MakeComponent<TImageList>(*this);
   SetImages(images_);
   SHFILEINFO info;

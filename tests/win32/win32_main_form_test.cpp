@@ -78,6 +78,19 @@ TEST_F(MainFormTest, TheTreeHasTheFocusAtStartAndTabGoesToTheListAndBack) {
   EXPECT_EQ(::GetNextDlgTabItem(window, list, FALSE), tree);  // the status bar is passed over
 }
 
+// The folder the list shows stays marked in the tree while the list has the
+// focus: the tree shows its selection always.
+TEST_F(MainFormTest, TheTreeShowsItsSelectionWhileTheListHasTheFocus) {
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  HWND tree = Hwnd(*form.DirTree1);
+  ::SetFocus(Hwnd(*form.FileListView1));
+  ProcessPendingMessages();
+  EXPECT_NE(TreeView_GetSelection(tree), nullptr);
+  EXPECT_NE(::GetWindowLongPtrA(tree, GWL_STYLE) & TVS_SHOWSELALWAYS, 0);
+}
+
 // On a screen of 144 dots per inch the form made at 96 grows by half, and
 // so do the list's columns in its native window.
 TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
