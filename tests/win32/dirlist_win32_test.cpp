@@ -43,6 +43,36 @@ TEST(DirListWin32, RedirectedOutputIsTheAnsiBytes) {
   EXPECT_NE(out.str().find("\n" + name + "\t"), std::string::npos) << out.str();
 }
 
+// A folder on a drive that does not exist says so, beside the platform's
+// text for a path that is not found; one that is missing on a drive that
+// exists says only that.
+TEST(DirListWin32, AMissingDriveIsNamedAsSuch) {
+  const DWORD drives = ::GetLogicalDrives();
+  char missing = 0;
+  for (char letter = 'Q'; letter <= 'Y' && missing == 0; ++letter)
+    if ((drives >> (letter - 'A') & 1) == 0) missing = letter;
+  if (missing == 0) GTEST_SKIP() << "every drive letter is taken";
+  test::TempFolder t;
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } kCases[] = {
+      {{std::string(1, missing) + ":\\"},
+       "Invalid filename (the system cannot find the drive specified)\n"},
+      {{"--totals", std::string(1, missing) + ":"},
+       "Invalid filename (the system cannot find the drive specified)\n"},
+      {{t.Path("nope\\deeper")}, "Invalid filename\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunDirList(c.args, out, err), 1);
+    const std::string said = err.str();
+    ASSERT_GE(said.size(), c.said.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - c.said.size()), c.said) << said;
+  }
+}
+
 // What a console is given, by code page: the names' own letters.
 TEST(ConsoleText, AConsoleGetsTheNamesAsUnicode) {
   std::wstring shown;
