@@ -25,7 +25,12 @@ void Fill(const WIN32_FIND_DATAA& found, FindData& data) {
   data.Time =
       DosTimeFromFileTime(static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
                           found.ftLastWriteTime.dwLowDateTime);
+  // A name the code page cannot hold comes with "?" for the letters it lacks
+  // (a letter no name may have): it goes by its short name, which names the
+  // same entry, as programs of the code page's world have always seen it.
   data.Name = found.cFileName;
+  if (data.Name.find('?') != std::string::npos && found.cAlternateFileName[0] != '\0')
+    data.Name = found.cAlternateFileName;
 }
 
 // The full folder a search pattern looks in, ending in "\"; empty when the
