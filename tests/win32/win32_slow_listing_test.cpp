@@ -194,6 +194,50 @@ TEST_F(SlowListingTest, TheNoteOfALongAndOfACutShortListingIsDrawn) {
   EXPECT_EQ(ShownNote(), "");
 }
 
+// The form's window minimized and moved by a person during a listing, seen
+// from its own messages: the rows the list had then.
+int rows_when_minimized = -1;
+int frame_moves_in_work = 0;
+TFileListView* watched_list = nullptr;
+LRESULT CALLBACK FrameWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == WM_SIZE && wParam == SIZE_MINIMIZED && rows_when_minimized < 0) {
+    rows_when_minimized = watched_list->Items().Count();
+    ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
+  if (message == WM_NCMOUSEMOVE && Busy()) ++frame_moves_in_work;
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// During a listing the window can be minimized, restored and moved by its
+// frame, as the system does it, and the listing goes on meanwhile.
+TEST_F(SlowListingTest, TheWindowIsMinimizedAndMovedDuringAListing) {
+  rows_when_minimized = -1;
+  frame_moves_in_work = 0;
+  HWND form = nullptr;
+  StartSlow([&] {
+    if (!Midway()) return false;
+    POINT caption{40, 8};
+    ::ClientToScreen(form, &caption);
+    ::PostMessageA(form, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(caption.x, caption.y));
+    ::PostMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return true;
+  });
+  form = Hwnd(*form_);
+  watched_list = &List();
+  ::SetWindowSubclass(form, FrameWatch, 1, 0);
+  Select("C:\\SLOW\\");
+  ProcessPendingMessages();
+  ::RemoveWindowSubclass(form, FrameWatch, 1);
+
+  EXPECT_GT(rows_when_minimized, 0);
+  EXPECT_LT(rows_when_minimized, kSlowFiles);  // minimized inside the work
+  EXPECT_GT(frame_moves_in_work, 0);
+  EXPECT_EQ(List().Items().Count(), kSlowFiles + 2);  // "." and "..": the listing went on
+  EXPECT_FALSE(::IsIconic(form));
+  EXPECT_EQ(dialogs_, 0);
+}
+
 TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
   int rows_when_left = -1;
   StartSlow([&] {
