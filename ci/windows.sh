@@ -44,7 +44,7 @@ wine_prefix() {
   # One server for all test programs, so each starts quickly; its services
   # start now, detached from the test runner's output (a service started by
   # the first test would hold ctest's pipes open).
-  wineserver -p
+  wineserver -p || true  # one may run already (a developer's own)
   wineboot </dev/null >/dev/null 2>&1
 }
 
