@@ -19,7 +19,11 @@ const ClassRegistration<TForm1, TForm> kForm1("TForm1", [](PropertyTable<TForm1>
 
 }  // namespace
 
-TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) { ReadComponentText(*this, kForm1Text); }
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {
+  ReadComponentText(*this, kForm1Text);
+  // The folder listed beside the tree stays marked while the list has the focus.
+  DirTree1->SetHideSelection(false);
+}
 
 void TForm1::DirTree1DirChange(TObject* /*Sender*/, const std::string& ChangedDir) {
   StatusBar->SetSimpleText(ChangedDir);

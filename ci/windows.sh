@@ -44,17 +44,23 @@ wine_prefix() {
   # One server for all test programs, so each starts quickly; its services
   # start now, detached from the test runner's output (a service started by
   # the first test would hold ctest's pipes open).
-  wineserver -p
+  wineserver -p || true  # one may run already (a developer's own)
   wineboot </dev/null >/dev/null 2>&1
 }
 
 install_missing
 start=$(date +%s)
 # The Linux stage's build type, without the debug information, which makes
-# the cross build several times slower.
-cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
-  -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF
+# the cross build several times slower: the configuration the README gives,
+# so that a directory it built is only brought up to date. A directory
+# configured already (with other settings, say) is built as it is.
+if [ -f "$BUILD/CMakeCache.txt" ]; then
+  cmake "$BUILD" >/dev/null
+else
+  cmake -S . -B "$BUILD" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG" \
+    -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF
+fi
 cmake --build "$BUILD"
 built=$(date +%s)
 wine_prefix

@@ -63,6 +63,12 @@ class TDirTree : public TCustomTreeView {
   // folder went moves to the nearest ancestor that remains (which is
   // reported, so a linked list follows).
   void Refresh();
+  // Brings the drive level up to the drives there are now: a drive that went
+  // loses its node (a selection on it moves to the current folder's drive,
+  // or the first, and is reported), one that came gets a node in its place.
+  // Refresh starts with it; while WatchChanges is on, the platform's watch of
+  // the drives runs it as they change.
+  void RefreshDrives();
   // The tree's own answer to a key (F5 re-reads); true when used. Runs only
   // for a key that no handler swallowed.
   bool NavigationKey(std::uint16_t key);
@@ -129,6 +135,7 @@ class TDirTree : public TCustomTreeView {
   // a walk that ends there does not wait for it again; a person's
   // expansion tells.
   std::unordered_set<const TTreeNode*> unanswered_;
+  std::unique_ptr<FolderWatch> drives_watch_;
   // The watches of the expanded nodes' folders (none where one could not be set).
   std::unordered_map<const TTreeNode*, std::unique_ptr<FolderWatch>> watches_;
 

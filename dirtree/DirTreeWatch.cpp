@@ -1,12 +1,15 @@
 // Keeping the directory tree true to the disk: watches of the expanded
 // nodes' folders, the re-reading in place they cause, and F5.
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
 #include "dirtree/DirTree.h"
+#include "dirtree/FolderScan.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/system/RunTime.h"
+#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
@@ -30,8 +33,13 @@ void TDirTree::SetWatchChanges(bool value) {
   if (value == watch_changes_) return;
   watch_changes_ = value;
   watches_.clear();
-  if (watch_changes_)
+  drives_watch_.reset();
+  if (watch_changes_) {
     for (TTreeNode* node : ExpandedNodes(Items())) WatchNode(node);
+    if (!HasState(csDesigning))
+      drives_watch_ =
+          FolderWatchService().Watch("", WatchScope::Drives, [this] { RefreshDrives(); });
+  }
   WatchSelected();
 }
 
@@ -101,7 +109,48 @@ void TDirTree::FolderChanged(TTreeNode* node) {
   if (inside && Selected() == nullptr) SetSelected(node);
 }
 
+void TDirTree::RefreshDrives() {
+  if (HasState(csDesigning)) return;
+  const std::vector<std::string> roots = ListDrives();
+  std::vector<std::string> shown;
+  for (int i = 0; i < Items().TopLevelCount(); ++i)
+    shown.push_back(DirPathOf(Items().TopLevelItem(i)));
+  if (shown == roots) return;
+  const auto listed = [](const std::vector<std::string>& in, const std::string& root) {
+    return std::find(in.begin(), in.end(), root) != in.end();
+  };
+  const TTreeUpdateGuard hold(*this);
+  for (int i = Items().TopLevelCount(); i-- > 0;)
+    if (TTreeNode* node = Items().TopLevelItem(i); !listed(roots, DirPathOf(node))) node->Delete();
+  // A drive after every one shown is added at the end; one between them
+  // makes the level anew, the selection walking back to its folder.
+  bool anew = false;
+  for (const std::string& root : roots) {
+    if (listed(shown, root)) continue;
+    const int count = Items().TopLevelCount();
+    if (count > 0 && DirPathOf(Items().TopLevelItem(count - 1)) > root) {
+      anew = true;
+      break;
+    }
+    AddDirNode(nullptr, false, true, root);
+  }
+  if (anew) {
+    const std::string kept = Selected() != nullptr ? DirPathOf(Selected()) : std::string();
+    Items().Clear();
+    for (const std::string& root : roots) AddDirNode(nullptr, false, true, root);
+    if (!kept.empty()) LocatePath(kept, false);
+  }
+  if (Selected() != nullptr || Items().TopLevelCount() == 0) return;
+  TTreeNode* fallback = Items().TopLevelItem(0);
+  const std::string current = GetCurrentDir().substr(0, 3);
+  for (int i = 0; i < Items().TopLevelCount(); ++i)
+    if (CompareText(DirPathOf(Items().TopLevelItem(i)), current) == 0)
+      fallback = Items().TopLevelItem(i);
+  SetSelected(fallback);
+}
+
 void TDirTree::Refresh() {
+  RefreshDrives();
   // Parents first: a node removed with its parent's re-reading is not read.
   std::vector<std::weak_ptr<void>> alive;
   const std::vector<TTreeNode*> expanded = ExpandedNodes(Items());

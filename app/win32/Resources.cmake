@@ -1,5 +1,6 @@
 # The Windows resources of a program: its manifest (the system's current
-# common controls for a program with windows, screen resolution awareness),
+# common controls for a program with windows, screen resolution awareness,
+# UTF-8 as the code page of the system's ANSI calls where the system has it),
 # the application icon (dirview.ico, drawn from app/desktop/dirview.svg by
 # make_icon.py) and the version information from the project's version.
 #   dirview_win32_resources(target DESCRIPTION text [WINDOWS])

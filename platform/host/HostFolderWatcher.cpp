@@ -83,7 +83,8 @@ HostFolderWatcher::~HostFolderWatcher() = default;
 
 std::unique_ptr<FolderWatch> HostFolderWatcher::Watch(const std::string& folder, WatchScope scope,
                                                       std::function<void()> changed) {
-  if (state_->fd < 0) return nullptr;
+  // The drives are the mounts: they follow on F5.
+  if (state_->fd < 0 || scope == WatchScope::Drives) return nullptr;
   const std::string host = fs_.ToHostPath(folder);
   if (host.empty()) return nullptr;
   const int wd = QueryAddWatch(state_->fd, host.c_str(), kMask);

@@ -181,6 +181,11 @@ void MemoryFileSystem::AddDrive(char letter, unsigned type, bool medium) {
   drive->medium = medium;
 }
 
+void MemoryFileSystem::RemoveDrive(char letter) {
+  if (!IsDriveLetter(letter)) throw std::invalid_argument("not a drive letter");
+  drives_[static_cast<std::size_t>(UpperLetter(letter) - 'A')].reset();
+}
+
 void MemoryFileSystem::SetMedium(char letter, bool medium) {
   Volume* drive = IsDriveLetter(letter) ? FindVolume(std::string{letter, ':', '\\'}) : nullptr;
   if (drive == nullptr) throw std::invalid_argument("no such drive");

@@ -37,6 +37,8 @@ class MemoryFileSystem final : public FileSystem {
   // missing folders on the way are made. A path on no volume, or through a
   // file, throws std::invalid_argument.
   void AddDrive(char letter, unsigned type, bool medium = true);
+  // The drive goes with everything on it (a share unmapped, a stick pulled).
+  void RemoveDrive(char letter);
   void SetMedium(char letter, bool medium);
   void AddShare(std::string_view root);  // "\\SERVER\SHARE", of type DRIVE_REMOTE
   // The directory bit is always added to a folder's attributes. Adding an

@@ -59,7 +59,7 @@ bool MemoryFolderWatcher::Watching(const std::string& folder) const {
 
 std::unique_ptr<FolderWatch> MemoryFolderWatcher::Watch(const std::string& folder, WatchScope scope,
                                                         std::function<void()> changed) {
-  if (refusing_) return nullptr;
+  if (refusing_ || scope == WatchScope::Drives) return nullptr;  // drives follow on F5
   std::erase_if(entries_, [](const auto& e) { return !e->alive; });
   auto entry = std::make_shared<Entry>(Entry{AsPrefix(folder), scope, std::move(changed)});
   entries_.push_back(entry);

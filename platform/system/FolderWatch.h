@@ -19,6 +19,7 @@ namespace dv {
 enum class WatchScope {
   Entries,  // any entry of the folder added, removed, renamed or changed
   Folders,  // only sub-folders coming or going (and the folder itself going)
+  Drives,   // the computer's drives coming or going (the folder is not read)
 };
 
 // One watch; destroying it ends it.

@@ -43,9 +43,48 @@ void TakeStopRequests() {
     RequestStop();
 }
 
+// A press or move over a top-level window's frame: its caption, its
+// borders, its minimize and maximize boxes. Such input moves, sizes or
+// minimizes the window at once, as the system does for it, also during the
+// work; the close box asks the work to stop instead (left queued).
+bool OnFrame(const MSG& msg) {
+  switch (msg.wParam) {
+    case HTCAPTION:
+    case HTSYSMENU:
+    case HTMINBUTTON:
+    case HTMAXBUTTON:
+    case HTLEFT:
+    case HTRIGHT:
+    case HTTOP:
+    case HTTOPLEFT:
+    case HTTOPRIGHT:
+    case HTBOTTOM:
+    case HTBOTTOMLEFT:
+    case HTBOTTOMRIGHT:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The window's own handling of its frame and of the system commands posted
+// to it (move, size, minimize, maximize, restore).
+void TakeFrameInput() {
+  MSG msg;
+  while (Peek(WM_NCMOUSEMOVE, WM_NCMBUTTONDBLCLK, msg) && OnFrame(msg)) {
+    ::PeekMessageA(&msg, msg.hwnd, msg.message, msg.message, PM_REMOVE | PM_NOYIELD);
+    ::DispatchMessageA(&msg);
+  }
+  while (Peek(WM_SYSCOMMAND, WM_SYSCOMMAND, msg) && (msg.wParam & 0xFFF0) != SC_CLOSE) {
+    ::PeekMessageA(&msg, msg.hwnd, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE | PM_NOYIELD);
+    ::DispatchMessageA(&msg);
+  }
+}
+
 void Turn() {
   const HoldPostedCalls hold;
   TakeStopRequests();
+  TakeFrameInput();
   const auto end = std::chrono::steady_clock::now() + kTurnTime;
   MSG msg;
   while (std::chrono::steady_clock::now() < end &&

@@ -1,6 +1,9 @@
 #pragma once
 // Keeps the windows alive while long work runs on the user's thread: each
-// turn paints the windows that need it and takes Esc as a request to stop.
+// turn paints the windows that need it, takes Esc as a request to stop and
+// hands a person's input on a window's frame (caption, borders, minimize and
+// maximize boxes) and posted system commands to the system, which moves,
+// sizes or minimizes the window meanwhile.
 // Nothing else is handled inside the work: a person's other input stays
 // queued until the work is over (a click on a folder in a tree or on a close
 // box also asks it to stop), and posted calls are held back meanwhile.

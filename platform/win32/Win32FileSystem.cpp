@@ -7,6 +7,7 @@
 #include "platform/win32/Win32DosTime.h"
 #include "platform/win32/Win32FoundEntry.h"
 #include "platform/win32/Win32SearchAhead.h"
+#include "platform/win32/Win32Workers.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
@@ -24,7 +25,12 @@ void Fill(const WIN32_FIND_DATAA& found, FindData& data) {
   data.Time =
       DosTimeFromFileTime(static_cast<std::uint64_t>(found.ftLastWriteTime.dwHighDateTime) << 32 |
                           found.ftLastWriteTime.dwLowDateTime);
+  // A name the code page cannot hold comes with "?" for the letters it lacks
+  // (a letter no name may have): it goes by its short name, which names the
+  // same entry, as programs of the code page's world have always seen it.
   data.Name = found.cFileName;
+  if (data.Name.find('?') != std::string::npos && found.cAlternateFileName[0] != '\0')
+    data.Name = found.cAlternateFileName;
 }
 
 // The full folder a search pattern looks in, ending in "\"; empty when the
@@ -43,47 +49,41 @@ std::string SearchFolder(const std::string& pattern) {
   return std::string(buffer.data(), static_cast<std::size_t>(name - buffer.data()));
 }
 
-// The next entry of an open search.
-bool ReadNext(HANDLE search, FindData& data, std::uint32_t& error) {
-  WIN32_FIND_DATAA found{};
-  if (!::FindNextFileA(search, &found)) {
-    error = ::GetLastError();
-    return false;
-  }
-  Fill(found, data);
-  error = ERROR_SUCCESS;
-  return true;
+// A search read by its worker: the first call opens it, the next ones read on.
+Win32SearchAhead::Reader SearchReader(std::shared_ptr<const Win32FileCalls> calls,
+                                      std::string pattern) {
+  std::shared_ptr<void> handle;  // copyable, as the reader must be; closed with it
+  return [calls = std::move(calls), pattern = std::move(pattern), handle](
+             FindData& data, std::uint32_t& error) mutable {
+    WIN32_FIND_DATAA found{};
+    if (handle == nullptr) {
+      const HANDLE raw = calls->FindFirst(pattern.c_str(), &found);
+      if (raw == INVALID_HANDLE_VALUE) {
+        error = ::GetLastError();
+        return false;
+      }
+      handle = std::shared_ptr<void>(raw, SearchCloser{});
+    } else if (!calls->FindNext(handle.get(), &found)) {
+      error = ::GetLastError();
+      return false;
+    }
+    Fill(found, data);
+    error = ERROR_SUCCESS;
+    return true;
+  };
 }
-
-// Entries read one by one before the rest is read ahead: most searches are
-// short (a tree's probe of a folder stops at its first sub-folder), and a
-// thread is not worth starting for them.
-constexpr int kReadAlone = 256;
 
 // Each entry found is noted for the shell while the search is open.
 class Win32Search final : public FindSearch {
  public:
-  Win32Search(SearchHandle handle, std::string folder)
-      : handle_(std::move(handle)), folder_(std::move(folder)) {}
+  Win32Search(std::unique_ptr<Win32SearchAhead> ahead, std::string folder)
+      : ahead_(std::move(ahead)), folder_(std::move(folder)) {}
   ~Win32Search() override { ForgetFoundEntry(); }
   Win32Search(const Win32Search&) = delete;
   Win32Search& operator=(const Win32Search&) = delete;
 
   bool Next(FindData& data, std::uint32_t& error) override {
-    if (read_alone_ < kReadAlone && ++read_alone_ == kReadAlone) {
-      HANDLE search = handle_.get();
-      try {
-        ahead_ =
-            std::make_unique<Win32SearchAhead>([search](FindData& next, std::uint32_t& failure) {
-              return ReadNext(search, next, failure);
-            });
-      } catch (const std::system_error&) {
-        // No thread to be had: the search goes on one entry at a time.
-      }
-    }
-    const bool found =
-        ahead_ != nullptr ? ahead_->Next(data, error) : ReadNext(handle_.get(), data, error);
-    if (!found) {
+    if (!ahead_->Next(data, error)) {
       ForgetFoundEntry();
       return false;
     }
@@ -99,14 +99,14 @@ class Win32Search final : public FindSearch {
   }
 
  private:
-  SearchHandle handle_;
-  std::string folder_;
-  int read_alone_ = 0;
-  // Before handle_ is closed, its reading ends.
   std::unique_ptr<Win32SearchAhead> ahead_;
+  std::string folder_;
 };
 
 }  // namespace
+
+Win32FileSystem::Win32FileSystem(Win32FileCalls calls)
+    : calls_(std::make_shared<const Win32FileCalls>(std::move(calls))) {}
 
 std::uint32_t Win32FileSystem::GetLogicalDrives() { return ::GetLogicalDrives(); }
 
@@ -115,22 +115,27 @@ unsigned Win32FileSystem::GetDriveType(const std::string& root) {
 }
 
 std::uint32_t Win32FileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  error = attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
-  return attributes;
+  struct Answer {
+    DWORD attributes = INVALID_FILE_ATTRIBUTES;
+    DWORD error = ERROR_SUCCESS;
+  } answer;
+  const WaitEnd end = AskWorker<Answer>(
+      [calls = calls_, path] {
+        Answer a;
+        a.attributes = calls->GetAttributes(path.c_str());
+        a.error = a.attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
+        return a;
+      },
+      answer, time_limit_);
+  error = end == WaitEnd::Ready ? answer.error : ErrorOf(end);
+  return end == WaitEnd::Ready ? answer.attributes : INVALID_FILE_ATTRIBUTES;
 }
 
 std::unique_ptr<FindSearch> Win32FileSystem::FindFirstFile(const std::string& pattern,
                                                            FindData& first, std::uint32_t& error) {
-  WIN32_FIND_DATAA found{};
-  const HANDLE raw = ::FindFirstFileA(pattern.c_str(), &found);
-  if (raw == INVALID_HANDLE_VALUE) {
-    error = ::GetLastError();
-    return nullptr;
-  }
-  SearchHandle handle(raw);
-  auto search = std::make_unique<Win32Search>(std::move(handle), SearchFolder(pattern));
-  Fill(found, first);
+  auto ahead = std::make_unique<Win32SearchAhead>(SearchReader(calls_, pattern), time_limit_);
+  if (!ahead->Next(first, error)) return nullptr;
+  auto search = std::make_unique<Win32Search>(std::move(ahead), SearchFolder(pattern));
   search->Note(first);
   error = ERROR_SUCCESS;
   return search;
@@ -148,6 +153,12 @@ std::string Win32FileSystem::GetCurrentDirectory() {
 }
 
 std::uint32_t Win32FileSystem::SetCurrentDirectory(const std::string& path) {
+  // Not entered on the worker: a late answer would move the current folder
+  // after the caller gave up.
+  std::uint32_t error = ERROR_SUCCESS;
+  if (GetFileAttributes(path, error) == INVALID_FILE_ATTRIBUTES &&
+      (error == ERROR_SEM_TIMEOUT || error == ERROR_OPERATION_ABORTED))
+    return error;
   if (::SetCurrentDirectoryA(path.c_str())) return ERROR_SUCCESS;
   return ::GetLastError();
 }

@@ -1,6 +1,9 @@
 #include "platform/win32/Win32FolderWatcher.h"
 
 #include <algorithm>
+#include <cstdint>
+
+#include "platform/system/FileSystem.h"
 
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
@@ -11,6 +14,9 @@ struct Win32FolderWatcher::Entry {
   HANDLE change = INVALID_HANDLE_VALUE;
   std::function<void()> changed;
   bool gone = false;  // the folder went: the handle reports nothing more
+  // A watch of the drives: the drive letters as last seen.
+  bool drives = false;
+  std::uint32_t drive_mask = 0;
 
   ~Entry() {
     if (change != INVALID_HANDLE_VALUE) ::FindCloseChangeNotification(change);
@@ -22,6 +28,7 @@ class Win32FolderWatcher::Handle final : public FolderWatch {
   explicit Handle(std::shared_ptr<Entry> entry) : entry_(std::move(entry)) {}
   ~Handle() override {
     entry_->changed = nullptr;
+    entry_->drives = false;
     if (entry_->change != INVALID_HANDLE_VALUE) ::FindCloseChangeNotification(entry_->change);
     entry_->change = INVALID_HANDLE_VALUE;
   }
@@ -37,6 +44,19 @@ Win32FolderWatcher::~Win32FolderWatcher() = default;
 
 std::unique_ptr<FolderWatch> Win32FolderWatcher::Watch(const std::string& folder, WatchScope scope,
                                                        std::function<void()> changed) {
+  std::erase_if(entries_,
+                [](const auto& e) { return e->change == INVALID_HANDLE_VALUE && !e->drives; });
+  if (scope == WatchScope::Drives) {
+    // Drive letters come and go (a mapped share, a subst, a stick) with a
+    // device-change broadcast or none at all: they are compared at each
+    // delivery, which the broadcast brings forward.
+    auto entry = std::make_shared<Entry>();
+    entry->drives = true;
+    entry->drive_mask = FileSys().GetLogicalDrives();
+    entry->changed = std::move(changed);
+    entries_.push_back(entry);
+    return std::make_unique<Handle>(std::move(entry));
+  }
   const DWORD filter = scope == WatchScope::Folders
                            ? FILE_NOTIFY_CHANGE_DIR_NAME
                            : FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
@@ -44,7 +64,6 @@ std::unique_ptr<FolderWatch> Win32FolderWatcher::Watch(const std::string& folder
                                  FILE_NOTIFY_CHANGE_LAST_WRITE;
   HANDLE change = ::FindFirstChangeNotificationA(folder.c_str(), FALSE, filter);
   if (change == INVALID_HANDLE_VALUE) return nullptr;  // a share that reports nothing, the limit
-  std::erase_if(entries_, [](const auto& e) { return e->change == INVALID_HANDLE_VALUE; });
   auto entry = std::make_shared<Entry>();
   entry->change = change;
   entry->changed = std::move(changed);
@@ -56,6 +75,13 @@ int Win32FolderWatcher::Deliver() {
   // A snapshot: the calls may start and end watches.
   std::vector<std::shared_ptr<Entry>> due;
   for (const auto& e : entries_) {
+    if (e->drives) {
+      const std::uint32_t mask = FileSys().GetLogicalDrives();
+      if (mask == e->drive_mask) continue;
+      e->drive_mask = mask;
+      due.push_back(e);
+      continue;
+    }
     if (e->change == INVALID_HANDLE_VALUE || e->gone) continue;
     if (::WaitForSingleObject(e->change, 0) != WAIT_OBJECT_0) continue;
     // Rearmed before the call, so a change made meanwhile is not lost.

@@ -1,7 +1,8 @@
 #pragma once
 // Folder watches on the system's change notifications: one notification
 // handle per watch, asked without waiting when the front end delivers. A
-// folder the system cannot watch gets no watch.
+// folder the system cannot watch gets no watch. A watch of the drives
+// compares the file system's drive letters at each delivery.
 
 #include <memory>
 #include <string>

@@ -44,6 +44,10 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
           if (wParam != kWatchTimer) break;
           front->DeliverChanges();
           return 0;
+        case WM_DEVICECHANGE:
+          // A drive may have come or gone: the watches are asked now.
+          front->DeliverChanges();
+          return TRUE;
         case WM_SETTINGCHANGE:  // the same message as WM_WININICHANGE
           Guarded([] { LocaleSettingsChanged(); });
           return 0;

@@ -36,6 +36,10 @@ DWORD Style(const TCustomListView& list) {
          (list.ColumnClick() ? 0 : LVS_NOSORTHEADER);
 }
 
+// A find request that searches by text: the control's own type-ahead asks
+// with LVFI_PARTIAL | LVFI_WRAP alone, and a partial search is a text search.
+bool SearchesText(UINT flags) { return (flags & (LVFI_STRING | LVFI_PARTIAL)) != 0; }
+
 int Format(TAlignment alignment) {
   switch (alignment) {
     case taRightJustify:
@@ -48,11 +52,60 @@ int Format(TAlignment alignment) {
   return LVCFMT_LEFT;
 }
 
+constexpr UINT_PTR kPaintSubclass = 0x4457;
+
+// The empty text is drawn over what the native control painted: the list
+// view paints nothing of its own, and sends no custom draw, without rows.
+LRESULT CALLBACK PaintProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                           DWORD_PTR data) {
+  if (message == WM_NCDESTROY) {
+    ::RemoveWindowSubclass(hwnd, PaintProc, kPaintSubclass);
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+  }
+  if (message != WM_PAINT && message != WM_PRINTCLIENT)
+    return ::DefSubclassProc(hwnd, message, wParam, lParam);
+  const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+  const auto& window = *reinterpret_cast<const Win32ListWindow*>(data);
+  if (message == WM_PRINTCLIENT || wParam != 0) {
+    window.DrawEmptyText(reinterpret_cast<HDC>(wParam));
+  } else {
+    HDC dc = ::GetDC(hwnd);
+    window.DrawEmptyText(dc);
+    ::ReleaseDC(hwnd, dc);
+  }
+  return result;
+}
+
 }  // namespace
 
 Win32ListWindow::Win32ListWindow(Win32FrontEnd& front, TCustomListView& list)
     : Win32Window(front, list), list_(list) {
   Create(WC_LISTVIEWA, Style(list), WS_EX_CLIENTEDGE);
+  if (Hwnd() != nullptr)
+    ::SetWindowSubclass(Hwnd(), PaintProc, kPaintSubclass, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void Win32ListWindow::DrawEmptyText(HDC dc) const {
+  if (dc == nullptr || list_.Items().Count() > 0 || list_.EmptyText().empty()) return;
+  RECT area{};
+  ::GetClientRect(Hwnd(), &area);
+  if (HWND head = ListView_GetHeader(Hwnd()); head != nullptr && ::IsWindowVisible(head)) {
+    RECT bar{};
+    ::GetWindowRect(head, &bar);
+    area.top += bar.bottom - bar.top;
+  }
+  area.top += 8;
+  ::InflateRect(&area, -4, 0);
+  const auto font = reinterpret_cast<HFONT>(::SendMessageA(Hwnd(), WM_GETFONT, 0, 0));
+  const HGDIOBJ old_font = font != nullptr ? ::SelectObject(dc, font) : nullptr;
+  const int old_mode = ::SetBkMode(dc, TRANSPARENT);
+  const COLORREF old_color = ::SetTextColor(dc, ::GetSysColor(COLOR_GRAYTEXT));
+  const std::string& text = list_.EmptyText();
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+              DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
+  ::SetTextColor(dc, old_color);
+  ::SetBkMode(dc, old_mode);
+  if (old_font != nullptr) ::SelectObject(dc, old_font);
 }
 
 void Win32ListWindow::SyncCount() {
@@ -158,6 +211,7 @@ bool Win32ListWindow::OnInnerNotify(const NMHDR& header, LRESULT& result) {
 void Win32ListWindow::Place() {
   Win32Window::Place();
   Fill();
+  note_.Place(Hwnd());
 }
 
 void Win32ListWindow::SyncSortIndicator() {
@@ -210,6 +264,10 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       SyncColumns();
       SyncCount();
       SyncSelection();
+      note_.Show(Hwnd(), list_.Note());
+      break;
+    case WindowChange::TextChanged:
+      note_.Show(Hwnd(), list_.Note());
       break;
     case WindowChange::ItemsReset:
     case WindowChange::ItemsInserted:
@@ -271,6 +329,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::Repaint:
       ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+      note_.Repaint();
       break;
     default:
       break;
@@ -361,14 +420,14 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
     case LVN_ODFINDITEMA: {
       // Type-ahead: the native control gathers the letters, the control finds by name.
       const auto& find = reinterpret_cast<const NMLVFINDITEMA&>(header);
-      const bool text = (find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr;
+      const bool text = SearchesText(find.lvfi.flags) && find.lvfi.psz != nullptr;
       result = FoundIndex(text ? find.lvfi.psz : "");
       return true;
     }
     case LVN_ODFINDITEMW: {
       const auto& find = reinterpret_cast<const NMLVFINDITEMW&>(header);
       std::string typed;
-      if ((find.lvfi.flags & LVFI_STRING) != 0 && find.lvfi.psz != nullptr) {
+      if (SearchesText(find.lvfi.flags) && find.lvfi.psz != nullptr) {
         char narrow[260] = {};
         ::WideCharToMultiByte(CP_ACP, 0, find.lvfi.psz, -1, narrow, sizeof narrow, nullptr,
                               nullptr);
@@ -378,28 +437,11 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       return true;
     }
     case NM_CUSTOMDRAW: {
-      // The empty area says why there are no rows, when the control knows.
-      auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header));
-      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
-        // Where a person scrolled to, for a refresh to keep.
+      // Where a person scrolled to, for a refresh to keep.
+      const auto& draw = reinterpret_cast<const NMLVCUSTOMDRAW&>(header);
+      if (draw.nmcd.dwDrawStage == CDDS_PREPAINT)
         list_.WindowScrolled(ListView_GetTopIndex(Hwnd()));
-        result = list_.EmptyText().empty() ? CDRF_DODEFAULT : CDRF_NOTIFYPOSTPAINT;
-      } else if (draw.nmcd.dwDrawStage == CDDS_POSTPAINT && list_.Items().Count() == 0 &&
-                 !list_.EmptyText().empty()) {
-        RECT area{};
-        ::GetClientRect(Hwnd(), &area);
-        if (HWND head = ListView_GetHeader(Hwnd()); head != nullptr && ::IsWindowVisible(head)) {
-          RECT bar{};
-          ::GetWindowRect(head, &bar);
-          area.top += bar.bottom - bar.top;
-        }
-        area.top += 8;
-        ::SetBkMode(draw.nmcd.hdc, TRANSPARENT);
-        ::SetTextColor(draw.nmcd.hdc, ::GetSysColor(COLOR_GRAYTEXT));
-        ::DrawTextA(draw.nmcd.hdc, list_.EmptyText().c_str(),
-                    static_cast<int>(list_.EmptyText().size()), &area,
-                    DT_CENTER | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-      }
+      result = CDRF_DODEFAULT;
       return true;
     }
     case NM_DBLCLK:

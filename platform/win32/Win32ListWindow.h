@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/controls/ListView.h"
+#include "platform/win32/Win32ListNote.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {
@@ -15,6 +16,11 @@ namespace dv {
 class Win32ListWindow final : public Win32Window {
  public:
   Win32ListWindow(Win32FrontEnd& front, TCustomListView& list);
+
+  // The note shown over the rows (its window is null while there was none).
+  const Win32ListNote& Note() const { return note_; }
+  // Draws the control's empty text into dc when there are no rows.
+  void DrawEmptyText(HDC dc) const;
 
   bool OnNotify(const NMHDR& header, LRESULT& result) override;
   bool OnInnerNotify(const NMHDR& header, LRESULT& result) override;
@@ -42,6 +48,7 @@ class Win32ListWindow final : public Win32Window {
   void Describe(Item& item) const;
 
   TCustomListView& list_;
+  Win32ListNote note_;
   int held_ = 0;
   bool count_owed_ = false;
   bool selection_posted_ = false;

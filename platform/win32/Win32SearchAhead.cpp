@@ -1,114 +1,156 @@
 #include "platform/win32/Win32SearchAhead.h"
 
-#include <iterator>
 #include <new>
+#include <system_error>
 #include <utility>
 
+#include "platform/win32/Win32Workers.h"
 #include "platform/win32/WindowsApi.h"
 
 namespace dv {
 namespace {
 
-constexpr std::size_t kHandOverEach = 256;  // entries read between two hand-overs
-constexpr std::size_t kMostAhead = 4096;    // entries read and not yet taken
-
-// The system's slim lock, held while it lives.
-class Held {
- public:
-  explicit Held(SRWLOCK& lock) : lock_(lock) { ::AcquireSRWLockExclusive(&lock_); }
-  ~Held() { ::ReleaseSRWLockExclusive(&lock_); }
-  Held(const Held&) = delete;
-  Held& operator=(const Held&) = delete;
-
- private:
-  SRWLOCK& lock_;
-};
+constexpr std::size_t kMostAhead = 4096;  // entries read and not yet taken
+// How long a search that goes waits for the reader's call under way, so that
+// its search is closed when it is gone; a call stuck longer is left.
+constexpr std::chrono::milliseconds kCloseWait{200};
 
 }  // namespace
 
 // The system's own lock and condition rather than the thread library's, whose
-// wake-ups, under Wine, held the reading up at every hand-over.
+// wake-ups, under Wine, held the reading up at every hand-over. Each entry is
+// handed over as it is read, so that one that is slow to come holds back
+// none before it; a side is woken only while it waits.
 struct Win32SearchAhead::Shared {
-  // Waits under held until done() holds.
-  template <typename Done>
-  void Wait(Done done) {
-    while (!done()) ::SleepConditionVariableSRW(&changed, &lock, INFINITE, 0);
-  }
-
-  // Hands the entries read over, waiting while enough are ahead; false when
-  // the reading is to stop.
-  bool HandOver(std::vector<FindData>& read, bool end, std::uint32_t error) {
+  // The next entry from the reader, handed over, unless the reading is to
+  // stop; false once it is over. The reader goes here once it is done or
+  // stopped, outside the lock.
+  bool ReadOne() {
+    Reader done_reader;
     {
-      const Held held(lock);
-      Wait([this] { return stop || pending.size() < kMostAhead; });
-      if (stop) return false;
-      pending.insert(pending.end(), std::make_move_iterator(read.begin()),
-                     std::make_move_iterator(read.end()));
-      ended = end;
-      end_error = error;
+      const HeldLock held(lock);
+      while (!stop && pending.size() >= kMostAhead) {
+        reader_waits = true;
+        ::SleepConditionVariableSRW(&changed, &lock, INFINITE, 0);
+        reader_waits = false;
+      }
+      if (stop) {
+        done_reader = std::move(read);
+        return false;
+      }
+      in_call = true;
     }
-    read.clear();
-    ::WakeAllConditionVariable(&changed);
-    return true;
-  }
-
-  void ReadAll(const Reader& read_next) {
-    std::vector<FindData> read;
+    FindData data;
+    std::uint32_t error = ERROR_SUCCESS;
+    bool found = false;
+    bool failed = false;
     try {
-      read.reserve(kHandOverEach);
-      for (;;) {
-        read.emplace_back();
-        std::uint32_t error = ERROR_SUCCESS;
-        const bool found = read_next(read.back(), error);
-        if (!found) read.pop_back();
-        if ((!found || read.size() == kHandOverEach) && (!HandOver(read, !found, error) || !found))
-          return;
-      }
+      found = read(data, error);
     } catch (const std::bad_alloc&) {
-      {
-        const Held held(lock);
-        ended = true;
-        end_error = ERROR_NOT_ENOUGH_MEMORY;
-      }
-      ::WakeAllConditionVariable(&changed);
+      failed = true;
     }
+    bool wake = false;
+    {
+      const HeldLock held(lock);
+      in_call = false;
+      if (found && !stop) {
+        try {
+          pending.push_back(std::move(data));
+        } catch (const std::bad_alloc&) {
+          failed = true;
+        }
+      }
+      if (!found || failed) {
+        ended = true;
+        end_error = failed ? ERROR_NOT_ENOUGH_MEMORY : error;
+      }
+      const bool over = stop || ended;
+      if (over) done_reader = std::move(read);
+      wake = taker_waits || closer_waits;
+      found = !over;
+    }
+    if (wake) ::WakeAllConditionVariable(&changed);
+    return found;
   }
 
   SRWLOCK lock = SRWLOCK_INIT;
   CONDITION_VARIABLE changed = CONDITION_VARIABLE_INIT;
-  // Under lock: read and not yet taken; the end and its error; the stop.
+  // Under lock: the reader (until it is done), whether it is inside a call,
+  // what it read and was not yet taken, the end and its error, the stop,
+  // and who waits.
+  Reader read;
+  bool in_call = false;
   std::vector<FindData> pending;
   bool ended = false;
   std::uint32_t end_error = ERROR_NO_MORE_FILES;
   bool stop = false;
+  bool reader_waits = false;
+  bool taker_waits = false;
+  bool closer_waits = false;
 };
 
-Win32SearchAhead::Win32SearchAhead(Reader read)
-    : shared_(std::make_unique<Shared>()),
-      reader_([shared = shared_.get(), read = std::move(read)] { shared->ReadAll(read); }) {}
+Win32SearchAhead::Win32SearchAhead(Reader read, std::chrono::milliseconds limit)
+    : shared_(std::make_shared<Shared>()), limit_(limit) {
+  shared_->read = std::move(read);
+  try {
+    RunOnWorker([shared = shared_] {
+      while (shared->ReadOne()) {
+      }
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the search ends as the system ends one that
+    // cannot get the memory it needs.
+    shared_->ended = true;
+    shared_->end_error = ERROR_NOT_ENOUGH_MEMORY;
+  }
+}
 
 Win32SearchAhead::~Win32SearchAhead() {
+  Shared& shared = *shared_;
+  Reader reader;
   {
-    const Held held(shared_->lock);
-    shared_->stop = true;
+    const HeldLock held(shared.lock);
+    shared.stop = true;
+    if (shared.reader_waits) ::WakeAllConditionVariable(&shared.changed);
+    if (shared.in_call) {
+      // Not joined: a worker stuck in the call is left behind with the search.
+      shared.closer_waits = true;
+      WaitWithin(
+          shared.lock, shared.changed, [&shared] { return !shared.in_call; }, kCloseWait, false);
+      shared.closer_waits = false;
+    }
+    if (!shared.in_call) reader = std::move(shared.read);
   }
-  ::WakeAllConditionVariable(&shared_->changed);
-  reader_.join();
 }
 
 bool Win32SearchAhead::Next(FindData& data, std::uint32_t& error) {
   if (served_ == taken_.size()) {
     taken_.clear();
     served_ = 0;
+    if (gave_up_ != 0) {
+      error = gave_up_;
+      return false;
+    }
+    Shared& shared = *shared_;
     std::uint32_t end_error = ERROR_SUCCESS;
+    bool wake = false;
     {
-      Shared& shared = *shared_;
-      const Held held(shared.lock);
-      shared.Wait([&shared] { return shared.ended || !shared.pending.empty(); });
+      const HeldLock held(shared.lock);
+      shared.taker_waits = true;
+      const WaitEnd end = WaitWithin(
+          shared.lock, shared.changed,
+          [&shared] { return shared.ended || !shared.pending.empty(); }, limit_);
+      shared.taker_waits = false;
+      if (end != WaitEnd::Ready) {
+        gave_up_ = ErrorOf(end);
+        error = gave_up_;
+        return false;
+      }
       taken_.swap(shared.pending);
       end_error = shared.end_error;
+      wake = shared.reader_waits;
     }
-    ::WakeAllConditionVariable(&shared_->changed);
+    if (wake) ::WakeAllConditionVariable(&shared.changed);
     if (taken_.empty()) {
       error = end_error;
       return false;

@@ -112,11 +112,16 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   const std::size_t slash = path.find_last_of("\\/");
   // Drive roots and bare names have faces of their own.
   if (slash == std::string::npos || slash + 1 >= path.size() || path.find(':') > slash) return {};
+  const std::string flag_text = std::to_string(flags);
+  // The parent entry (and the folder's own) is a folder to show, whatever
+  // the folder it leads to looks like: the shell takes no ".." in a path.
+  if (const std::string_view last = std::string_view(path).substr(slash + 1);
+      last == "." || last == "..")
+    return "\\" + flag_text;
   // An entry a search has just found has its kind from the search.
   const std::optional<std::uint32_t> found = FoundAttributes(path);
   const DWORD kind = found ? *found : ::GetFileAttributesA(path.c_str());
   if (kind == INVALID_FILE_ATTRIBUTES) return {};
-  const std::string flag_text = std::to_string(flags);
   if ((kind & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     // Read-only or system folders may show an icon of their own (desktop.ini).
     constexpr DWORD kCustom =

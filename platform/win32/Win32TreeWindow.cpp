@@ -1,5 +1,6 @@
 #include "platform/win32/Win32TreeWindow.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/win32/Win32Dispatch.h"
@@ -156,11 +157,49 @@ void Win32TreeWindow::SyncExpansionBelow(const TTreeNode* node) {
   }
 }
 
-void Win32TreeWindow::SyncSelection() {
+void Win32TreeWindow::SyncSelection(bool show) {
   SyncScope sync(*this);
   HTREEITEM want = ItemOf(tree_.Selected());
-  if (TreeView_GetSelection(Hwnd()) != want)
+  if (TreeView_GetSelection(Hwnd()) != want) {
     ::SendMessageA(Hwnd(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(want));
+    show = true;
+  }
+  if (show) ShowSelected();
+}
+
+void Win32TreeWindow::ShowSelected() {
+  HTREEITEM item = TreeView_GetSelection(Hwnd());
+  if (item == nullptr) return;
+  // The native control scrolls a node into view only from top to bottom.
+  ::SendMessageA(Hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+  RECT label{};
+  std::memcpy(&label, &item, sizeof item);
+  if (!::SendMessageA(Hwnd(), TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label))) return;
+  RECT client{};
+  ::GetClientRect(Hwnd(), &client);
+  // The icon before the label is part of what must show.
+  int icon = 0;
+  if (HIMAGELIST images = TreeView_GetImageList(Hwnd(), TVSIL_NORMAL)) {
+    int height = 0;
+    ImageList_GetIconSize(images, &icon, &height);
+    icon += 3;
+  }
+  int shift = 0;
+  if (label.right > client.right) shift = label.right - client.right;
+  if (label.left - icon - shift < 0) shift = label.left - icon;
+  if (shift == 0) return;
+  const int at = std::max(0, ::GetScrollPos(Hwnd(), SB_HORZ) + shift);
+  ::SendMessageA(Hwnd(), WM_HSCROLL, MAKEWPARAM(SB_THUMBPOSITION, at), 0);
+}
+
+void Win32TreeWindow::Place() {
+  RECT before{};
+  ::GetClientRect(Hwnd(), &before);
+  Win32Window::Place();
+  RECT after{};
+  ::GetClientRect(Hwnd(), &after);
+  // A window made larger or restored from an icon shows its selection again.
+  if (after.right != before.right || after.bottom != before.bottom) ShowSelected();
 }
 
 void Win32TreeWindow::SyncSettings() {
@@ -220,8 +259,10 @@ void Win32TreeWindow::Handle(const WindowNotice& notice) {
       if (node != nullptr) SyncExpansion(node);
       break;
     case WindowChange::ScrolledTo:
-      if (HTREEITEM item = ItemOf(node))
+      if (HTREEITEM item = ItemOf(node)) {
         ::SendMessageA(Hwnd(), TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(item));
+        if (item == TreeView_GetSelection(Hwnd())) ShowSelected();
+      }
       break;
     case WindowChange::UpdatesHeld:
       ::SendMessageA(Hwnd(), WM_SETREDRAW, FALSE, 0);
@@ -263,14 +304,17 @@ void Win32TreeWindow::PostUser(const TTreeNode* node, int action) {
       const std::weak_ptr<void>& alive;
       const std::weak_ptr<void>& node_alive;
       TTreeNode* node;
+      bool selecting;
       ~Follow() {
         if (alive.expired()) return;
         auto* window = dynamic_cast<Win32TreeWindow*>(Win32Window::Of(tree));
         if (window == nullptr) return;
         if (!node_alive.expired()) window->SyncExpansion(node);
-        window->SyncSelection();
+        // A node a person chose comes into view; one expanded elsewhere
+        // leaves the view where the person put it.
+        window->SyncSelection(selecting);
       }
-    } follow{tree, alive, node_alive, node};
+    } follow{tree, alive, node_alive, node, action == kSelect};
     switch (action) {
       case kExpand:
         tree->UserExpand(node);

@@ -24,6 +24,7 @@ class Win32TreeWindow final : public Win32Window {
 
  protected:
   void Handle(const WindowNotice& notice) override;
+  void Place() override;
 
  private:
   void Rebuild();
@@ -36,7 +37,11 @@ class Win32TreeWindow final : public Win32Window {
   void Redraw(const TTreeNode* node);
   void SyncExpansion(const TTreeNode* node);
   void SyncExpansionBelow(const TTreeNode* node);
-  void SyncSelection();
+  // Selects the control's node natively; it is scrolled into view when it
+  // changed or show asks for it.
+  void SyncSelection(bool show = false);
+  // Scrolls the selected node into view, its label's start included.
+  void ShowSelected();
   void SyncSettings();
   template <class Item>
   void Describe(Item& item) const;

@@ -1,6 +1,7 @@
 #include "platform/win32/Win32WindowClasses.h"
 
 #include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32ListNote.h"
 #include "platform/win32/Win32Splitter.h"
 #include "platform/win32/Win32Window.h"
 
@@ -64,6 +65,7 @@ void RegisterWindowClasses(WNDPROC app_proc) {
     Register(kFormWindowClass, &ControlWindowProc, face, true);
     Register(kContainerWindowClass, &ControlWindowProc, face);
     Register(kSplitterWindowClass, &SplitterWindowProc, face);
+    Register(kListNoteWindowClass, &ListNoteWindowProc, nullptr);
     return true;
   }();
   (void)registered;

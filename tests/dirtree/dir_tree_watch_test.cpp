@@ -133,5 +133,40 @@ TEST_F(DirTreeWatch, F5ReadsEveryExpandedNodeWhenNothingIsWatched) {
   EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\");
 }
 
+// The drive level follows drives that come and go: F5 asks again, a drive
+// after the others is added at the end and one between them in its place,
+// the selection staying where it is; a drive that goes takes its node, and
+// a selection on it moves to the current folder's drive, reported.
+TEST_F(DirTreeWatch, TheDrivesFollowOnF5) {
+  TDirTree& tree = Opened(true);
+  const auto drives = [&tree] {
+    std::vector<std::string> roots;
+    for (int i = 0; i < tree.Items().TopLevelCount(); ++i)
+      roots.push_back(DirPathOf(tree.Items().TopLevelItem(i)));
+    return roots;
+  };
+  ASSERT_EQ(drives(), (std::vector<std::string>{"A:\\", "C:\\", "D:\\"}));
+  fs.AddDrive('F', DRIVE_REMOTE);
+  fs.AddDrive('B', DRIVE_REMOVABLE);
+  std::uint16_t key = VK_F5;
+  tree.UserKeyDown(key, 0);
+  EXPECT_EQ(drives(), (std::vector<std::string>{"A:\\", "B:\\", "C:\\", "D:\\", "F:\\"}));
+  EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\");
+
+  fs.AddDrive('G', DRIVE_FIXED);
+  tree.Refresh();
+  EXPECT_EQ(drives().back(), "G:\\");
+  EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\");
+
+  tree.LocatePath("F:\\", false);
+  reports.clear();
+  fs.RemoveDrive('F');
+  fs.RemoveDrive('B');
+  tree.Refresh();
+  EXPECT_EQ(drives(), (std::vector<std::string>{"A:\\", "C:\\", "D:\\", "G:\\"}));
+  EXPECT_EQ(SelectedPath(), "C:\\");                     // the current folder's drive
+  EXPECT_EQ(ReportedDirs(), (Strings{"C:\\", "C:\\"}));  // OnDirChange and the link
+}
+
 }  // namespace
 }  // namespace dv::test

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "temp_folder.h"
 #include "tools/dirlist/DirListCommand.h"
@@ -42,6 +43,36 @@ TEST(DirListWin32, RedirectedOutputIsTheAnsiBytes) {
   EXPECT_NE(out.str().find("\n" + name + "\t"), std::string::npos) << out.str();
 }
 
+// A folder on a drive that does not exist says so, beside the platform's
+// text for a path that is not found; one that is missing on a drive that
+// exists says only that.
+TEST(DirListWin32, AMissingDriveIsNamedAsSuch) {
+  const DWORD drives = ::GetLogicalDrives();
+  char missing = 0;
+  for (char letter = 'Q'; letter <= 'Y' && missing == 0; ++letter)
+    if ((drives >> (letter - 'A') & 1) == 0) missing = letter;
+  if (missing == 0) GTEST_SKIP() << "every drive letter is taken";
+  test::TempFolder t;
+  const struct {
+    std::vector<std::string> args;
+    std::string said;
+  } kCases[] = {
+      {{std::string(1, missing) + ":\\"},
+       "Invalid filename (the system cannot find the drive specified)\n"},
+      {{"--totals", std::string(1, missing) + ":"},
+       "Invalid filename (the system cannot find the drive specified)\n"},
+      {{t.Path("nope\\deeper")}, "Invalid filename\n"},
+  };
+  for (const auto& c : kCases) {
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(RunDirList(c.args, out, err), 1);
+    const std::string said = err.str();
+    ASSERT_GE(said.size(), c.said.size()) << said;
+    EXPECT_EQ(said.substr(said.size() - c.said.size()), c.said) << said;
+  }
+}
+
 // What a console is given, by code page: the names' own letters.
 TEST(ConsoleText, AConsoleGetsTheNamesAsUnicode) {
   std::wstring shown;
@@ -65,6 +96,34 @@ TEST(ConsoleText, AConsoleGetsTheNamesAsUnicode) {
   }
   const std::wstring first = ::GetACP() == 1252 ? L"\u00e5r.txt" : L"\u0161ed.txt";
   EXPECT_EQ(shown, first + L"\t\u20ac 5\nlast");
+}
+
+// A console write costs about as much whatever its length: many lines go
+// in a few large writes, whole, and a line that comes after a pause is shown
+// at its end.
+TEST(ConsoleText, ManyLinesGoInAFewLargeWrites) {
+  std::vector<std::wstring> writes;
+  std::string expected;
+  {
+    ConsoleBuffer buffer([&](std::wstring_view text) { writes.emplace_back(text); });
+    std::ostream console(&buffer);
+    for (int i = 0; i < 10000; ++i) {
+      const std::string line =
+          "file" + std::to_string(i) + ".txt\t" + std::to_string(i * 7) + "\t01.02.2003 04:05\n";
+      console << line;
+      expected += line;
+    }
+    EXPECT_LT(writes.size(), 20u);
+    ::Sleep(150);
+    const std::size_t before = writes.size();
+    console << "after a pause\n";
+    EXPECT_GT(writes.size(), before);
+    EXPECT_EQ(writes.back().substr(writes.back().size() - 14), L"after a pause\n");
+    expected += "after a pause\n";
+  }
+  std::wstring shown;
+  for (const std::wstring& w : writes) shown += w;
+  EXPECT_EQ(shown, std::wstring(expected.begin(), expected.end()));
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ TEST(ProgramResources, BothProgramsCarryManifestIconAndTheProjectsVersion) {
     const std::string manifest =
         program.Bytes(MAKEINTRESOURCEA(24), MAKEINTRESOURCEA(1));  // RT_MANIFEST
     EXPECT_NE(manifest.find("<requestedExecutionLevel level=\"asInvoker\""), std::string::npos);
+    // Every name on a disk, whatever the user's code page, where the system can.
+    EXPECT_NE(manifest.find(">UTF-8</activeCodePage>"), std::string::npos);
     EXPECT_FALSE(program.Bytes(MAKEINTRESOURCEA(14), MAKEINTRESOURCEA(1)).empty());  // the icon
     EXPECT_EQ(VersionText(path, "ProductName"), "dirview");
     EXPECT_EQ(VersionText(path, "ProductVersion"), DIRVIEW_VERSION);

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/system/DosTime.h"
+#include "platform/system/Waiting.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "temp_folder.h"
 // Last: the Windows headers.
@@ -215,6 +218,96 @@ TEST(Win32Drives, TheSystemDriveIsAFixedDriveAndAMissingLetterHasNoRoot) {
     EXPECT_EQ(fs.GetDriveType(std::string{letter, ':', '\\'}), DRIVE_NO_ROOT_DIR) << letter;
     break;
   }
+}
+
+}  // namespace
+}  // namespace dv
+
+namespace dv {
+namespace {
+
+// Calls into the system that hang on a dead share (any path naming DEAD)
+// until the test lets them go.
+class StuckShareTest : public testing::Test {
+ protected:
+  StuckShareTest() {
+    t_.Dir("DEAD");
+    t_.File("DEAD\\inside.txt");
+    t_.File("live.txt", 3);
+    fs_.SetTimeLimit(std::chrono::milliseconds(200));
+    start_dir_ = fs_.GetCurrentDirectory();
+  }
+  ~StuckShareTest() override {
+    ::SetEvent(release_);
+    // The calls let go return before their state goes.
+    for (int i = 0; i < 500 && inside_ > 0; ++i) ::Sleep(10);
+    ::CloseHandle(release_);
+  }
+  static bool Dead(const char* path) { return std::string(path).find("DEAD") != std::string::npos; }
+  void Hang() {
+    ++inside_;
+    ::WaitForSingleObject(release_, INFINITE);
+    --inside_;
+  }
+  Win32FileCalls StuckCalls() {
+    Win32FileCalls calls;
+    calls.FindFirst = [this](const char* pattern, WIN32_FIND_DATAA* found) {
+      if (Dead(pattern)) Hang();
+      return ::FindFirstFileA(pattern, found);
+    };
+    calls.GetAttributes = [this](const char* path) {
+      if (Dead(path)) Hang();
+      return ::GetFileAttributesA(path);
+    };
+    return calls;
+  }
+  // The call's error, and that it came back well within a few seconds.
+  template <class F>
+  std::uint32_t GivesUp(F call) {
+    const auto asked = std::chrono::steady_clock::now();
+    const std::uint32_t error = call();
+    EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+    return error;
+  }
+
+  TempFolder t_;
+  HANDLE release_ = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> inside_{0};
+  Win32FileSystem fs_{StuckCalls()};
+  std::string start_dir_;
+};
+
+TEST_F(StuckShareTest, AQueryWithoutAnAnswerGivesUpWithTheTimeout) {
+  FindData data;
+  EXPECT_EQ(GivesUp([&] {
+              std::uint32_t error = 0;
+              EXPECT_EQ(fs_.FindFirstFile(t_.Path("DEAD\\*.*"), data, error), nullptr);
+              return error;
+            }),
+            ERROR_SEM_TIMEOUT);
+  EXPECT_EQ(GivesUp([&] {
+              std::uint32_t error = 0;
+              EXPECT_EQ(fs_.GetFileAttributes(t_.Path("DEAD"), error), INVALID_FILE_ATTRIBUTES);
+              return error;
+            }),
+            ERROR_SEM_TIMEOUT);
+  EXPECT_EQ(GivesUp([&] { return fs_.SetCurrentDirectory(t_.Path("DEAD")); }), ERROR_SEM_TIMEOUT);
+  EXPECT_EQ(fs_.GetCurrentDirectory(), start_dir_);
+  EXPECT_EQ(inside_, 3);  // each stuck call left on its own thread
+
+  // The rest of the volume answers as ever meanwhile.
+  EXPECT_EQ(List(fs_, t_.Path("*.txt")).Names(), std::vector<std::string>{"live.txt"});
+  EXPECT_EQ(fs_.SetCurrentDirectory(t_.Path("")), ERROR_SUCCESS);
+  fs_.SetCurrentDirectory(start_dir_);
+}
+
+TEST_F(StuckShareTest, APersonsStopEndsTheWaitInLongWork) {
+  fs_.SetTimeLimit(std::chrono::seconds(60));
+  const BusyScope busy;
+  RequestStop();
+  std::uint32_t error = 0;
+  EXPECT_EQ(fs_.GetFileAttributes(t_.Path("DEAD"), error), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(error, ERROR_OPERATION_ABORTED);
 }
 
 }  // namespace

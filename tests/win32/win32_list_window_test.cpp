@@ -10,9 +10,13 @@
 #include "front_end_fixture.h"
 #include "platform/controls/ListView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/win32/Win32ListWindow.h"
+#include "shown_pixels.h"
 
 namespace dv {
 namespace {
+
+using test::ShownPixels;
 
 // Counts the count changes the list view gets (ListView_SetItemCountEx).
 WNDPROC original_proc = nullptr;
@@ -106,6 +110,67 @@ TEST_F(ListWindowTest, TypeAheadAndTheSortArrowComeFromTheControl) {
   list_.SetSortIndicator(0, false);
   EXPECT_EQ(format(0), HDF_SORTUP);
   EXPECT_EQ(format(1), 0);
+}
+
+// The find requests the native control sends a virtual list's parent: its
+// own type-ahead asks with LVFI_PARTIAL | LVFI_WRAP and no LVFI_STRING.
+TEST_F(ListWindowTest, FindRequestsWithTheNativeFlagsFindByName) {
+  Fill({"apple.txt", "banana.txt", "cherry", "Chart.doc"});
+  HWND parent = ::GetParent(hwnd_);
+  const auto ask = [&](UINT flags, const char* typed, bool wide) {
+    if (wide) {
+      wchar_t text[64] = {};
+      ::MultiByteToWideChar(CP_ACP, 0, typed, -1, text, 64);
+      NMLVFINDITEMW find{};
+      find.hdr = {hwnd_, 0, LVN_ODFINDITEMW};
+      find.lvfi.flags = flags;
+      find.lvfi.psz = text;
+      return static_cast<int>(
+          ::SendMessageW(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&find)));
+    }
+    NMLVFINDITEMA find{};
+    find.hdr = {hwnd_, 0, LVN_ODFINDITEMA};
+    find.lvfi.flags = flags;
+    find.lvfi.psz = typed;
+    return static_cast<int>(::SendMessageA(parent, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&find)));
+  };
+  const struct {
+    UINT flags;
+    const char* typed;
+    int found;
+  } kCases[] = {
+      {LVFI_PARTIAL | LVFI_WRAP, "ban", 1},
+      {LVFI_PARTIAL | LVFI_WRAP, "CH", 2},
+      {LVFI_PARTIAL | LVFI_WRAP, "chA", 3},
+      {LVFI_PARTIAL | LVFI_WRAP, "zzz", -1},
+      {LVFI_PARTIAL, "a", 0},
+      {LVFI_STRING | LVFI_PARTIAL, "cher", 2},
+      {LVFI_STRING, "banana", 1},
+      {LVFI_PARAM, "apple", -1},
+  };
+  for (const bool wide : {false, true})
+    for (const auto& c : kCases)
+      EXPECT_EQ(ask(c.flags, c.typed, wide), c.found)
+          << c.typed << " flags " << c.flags << (wide ? " (wide)" : "");
+}
+
+// Letters typed into the list reach the native control's own type-ahead,
+// whose row becomes the control's selection.
+TEST_F(ListWindowTest, TypedLettersSelectTheRowTheyBegin) {
+  Fill({"apple.txt", "banana.txt", "cherry", "Chart.doc"});
+  ::SetFocus(hwnd_);
+  const auto type = [this](const char* letters) {
+    for (const char* c = letters; *c != '\0'; ++c)
+      ::SendMessageA(hwnd_, WM_CHAR, static_cast<unsigned char>(*c), 1);
+    Pump();
+    return list_.Selected() != nullptr ? list_.Selected()->Caption() : std::string("(none)");
+  };
+  EXPECT_EQ(type("ban"), "banana.txt");
+  ::Sleep(1100);  // a pause begins a new search
+  EXPECT_EQ(type("cha"), "Chart.doc");
+  EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(3));
+  ::Sleep(1100);
+  EXPECT_EQ(type("zzz"), "Chart.doc");  // nothing found keeps the selection
 }
 
 TEST_F(ListWindowTest, ColumnsShowCaptionsWidthsAndAlignment) {
@@ -202,6 +267,56 @@ TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumns) {
   Pump();
   EXPECT_EQ(list_.Column(1)->Width(), list_.FittingWidth(1));
   EXPECT_LT(list_.Column(1)->Width(), 80);
+}
+
+// A list without rows shows why in its empty area (a folder that may not be
+// read, say), and only while it has no rows.
+TEST_F(ListWindowTest, TheEmptyTextIsDrawnWhileThereAreNoRows) {
+  const COLORREF gray = ::GetSysColor(COLOR_GRAYTEXT);
+  Fill({});
+  const int bare = ShownPixels(hwnd_, gray);
+  list_.SetEmptyText("Access is denied.");
+  const int with_text = ShownPixels(hwnd_, gray);
+  EXPECT_GT(with_text, bare + 20);
+  Fill({"a.txt"});
+  EXPECT_LT(ShownPixels(hwnd_, gray), with_text);
+  Fill({});
+  EXPECT_EQ(ShownPixels(hwnd_, gray), with_text);
+  list_.SetEmptyText("");
+  EXPECT_EQ(ShownPixels(hwnd_, gray), bare);
+}
+
+// The note stands over the rows in the list's lower left corner, above the
+// list, and goes when it is emptied.
+TEST_F(ListWindowTest, TheNoteIsShownOverTheRows) {
+  list_.SetNote("Reading the folder: 1,200 entries");
+  auto* window = static_cast<Win32ListWindow*>(Win32Window::Of(&list_));
+  HWND note = window->Note().Hwnd();
+  ASSERT_NE(note, nullptr);
+  EXPECT_TRUE(::IsWindowVisible(note));
+  char text[128] = {};
+  ::GetWindowTextA(note, text, sizeof text);
+  EXPECT_STREQ(text, "Reading the folder: 1,200 entries");
+  RECT list_rect{}, note_rect{}, overlap{};
+  ::GetWindowRect(hwnd_, &list_rect);
+  ::GetWindowRect(note, &note_rect);
+  EXPECT_TRUE(::IntersectRect(&overlap, &list_rect, &note_rect));
+  EXPECT_TRUE(::EqualRect(&overlap, &note_rect));  // inside the list
+  EXPECT_GT(note_rect.top, (list_rect.top + list_rect.bottom) / 2);
+  bool above = false;
+  for (HWND h = ::GetWindow(note, GW_HWNDNEXT); h != nullptr; h = ::GetWindow(h, GW_HWNDNEXT))
+    above = above || h == hwnd_;
+  EXPECT_TRUE(above);
+  EXPECT_GT(ShownPixels(note, ::GetSysColor(COLOR_INFOTEXT)), 20);
+
+  // It follows the list when the list moves and grows.
+  list_.SetBounds(0, 0, 380, 280);
+  RECT moved{};
+  ::GetWindowRect(note, &moved);
+  EXPECT_EQ(moved.top - note_rect.top, 30);
+
+  list_.SetNote("");
+  EXPECT_FALSE(::IsWindowVisible(note));
 }
 
 TEST_F(ListWindowTest, AListingSetsTheCountOnce) {

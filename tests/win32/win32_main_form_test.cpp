@@ -13,6 +13,7 @@
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
 #include "platform/services/Services.h"
+#include "platform/win32/Win32FolderWatcher.h"
 #include "platform/win32/Win32FrontEnd.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
@@ -113,6 +114,19 @@ TEST_F(MainFormTest, TheViewsAreNamedForAssistiveTechnology) {
   EXPECT_GT(TreeView_GetCount(Hwnd(*form.DirTree1)), 0u);
 }
 
+// The folder the list shows stays marked in the tree while the list has the
+// focus: the tree shows its selection always.
+TEST_F(MainFormTest, TheTreeShowsItsSelectionWhileTheListHasTheFocus) {
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.Show();
+  ProcessPendingMessages();
+  HWND tree = Hwnd(*form.DirTree1);
+  ::SetFocus(Hwnd(*form.FileListView1));
+  ProcessPendingMessages();
+  EXPECT_NE(TreeView_GetSelection(tree), nullptr);
+  EXPECT_NE(::GetWindowLongPtrA(tree, GWL_STYLE) & TVS_SHOWSELALWAYS, 0);
+}
+
 // On a screen of 144 dots per inch the form made at 96 grows by half, and
 // so do the list's columns in its native window.
 TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
@@ -132,6 +146,50 @@ TEST_F(MainFormTest, AtAnotherResolutionTheFormAndTheColumnsAreScaled) {
     EXPECT_NEAR(ListView_GetColumnWidth(list, i), columns.Item(i)->Width() * 1.5, 1) << i;
   const int last = columns.Count() - 1;
   EXPECT_GE(ListView_GetColumnWidth(list, last), columns.Item(last)->Width() * 1.5 - 1);
+}
+
+// A drive mapped or removed while the program runs shows up in the tree by
+// itself: the window's deliveries of the watches compare the drives.
+TEST_F(MainFormTest, ADriveAddedOrRemovedShowsUpWithoutARestart) {
+  Win32FolderWatcher watcher;
+  const ScopedServices watching{nullptr, nullptr, nullptr, nullptr, &watcher};
+  TForm1& form = Application().CreateForm<TForm1>();
+  form.DirTree1->SetWatchChanges(true);
+  form.Show();
+  ProcessPendingMessages();
+  TDirTree& tree = *form.DirTree1;
+  const auto drives = [&tree] {
+    std::string roots;
+    for (int i = 0; i < tree.Items().TopLevelCount(); ++i)
+      roots += DirPathOf(tree.Items().TopLevelItem(i));
+    return roots;
+  };
+  // The window's own loop for a few seconds at most, until want is shown.
+  const auto until = [&drives](const std::string& want) {
+    for (int i = 0; i < 300 && drives() != want; ++i) {
+      ProcessPendingMessages();
+      ::Sleep(10);
+    }
+    return drives();
+  };
+  ASSERT_EQ(drives(), "C:\\");
+  fs_.AddDrive('N', DRIVE_REMOTE);
+  fs_.AddFile("N:\\SHARED\\DOC.TXT", 1);
+  EXPECT_EQ(until("C:\\N:\\"), "C:\\N:\\");
+  HWND native = Hwnd(tree);
+  int native_drives = 0;
+  for (HTREEITEM item = TreeView_GetRoot(native); item != nullptr;
+       item = TreeView_GetNextSibling(native, item))
+    ++native_drives;
+  EXPECT_EQ(native_drives, 2);
+
+  tree.LocatePath("N:\\SHARED", false);
+  ProcessPendingMessages();
+  fs_.RemoveDrive('N');
+  ::SendMessageA(static_cast<HWND>(front_.AppWindow()), WM_DEVICECHANGE, 0x8004, 0);
+  EXPECT_EQ(until("C:\\"), "C:\\");
+  EXPECT_EQ(tree.Directory(), "C:\\");
+  EXPECT_EQ(form.FileListView1->CurrentDir(), "C:\\");
 }
 
 }  // namespace

@@ -2,10 +2,14 @@
 // its order, then its error; it stops when it goes, wherever it has got to.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/system/Waiting.h"
 #include "platform/win32/Win32DosTime.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32SearchAhead.h"
@@ -78,6 +82,79 @@ TEST(Win32SearchAhead, StopsWhenItGoesAndReadsOnlyABoundedWayAhead) {
     // Gone without reading the whole search, never far ahead of the taker.
     EXPECT_LT(read, taken + 10000) << taken;
   }
+}
+
+// A stuck system call: it waits until the test lets it go, telling whether
+// it is inside the call.
+struct Stuck {
+  Stuck() : release(::CreateEventA(nullptr, TRUE, FALSE, nullptr)) {}
+  ~Stuck() {
+    Release();
+    ::CloseHandle(release);
+  }
+  void Wait() {
+    ++inside;
+    ::WaitForSingleObject(release, INFINITE);
+    --inside;
+  }
+  void Release() const { ::SetEvent(release); }
+  // Until the calls let go have returned, a few seconds at most.
+  bool AllBack() const {
+    for (int i = 0; i < 500 && inside > 0; ++i) ::Sleep(10);
+    return inside == 0;
+  }
+  HANDLE release;
+  std::atomic<int> inside{0};
+};
+
+// An entry that does not come within the limit ends the search with the
+// timeout, for good; the search goes at once, leaving its reader stuck in
+// the call, which ends alone once the call returns.
+TEST(Win32SearchAhead, AnEntryWithoutAnAnswerEndsTheSearchAndItsReaderIsLeftBehind) {
+  Stuck stuck;
+  const auto owned = std::make_shared<int>(0);  // what the reader owns
+  auto ahead = std::make_unique<Win32SearchAhead>(
+      [&stuck, owned, next = 0](FindData& data, std::uint32_t& error) mutable {
+        if (next == 3) stuck.Wait();
+        data = Made(next++);
+        error = ERROR_SUCCESS;
+        return true;
+      },
+      std::chrono::milliseconds(200));
+  FindData data;
+  std::uint32_t error = 0;
+  for (int n = 0; n < 3; ++n) ASSERT_TRUE(ahead->Next(data, error)) << n;
+  const auto asked = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ahead->Next(data, error));
+  EXPECT_EQ(error, ERROR_SEM_TIMEOUT);
+  EXPECT_LT(std::chrono::steady_clock::now() - asked, std::chrono::seconds(5));
+  EXPECT_FALSE(ahead->Next(data, error));
+  EXPECT_EQ(error, ERROR_SEM_TIMEOUT);
+
+  ahead.reset();  // not joined: the reader is still inside its call
+  EXPECT_EQ(stuck.inside, 1);
+  EXPECT_GT(owned.use_count(), 1);
+  stuck.Release();
+  ASSERT_TRUE(stuck.AllBack());
+  for (int i = 0; i < 500 && owned.use_count() > 1; ++i) ::Sleep(10);
+  EXPECT_EQ(owned.use_count(), 1);  // the reader went with its thread's job
+}
+
+// Inside long work a person's stop ends the wait at once.
+TEST(Win32SearchAhead, AStopAskedForEndsTheWait) {
+  Stuck stuck;
+  Win32SearchAhead ahead(
+      [&stuck](FindData&, std::uint32_t&) {
+        stuck.Wait();
+        return false;
+      },
+      std::chrono::seconds(60));
+  const BusyScope busy;
+  RequestStop();
+  FindData data;
+  std::uint32_t error = 0;
+  EXPECT_FALSE(ahead.Next(data, error));
+  EXPECT_EQ(error, ERROR_OPERATION_ABORTED);
 }
 
 // A long listing, read ahead past its first entries, is the system's own

@@ -162,3 +162,29 @@ TEST_F(Win32ShellTest, AnEntryChangedAfterItsSearchIsAskedAnew) {
 
 }  // namespace
 }  // namespace dv
+
+namespace dv {
+namespace {
+
+// The ".." row shows a folder wherever it leads, also to a drive's root,
+// which the search reports with attributes of its own (under Wine, the root
+// of drive Z: is a reparse point), and also once the search has ended.
+TEST_F(Win32ShellTest, TheParentEntryIsAPlainFolder) {
+  const int folder = Info(t_.Path("Folder"), SHGFI_SYSICONINDEX | SHGFI_SMALLICON).iIcon;
+  Win32FileSystem fs;
+  for (const std::string& below_root : {std::string("Z:\\tmp"), std::string("C:\\windows")}) {
+    FindData found;
+    std::uint32_t error = 0;
+    const auto search = fs.FindFirstFile(below_root + "\\*", found, error);
+    if (search == nullptr) continue;
+    do {
+      if (found.Name != "..") continue;
+      EXPECT_EQ(Info(below_root + "\\..", SHGFI_SYSICONINDEX | SHGFI_SMALLICON).iIcon, folder)
+          << below_root << " attributes " << found.Attributes;
+    } while (search->Next(found, error));
+  }
+  EXPECT_EQ(Info(t_.Path("Folder\\.."), SHGFI_SYSICONINDEX | SHGFI_SMALLICON).iIcon, folder);
+}
+
+}  // namespace
+}  // namespace dv

@@ -20,7 +20,9 @@
 #include "platform/services/Services.h"
 #include "platform/system/Waiting.h"
 #include "platform/win32/Win32FrontEnd.h"
+#include "platform/win32/Win32ListWindow.h"
 #include "platform/win32/Win32TreeWindow.h"
+#include "shown_pixels.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
@@ -120,6 +122,16 @@ class SlowListingTest : public ::testing::Test {
     ProcessPendingMessages();
   }
   int ShownRows() const { return ListView_GetItemCount(list_hwnd_); }
+  // The list's note as it stands on the screen: its text when it is shown
+  // and drawn, else empty.
+  std::string ShownNote() const {
+    HWND note = static_cast<Win32ListWindow*>(Win32Window::Of(&List()))->Note().Hwnd();
+    if (note == nullptr || !::IsWindowVisible(note)) return {};
+    if (test::ShownPixels(note, ::GetSysColor(COLOR_INFOTEXT)) < 20) return "(not drawn)";
+    char text[128] = {};
+    ::GetWindowTextA(note, text, sizeof text);
+    return text;
+  }
 
   MemoryFileSystem fs_;
   MemoryShell shell_;
@@ -159,6 +171,71 @@ TEST_F(SlowListingTest, TheWindowPaintsAndTakesEscDuringASlowListing) {
   EXPECT_EQ(List().Items().Count(), 3);
   EXPECT_EQ(ShownRows(), 3);
   EXPECT_EQ(List().Note(), "");
+}
+
+// The list tells on the screen how far a long listing has got, and after
+// Esc that the rows standing are not all of the folder.
+TEST_F(SlowListingTest, TheNoteOfALongAndOfACutShortListingIsDrawn) {
+  std::string while_reading;
+  StartSlow([&] {
+    if (!Midway() || List().Note().empty()) return false;
+    while_reading = ShownNote();
+    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  });
+  Select("C:\\SLOW\\");
+  EXPECT_EQ(while_reading.rfind("Reading the folder: ", 0), 0u) << while_reading;
+  const int rows = List().Items().Count();
+  EXPECT_LT(rows, kSlowFiles);
+  EXPECT_EQ(ShownNote(), "Listing cut short: " + std::to_string(rows) + " entries read");
+
+  fs_.SetLatency(0ms);
+  Select("C:\\FAST\\");
+  EXPECT_EQ(ShownNote(), "");
+}
+
+// The form's window minimized and moved by a person during a listing, seen
+// from its own messages: the rows the list had then.
+int rows_when_minimized = -1;
+int frame_moves_in_work = 0;
+TFileListView* watched_list = nullptr;
+LRESULT CALLBACK FrameWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                            DWORD_PTR) {
+  if (message == WM_SIZE && wParam == SIZE_MINIMIZED && rows_when_minimized < 0) {
+    rows_when_minimized = watched_list->Items().Count();
+    ::PostMessageA(hwnd, WM_SYSCOMMAND, SC_RESTORE, 0);
+  }
+  if (message == WM_NCMOUSEMOVE && Busy()) ++frame_moves_in_work;
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// During a listing the window can be minimized, restored and moved by its
+// frame, as the system does it, and the listing goes on meanwhile.
+TEST_F(SlowListingTest, TheWindowIsMinimizedAndMovedDuringAListing) {
+  rows_when_minimized = -1;
+  frame_moves_in_work = 0;
+  HWND form = nullptr;
+  StartSlow([&] {
+    if (!Midway()) return false;
+    POINT caption{40, 8};
+    ::ClientToScreen(form, &caption);
+    ::PostMessageA(form, WM_NCMOUSEMOVE, HTCAPTION, MAKELPARAM(caption.x, caption.y));
+    ::PostMessageA(form, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+    return true;
+  });
+  form = Hwnd(*form_);
+  watched_list = &List();
+  ::SetWindowSubclass(form, FrameWatch, 1, 0);
+  Select("C:\\SLOW\\");
+  ProcessPendingMessages();
+  ::RemoveWindowSubclass(form, FrameWatch, 1);
+
+  EXPECT_GT(rows_when_minimized, 0);
+  EXPECT_LT(rows_when_minimized, kSlowFiles);  // minimized inside the work
+  EXPECT_GT(frame_moves_in_work, 0);
+  EXPECT_EQ(List().Items().Count(), kSlowFiles + 2);  // "." and "..": the listing went on
+  EXPECT_FALSE(::IsIconic(form));
+  EXPECT_EQ(dialogs_, 0);
 }
 
 TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {

@@ -2,12 +2,14 @@
 // with the keyboard goes through the control's before-events.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "front_end_fixture.h"
 #include "platform/controls/TreeView.h"
 #include "platform/model/Exceptions.h"
+#include "platform/win32/Win32TreeWindow.h"
 
 namespace dv {
 namespace {
@@ -96,6 +98,60 @@ TEST_F(TreeWindowTest, ItemsFollowInsertionsRemovalsSortsAndClearing) {
   n.Clear();
   EXPECT_TRUE(NativeItems().empty());
   EXPECT_EQ(TreeView_GetCount(hwnd_), 0u);
+}
+
+// A deep branch of long names in a narrow tree: the selected node is
+// brought into view sideways and from top to bottom, whoever selected it,
+// and again when the window grows back.
+TEST_F(TreeWindowTest, TheSelectedNodeIsBroughtIntoViewBothWays) {
+  tree_.SetBounds(0, 0, 120, 90);
+  TTreeNodes& n = tree_.Items();
+  TTreeNode* top = n.AddChild(nullptr, "C:\\");
+  TTreeNode* deep = top;
+  for (int level = 0; level < 8; ++level)
+    deep = n.AddChild(deep, "a rather long folder name " + std::to_string(level));
+  for (int i = 0; i < 30; ++i) n.AddChild(top, "sibling " + std::to_string(i));
+  const auto in_view = [this](const TTreeNode* node) {
+    HTREEITEM item = static_cast<Win32TreeWindow*>(Win32Window::Of(&tree_))->ItemOf(node);
+    RECT label{};
+    std::memcpy(&label, &item, sizeof item);
+    if (!::SendMessageA(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
+      return std::string("not shown");
+    RECT client{};
+    ::GetClientRect(hwnd_, &client);
+    if (label.left < 0 || label.left >= client.right)
+      return "left at " + std::to_string(label.left);
+    if (label.top < 0 || label.bottom > client.bottom) return "top at " + std::to_string(label.top);
+    return std::string("in view");
+  };
+
+  tree_.SetSelected(deep);  // the program's choice
+  EXPECT_EQ(in_view(deep), "in view");
+  tree_.SetSelected(top);
+  EXPECT_EQ(in_view(top), "in view");
+  tree_.SetSelected(deep);
+  EXPECT_EQ(in_view(deep), "in view");
+  Key(VK_HOME);  // a person's
+  EXPECT_EQ(tree_.Selected(), top);
+  EXPECT_EQ(in_view(top), "in view");
+
+  // Shrunk to nothing (an icon) and restored: in view again.
+  tree_.SetSelected(n.Item(n.Count() - 1));
+  tree_.SetBounds(0, 0, 120, 0);
+  ::SendMessageA(hwnd_, WM_VSCROLL, SB_TOP, 0);
+  tree_.SetBounds(0, 0, 120, 90);
+  EXPECT_EQ(in_view(tree_.Selected()), "in view");
+}
+
+// A tree keeps its selection shown while the focus is elsewhere, unless it
+// hides it.
+TEST_F(TreeWindowTest, TheSelectionStaysShownWithoutTheFocusUnlessHidden) {
+  const auto shows_always = [this] {
+    return (::GetWindowLongPtrA(hwnd_, GWL_STYLE) & TVS_SHOWSELALWAYS) != 0;
+  };
+  EXPECT_FALSE(shows_always());  // the control's default hides it
+  tree_.SetHideSelection(false);
+  EXPECT_TRUE(shows_always());
 }
 
 // The tree is drawn in its own colour: the window colour by default, the

@@ -44,6 +44,18 @@ std::string ErrorText(const Exception& e) {
   return e.Message();
 }
 
+std::string ErrorText(const Exception& e, std::string_view folder) {
+  std::string text = ErrorText(e);
+  const auto* io = dynamic_cast<const EInOutError*>(&e);
+  if (io == nullptr || io->ErrorCode() != ERROR_PATH_NOT_FOUND || folder.size() < 2 ||
+      folder[1] != ':')
+    return text;
+  const char letter = static_cast<char>(folder[0] & ~0x20);
+  if (letter < 'A' || letter > 'Z' || (FileSys().GetLogicalDrives() >> (letter - 'A') & 1) != 0)
+    return text;
+  return text + " (the system cannot find the drive specified)";
+}
+
 bool OutputWritten(std::ostream& out, std::ostream& err) {
   errno = 0;
   out.flush();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace dv {
 
@@ -15,6 +16,9 @@ class Exception;
 std::string ErrorText(std::uint32_t code);
 // The message of e, explained the same way when it is an EInOutError.
 std::string ErrorText(const Exception& e);
+// The same for a failure on folder, which also says when folder names a
+// drive that does not exist (the path is then not found).
+std::string ErrorText(const Exception& e, std::string_view folder);
 
 // Flushes out; false, after a message on err, when it did not take everything
 // written (a full disk, a closed standard output).

@@ -62,7 +62,7 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     const std::string where = !options.Folder.empty() ? options.Folder
                               : !folder.empty()       ? folder
                                                       : GetCurrentDir();
-    err << "dirlist: " << where << ": " << ErrorText(e) << '\n';
+    err << "dirlist: " << where << ": " << ErrorText(e, where) << '\n';
     return 1;
   }
 }

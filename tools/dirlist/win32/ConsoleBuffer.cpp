@@ -6,7 +6,11 @@
 
 namespace dv {
 namespace {
-constexpr std::size_t kFlushAt = 16 * 1024;
+// A console write costs about as much whatever its length: the text goes in
+// large blocks, and at a line's end only when the last write is a while
+// ago, so that a slow listing still shows its lines as they come.
+constexpr std::size_t kFlushAt = 64 * 1024;
+constexpr ULONGLONG kLineAfterMs = 100;
 }  // namespace
 
 std::wstring WideFromAnsi(std::string_view text) {
@@ -19,7 +23,26 @@ std::wstring WideFromAnsi(std::string_view text) {
   return wide;
 }
 
-ConsoleBuffer::ConsoleBuffer(Writer write) : write_(std::move(write)) {}
+std::size_t WholeCharacters(std::string_view text, unsigned code_page) {
+  std::size_t whole = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<BYTE>(text[i]);
+    std::size_t length = 1;
+    if (code_page == CP_UTF8)
+      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+    else if (::IsDBCSLeadByteEx(code_page, byte))
+      length = 2;
+    if (i + length > text.size()) break;
+    i += length;
+    whole = i;
+  }
+  return whole;
+}
+
+ConsoleBuffer::ConsoleBuffer(Writer write)
+    : write_(std::move(write)), last_write_(::GetTickCount64()) {
+  pending_.reserve(kFlushAt);
+}
 
 ConsoleBuffer::~ConsoleBuffer() {
   Flush();
@@ -30,7 +53,9 @@ ConsoleBuffer::~ConsoleBuffer() {
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   pending_.push_back(traits_type::to_char_type(c));
-  if (pending_.size() >= kFlushAt || c == '\n') Flush();
+  if (pending_.size() >= kFlushAt ||
+      (c == '\n' && ::GetTickCount64() - last_write_ >= kLineAfterMs))
+    Flush();
   return c;
 }
 
@@ -40,18 +65,12 @@ int ConsoleBuffer::sync() {
 }
 
 void ConsoleBuffer::Flush() {
-  // Keep a lead byte whose second byte has not come yet.
-  std::size_t whole = 0;
-  for (std::size_t i = 0; i < pending_.size();) {
-    const bool lead = ::IsDBCSLeadByte(static_cast<BYTE>(pending_[i])) != FALSE;
-    const std::size_t length = lead ? 2 : 1;
-    if (i + length > pending_.size()) break;
-    i += length;
-    whole = i;
-  }
+  // Keep a character whose last bytes have not come yet.
+  const std::size_t whole = WholeCharacters(pending_, ::GetACP());
   if (whole == 0) return;
   write_(WideFromAnsi(std::string_view(pending_).substr(0, whole)));
   pending_.erase(0, whole);
+  last_write_ = ::GetTickCount64();
 }
 
 }  // namespace dv

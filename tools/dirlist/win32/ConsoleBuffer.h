@@ -1,8 +1,11 @@
 #pragma once
 // A stream buffer that writes ANSI texts to a console as UTF-16, converted
-// from the ANSI code page, in whole characters (a double-byte character cut
-// by the buffer's end waits for its second byte).
+// from the ANSI code page (UTF-8 where the program's manifest gets it), in
+// whole characters (one cut by the buffer's end waits for its last bytes), in large blocks: at a
+// line's end only when nothing was written for a moment, else when the
+// buffer is full, on a flush and at the end.
 
+#include <cstddef>
 #include <functional>
 #include <streambuf>
 #include <string>
@@ -28,7 +31,12 @@ class ConsoleBuffer final : public std::streambuf {
 
   Writer write_;
   std::string pending_;
+  unsigned long long last_write_ = 0;  // GetTickCount64 at the last write
 };
+
+// How many bytes of text make whole characters of the code page (a
+// double-byte one's lead byte or a UTF-8 sequence cut at the end is left).
+std::size_t WholeCharacters(std::string_view text, unsigned code_page);
 
 // The UTF-16 text of ANSI bytes, converted from the ANSI code page.
 std::wstring WideFromAnsi(std::string_view text);
