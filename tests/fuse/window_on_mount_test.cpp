@@ -162,10 +162,12 @@ TEST(WindowOnMountTest, AnotherFolderChosenDuringASlowListingIsListed) {
     const int code = w.Run([&] {
       // Chosen once the listing of the mount has run long enough to tell
       // how far it has got.
-      auto poll = std::make_shared<QTimer>();
-      QObject::connect(poll.get(), &QTimer::timeout, [&, poll] {
+      // The application owns the timer; it goes once it has fired.
+      auto* poll = new QTimer(QCoreApplication::instance());
+      QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
         if (!w.List().Note().starts_with("Reading the folder")) return;
         poll->stop();
+        poll->deleteLater();
         listed_when_chosen = w.List().CurrentDir();
         note_when_chosen = w.List().Note();
         c.choose(w, parent);
