@@ -7,6 +7,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
 #include <sys/wait.h>
@@ -65,8 +66,14 @@ class SlowMount {
         return;
       }
     }
+    const pid_t test = getpid();
     pid_ = fork();
     if (pid_ == 0) {
+      // A test program that dies without its destructors (a sanitizer's
+      // abort) takes the file system with it, so that nothing it started
+      // holds the test runner's output open.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
+      if (getppid() != test) _exit(127);
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);

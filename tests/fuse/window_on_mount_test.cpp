@@ -161,21 +161,19 @@ TEST(WindowOnMountTest, AnotherFolderChosenDuringASlowListingIsListed) {
     int rows = -1;
     const int code = w.Run([&] {
       // Chosen once the listing of the mount has run long enough to tell
-      // how far it has got.
-      // The application owns the timer; it goes once it has fired.
-      auto* poll = new QTimer(QCoreApplication::instance());
-      QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+      // how far it has got (the timer lives as long as these steps).
+      QTimer poll;
+      QObject::connect(&poll, &QTimer::timeout, &poll, [&] {
         if (!w.List().Note().starts_with("Reading the folder")) return;
-        poll->stop();
-        poll->deleteLater();
+        poll.stop();
         listed_when_chosen = w.List().CurrentDir();
         note_when_chosen = w.List().Note();
         c.choose(w, parent);
       });
-      poll->start(20);
+      poll.start(20);
       w.Tree().LocatePath(root, false);
       Settle();
-      poll->stop();
+      poll.stop();
       listed = w.List().CurrentDir();
       rows = w.List().Items().Count();
       w.MainWindow()->close();
