@@ -525,27 +525,9 @@ std::string HostFileSystem::ToWindowsPath(const std::string& host_path) const {
     if (cwd.empty()) return {};
     absolute = cwd + "/" + absolute;
   }
-  // "." and ".." by their text.
-  std::vector<std::string_view> parts;
-  std::string_view rest = absolute;
-  while (!rest.empty()) {
-    const auto end = rest.find('/');
-    const std::string_view part = rest.substr(0, end);
-    rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!parts.empty()) parts.pop_back();
-      continue;
-    }
-    if (part.find('\\') != std::string_view::npos) return {};
-    parts.push_back(part);
-  }
-  std::string normal;
-  for (const auto part : parts) {
-    normal += '/';
-    normal += part;
-  }
-  if (normal.empty()) normal = "/";
+  // The platform's paths cannot hold a name with "\\" in it.
+  if (absolute.find('\\') != std::string::npos) return {};
+  const std::string normal = ResolveDots(absolute);
 
   const HostDrive* drive = drives_.Containing(normal);
   if (drive == nullptr) return {};

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -150,6 +151,23 @@ CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
     return result;
   }
   return result;
+}
+
+std::string ResolveDots(std::string_view absolute) {
+  std::string full = "/";
+  while (!absolute.empty()) {
+    const auto end = absolute.find('/');
+    const std::string_view part = absolute.substr(0, end);
+    absolute.remove_prefix(end == std::string_view::npos ? absolute.size() : end + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      full.resize(std::max<std::size_t>(1, full.rfind('/')));
+      continue;
+    }
+    if (full.back() != '/') full += '/';
+    full += part;
+  }
+  return full;
 }
 
 }  // namespace dv

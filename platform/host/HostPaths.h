@@ -11,6 +11,10 @@ namespace dv {
 // The platform's error code for a failed host call (ENOENT 2, EACCES 5, ...).
 std::uint32_t ErrorFromErrno(int error);
 
+// An absolute host path with "." and ".." resolved by their text and empty
+// components dropped ("/a/./b/../c/" gives "/a/c"; "/" for the root).
+std::string ResolveDots(std::string_view absolute);
+
 // The host path of the "\"-separated components of rest below the folder base
 // ("/" or a mount point). Empty components are passed over.
 std::string JoinHostPath(std::string_view base, std::string_view rest);

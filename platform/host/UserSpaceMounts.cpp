@@ -21,6 +21,7 @@
 
 #include "platform/host/HostDirReader.h"
 #include "platform/host/HostMounts.h"
+#include "platform/host/HostPaths.h"
 
 namespace dv {
 namespace {
@@ -191,22 +192,7 @@ class Mounts {
       if (n <= 0) return "/";
       full.assign(buf, static_cast<std::size_t>(n));
     }
-    // "." and ".." by their text.
-    std::string_view rest = path;
-    while (!rest.empty()) {
-      const auto end = rest.find('/');
-      const std::string_view part = rest.substr(0, end);
-      rest.remove_prefix(end == std::string_view::npos ? rest.size() : end + 1);
-      if (part.empty() || part == ".") continue;
-      if (part == "..") {
-        const auto cut = full.rfind('/');
-        full.resize(cut == 0 || cut == std::string::npos ? 1 : cut);
-        continue;
-      }
-      if (full.back() != '/') full += '/';
-      full += part;
-    }
-    return full;
+    return ResolveDots(full + '/' + path);
   }
 
   std::once_flag first_;

@@ -1,14 +1,11 @@
 // dirlist on Windows: the system's paths are already the platform's.
 #include "tools/dirlist/DirListServices.h"
 
-#include <chrono>
-#include <cstdlib>
-#include <optional>
-
 #include "platform/services/Services.h"
 #include "platform/win32/Win32FileSystem.h"
 #include "platform/win32/Win32Locale.h"
 #include "platform/win32/Win32Shell.h"
+#include "tools/dirlist/DirListTimeLimit.h"
 
 namespace dv {
 
@@ -18,21 +15,6 @@ struct DirListServices::Backends {
   Win32Locale locale;
   ScopedServices services{&fs, &shell, &locale};
 };
-
-namespace {
-
-// The time limit the environment asks for, in seconds; none when it is not
-// a positive number.
-std::optional<std::chrono::milliseconds> TimeLimitFromEnvironment() {
-  const char* text = std::getenv("DIRLIST_TIME_LIMIT");
-  if (text == nullptr || *text == 0) return std::nullopt;
-  char* end = nullptr;
-  const double seconds = std::strtod(text, &end);
-  if (*end != 0 || !(seconds > 0) || seconds > 1e6) return std::nullopt;
-  return std::chrono::milliseconds(static_cast<long long>(seconds * 1000 + 0.5));
-}
-
-}  // namespace
 
 DirListServices::DirListServices() : backends_(std::make_unique<Backends>()) {
   if (const auto limit = TimeLimitFromEnvironment()) backends_->fs.SetTimeLimit(*limit);
