@@ -72,19 +72,8 @@ class AppFixture : public FrontEndFixture {
   }
 
   // What the list window shows: the texts of column 0, top to bottom.
-  std::vector<std::string> ShownCaptions() const {
-    std::vector<std::string> out;
-    const QtListModel& model = ListWindow().Model();
-    for (int i = 0; i < model.rowCount(QModelIndex()); ++i)
-      out.push_back(model.index(i, 0).data().toString().toStdString());
-    return out;
-  }
-  std::vector<std::string> ControlCaptions() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < List().Items().Count(); ++i)
-      out.push_back(List().Items().Item(i)->Caption());
-    return out;
-  }
+  std::vector<std::string> ShownCaptions() const { return test::ShownCaptions(ListWindow()); }
+  std::vector<std::string> ControlCaptions() const { return test::ControlCaptions(List()); }
   int ShownRowOf(const std::string& caption) const {
     const std::vector<std::string> shown = ShownCaptions();
     for (std::size_t i = 0; i < shown.size(); ++i)

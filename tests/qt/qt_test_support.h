@@ -12,13 +12,44 @@
 #include <string>
 #include <vector>
 
+#include "platform/controls/ListView.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtListModel.h"
+#include "platform/qt/QtListWindow.h"
 #include "platform/qt/QtWindow.h"
 #include "platform/services/Services.h"
 
 namespace dv::test {
 
 // Lets the posted calls into the controls run.
+// Counts the paint events any widget gets while on.
+class PaintCounter final : public QObject {
+ public:
+  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return QObject::eventFilter(watched, event);
+  }
+  int paints = 0;
+};
+
+// What a list window shows: the texts of column 0, top to bottom.
+inline std::vector<std::string> ShownCaptions(const QtListWindow& window) {
+  std::vector<std::string> out;
+  const QtListModel& model = window.Model();
+  for (int i = 0; i < model.rowCount(QModelIndex()); ++i)
+    out.push_back(model.index(i, 0).data().toString().toStdString());
+  return out;
+}
+
+// The list control's captions, in display order.
+inline std::vector<std::string> ControlCaptions(const TCustomListView& list) {
+  std::vector<std::string> out;
+  for (int i = 0; i < list.Items().Count(); ++i) out.push_back(list.Items().Item(i)->Caption());
+  return out;
+}
+
 inline void Settle() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }

@@ -20,18 +20,6 @@ using namespace std::chrono_literals;
 
 constexpr int kSlowFiles = 300;
 
-// Counts the paint events any widget gets while on.
-class PaintCounter final : public QObject {
- public:
-  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
-  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-  int paints = 0;
-};
-
 class SlowListingWindowTest : public AppFixture {
  protected:
   SlowListingWindowTest() {

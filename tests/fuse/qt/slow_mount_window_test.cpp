@@ -38,18 +38,6 @@ using namespace std::chrono_literals;
 // Enough that reading the folder takes some seconds.
 constexpr int kFiles = 4000;
 
-// Counts the paint events of every widget while on.
-class PaintCounter final : public QObject {
- public:
-  PaintCounter() { QCoreApplication::instance()->installEventFilter(this); }
-  ~PaintCounter() override { QCoreApplication::instance()->removeEventFilter(this); }
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return QObject::eventFilter(watched, event);
-  }
-  int paints = 0;
-};
-
 // Asks the main window to repaint all the time while it lives.
 class AskRepaints {
  public:
@@ -108,19 +96,8 @@ class SlowMountWindowTest : public ::testing::Test {
   QWidget* MainWindow() const { return QtWindow::WidgetOf(&Form()); }
   std::string MountDir() const { return fs_.ToWindowsPath(mount_.Path()); }
 
-  std::vector<std::string> ShownCaptions() const {
-    std::vector<std::string> out;
-    const QtListModel& model = ListWindow().Model();
-    for (int i = 0; i < model.rowCount(QModelIndex()); ++i)
-      out.push_back(model.index(i, 0).data().toString().toStdString());
-    return out;
-  }
-  std::vector<std::string> ControlCaptions() const {
-    std::vector<std::string> out;
-    for (int i = 0; i < List().Items().Count(); ++i)
-      out.push_back(List().Items().Item(i)->Caption());
-    return out;
-  }
+  std::vector<std::string> ShownCaptions() const { return test::ShownCaptions(ListWindow()); }
+  std::vector<std::string> ControlCaptions() const { return test::ControlCaptions(List()); }
   QLabel* Note() const {
     return ListWindow().View()->parentWidget()->findChild<QLabel*>("listNote");
   }
