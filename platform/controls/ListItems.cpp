@@ -22,6 +22,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/RowStore.h"
 #include "platform/model/Exceptions.h"
+#include "platform/model/Prefetch.h"
 #include "platform/model/ScopeExit.h"
 #include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
@@ -61,15 +62,6 @@ std::size_t GetLength(const char* in, std::size_t& pos) {
     if ((b & 0x80) == 0) return n;
     shift += 7;
   }
-}
-
-// Asks for the cache line at p (a hint: it reads nothing).
-void Prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
 }
 
 template <class T>

@@ -9,6 +9,7 @@
 
 #include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
+#include "platform/model/Prefetch.h"
 #include "tools/dirlist/DirListEscape.h"
 #include "tools/dirlist/StandardStreams.h"
 
@@ -43,14 +44,6 @@ class Chunks {
 // How far ahead of the row being written its successors are fetched.
 constexpr int kAheadRow = 16;
 constexpr int kAheadText = 8;
-
-void Prefetch(const void* p) {
-#if defined(__GNUC__) || defined(__clang__)
-  __builtin_prefetch(p);
-#else
-  (void)p;
-#endif
-}
 
 // The rows lie in the order they were read, not in the list's: while row r
 // is written, the rows and texts ahead are asked for before they are needed.
