@@ -12,11 +12,11 @@ TEST(ResolveDots, TakesDotsAndEmptyComponentsByTheirText) {
     const char* Path;
     const char* Resolved;
   };
-  for (const Case& c : {Case{"/", "/"}, Case{"/usr/share", "/usr/share"},
-                        Case{"/usr//share/", "/usr/share"}, Case{"/usr/./share", "/usr/share"},
-                        Case{"/usr/lib/../share", "/usr/share"}, Case{"/usr/..", "/"},
-                        Case{"/../..", "/"}, Case{"/a/b/../../c/./d/..", "/c"},
-                        Case{"/a/...", "/a/..."}, Case{"/a/.b/..c", "/a/.b/..c"}})
+  for (const Case& c :
+       {Case{"/", "/"}, Case{"/usr/share", "/usr/share"}, Case{"/usr//share/", "/usr/share"},
+        Case{"/usr/./share", "/usr/share"}, Case{"/usr/lib/../share", "/usr/share"},
+        Case{"/usr/..", "/"}, Case{"/../..", "/"}, Case{"/a/b/../../c/./d/..", "/c"},
+        Case{"/a/...", "/a/..."}, Case{"/a/.b/..c", "/a/.b/..c"}})
     EXPECT_EQ(ResolveDots(c.Path), c.Resolved) << c.Path;
 }
 
