@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DraggedFiles.h"
 #include "app/FolderHistory.h"
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
@@ -180,6 +181,7 @@ int RunDirview(DocumentOpener open, PathForms forms) {
     if (open) OpenFileRows(*form.FileListView1, open);
     AddViewMenu(form, open, forms);
     AddFolderHistory(form);
+    OfferDraggedFiles(*form.FileListView1, forms);
     AddPathBox(form, forms);
   });
 }

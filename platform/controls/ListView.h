@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/DragOut.h"
 #include "platform/controls/TextView.h"
 #include "platform/model/Event.h"
 
@@ -539,6 +540,9 @@ class TCustomListView : public TWinControl {
   // Ends an in-place edit with text: refused while read-only; otherwise
   // OnEdited may change text, which then becomes the caption.
   bool UserEndEdit(TListItem* item, std::string text);
+  // From the window, as rows are dragged out to another program: the paths
+  // OnDragOut offers (none while it is unassigned).
+  std::vector<std::string> DragOutPaths();
 
   TLVChangingEvent OnChanging;
   TLVChangeEvent OnChange;
@@ -548,6 +552,7 @@ class TCustomListView : public TWinControl {
   TLVDeletedEvent OnInsert;
   TLVEditingEvent OnEditing;
   TLVEditedEvent OnEdited;
+  TDragOutEvent OnDragOut;
 
  protected:
   // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting
