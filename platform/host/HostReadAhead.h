@@ -18,6 +18,8 @@
 
 namespace dv {
 
+class Worker;
+
 // One entry read ahead.
 struct AheadEntry {
   std::string Name;
@@ -58,6 +60,7 @@ class HostReadAhead {
  private:
   struct State;
   std::shared_ptr<State> state_;
+  std::unique_ptr<Worker> workers_;
   std::chrono::milliseconds limit_;
   std::size_t consumed_ = 0;  // entries of the first batch given
   std::uint32_t failed_ = 0;  // the failure that ended the read
