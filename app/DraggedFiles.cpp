@@ -14,8 +14,7 @@ std::vector<std::string> DraggedFiles(const TFileListView& list, const PathForms
   for (int i = 0; i < rows.Count(); ++i) {
     const TListItem& row = *rows.Item(i);
     if (!row.Selected()) continue;
-    const std::string caption = row.Caption();
-    const std::string name = IsFolderRow(row) ? std::string(BareName(caption)) : caption;
+    const std::string name = RowName(row);
     // The folder itself and its parent are no entries of it.
     if (IsFolderRow(row) && (name == "." || name == "..")) continue;
     paths.push_back(forms.Shown(JoinPath(list.CurrentDir(), name)));

@@ -44,7 +44,7 @@ class HostReadAhead {
   HostReadAhead& operator=(const HostReadAhead&) = delete;
 
   // The next entry (valid until the next call), or null at the end with
-  // error 0, or on a failure with error the platform's code (a read error,
+  // error ERROR_NO_MORE_FILES, or on a failure with error the platform's code (a read error,
   // an entry whose status could not be had, ERROR_SEM_TIMEOUT,
   // ERROR_OPERATION_ABORTED on a person's stop). A failure is final: the
   // entries after it are not given, so what was given is never taken for
