@@ -4,9 +4,14 @@
 #include <cstring>
 
 namespace dv {
+namespace {
+// 64 KB, the most a network share takes: some thousands of names between
+// two deliveries before the system drops them.
+constexpr std::size_t kRecordWords = 16 * 1024;
+}  // namespace
 
 Win32NameChanges::Win32NameChanges(const std::string& folder, DWORD filter)
-    : records_(4096), filter_(filter) {
+    : records_(kRecordWords), filter_(filter) {
   folder_ = ::CreateFileA(
       folder.c_str(), FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
