@@ -178,6 +178,17 @@ TextView TListItem::CaptionView() const {
   return TextView::Stored(bytes_ + pos, n);
 }
 
+void TListItem::TextViews(std::vector<std::string_view>& views) const {
+  views.clear();
+  const char* in = bytes_ != nullptr ? bytes_ : kNoTexts;
+  std::size_t pos = 0;
+  for (std::uint32_t e = 0; e <= count_; ++e) {
+    const std::size_t n = GetLength(in, pos);
+    views.emplace_back(in + pos, n);
+    pos += n + (e == 0 ? 1 : 0);  // the caption's NUL
+  }
+}
+
 void TListItem::TextChanged(int change) {
   if (index_ >= 0) Owner()->RowChanged(*this, change, false);
 }
