@@ -141,6 +141,11 @@ class TListItem : private TSubItems {
   // caption changes or the row goes.
   TextView CaptionView() const;
   void SetCaption(std::string_view value);
+  // The caption and then every sub-item, in column order, without a copy
+  // and valid as CaptionView and StringView are; found in one walk over the
+  // row's texts (StringView(i) walks from the first each time), for loops
+  // that take all texts of many rows. views is cleared first.
+  void TextViews(std::vector<std::string_view>& views) const;
 
   TSubItems& SubItems() { return *this; }
   const TSubItems& SubItems() const { return *this; }
