@@ -2,7 +2,7 @@
 folder for the first time: the path box (Ctrl+L) is given the mount (and
 ATSPI_VISIT_BELOW below it), or with ATSPI_VISIT_BY=row the mount's parent,
 whose row of the mount is then double-clicked (ATSPI_VISIT_IN=tree: its node
-in the tree). Meanwhile the window's name and the list's row count are asked
+in the tree); ATSPI_VISIT_THROUGH=way visits it through a link beside it. Meanwhile the window's name and the list's row count are asked
 again and again, each call timed, for the given seconds."""
 import os
 import subprocess
@@ -68,14 +68,16 @@ def main():
 
     def rows():
         return int(table.obj.Get("org.a11y.atspi.Table", "NRows", dbus_interface=PROPERTIES,
-                                 timeout=600))
+                                 timeout=60))
 
     def name():
         return str(frame.obj.Get("org.a11y.atspi.Accessible", "Name", dbus_interface=PROPERTIES,
-                                 timeout=600))
+                                 timeout=60))
 
     before = ask("rows", rows)
     folder = os.environ["ATSPI_VISIT_FOLDER"]
+    if os.environ.get("ATSPI_VISIT_THROUGH"):
+        folder = os.path.join(os.path.dirname(folder), os.environ["ATSPI_VISIT_THROUGH"])
     if by_row:
         # A double-click on the mount's row in the list of its parent (or
         # with ATSPI_VISIT_IN=tree, on its node in the tree).

@@ -47,9 +47,11 @@ namespace)
   top=$(mktemp -d "${TMPDIR:-/tmp}/atspi_visit.XXXXXX")
   mnt=$top/slow
   mkdir "$mnt"
+  # The mount by another name: a link beside it (ATSPI_VISIT_THROUGH=way).
+  ln -s slow "$top/way"
   SLOWFS_FILES=$FILES SLOWFS_DELAY_US=$DELAY_US "$BUILD/tests/slow_fs" "$mnt" -f 2>/dev/null &
   fs=$!
-  trap 'umount -l "$mnt" 2>/dev/null; kill -9 $fs 2>/dev/null; rmdir "$mnt" "$top"' EXIT INT TERM
+  trap 'umount -l "$mnt" 2>/dev/null; kill -9 $fs 2>/dev/null; rm -f "$top/way"; rmdir "$mnt" "$top"' EXIT INT TERM
   for _ in $(seq 100); do
     [ "$(stat -f -c %t "$mnt")" = 65735546 ] && break
     sleep 0.05
@@ -70,7 +72,9 @@ bus)
   app_pid=$!
   echo "dirview: pid $app_pid"
   /usr/bin/python3 "$(dirname "$0")/atspi_first_visit.py" "$SECONDS_" || true
-  kill "$app_pid" "$launcher_pid" 2>/dev/null
-  wait "$app_pid" "$launcher_pid" 2>/dev/null || true
+  # Not waited for: a program stuck in the mount ends when the mount does.
+  kill -9 "$app_pid" 2>/dev/null
+  kill "$launcher_pid" 2>/dev/null
+  wait "$launcher_pid" 2>/dev/null || true
   ;;
 esac
