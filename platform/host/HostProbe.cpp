@@ -88,8 +88,10 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     for (Folder& f : folders_)
       if (stuck_->Covers(f.Where.Host)) Answer(f, ProbeAnswer::NoAnswer);
     StartThreads(std::min(kProbeThreads, folders_.size()));
+    // Esc or another choice ends the wait too: what has not answered keeps
+    // its mark, as at the limit, so a walk through many folders stops at once.
     WaitFor(
-        lock, changed_, [&] { return left_ == 0; }, limit, false);
+        lock, changed_, [&] { return left_ == 0; }, limit, true);
     abandoned_ = true;
     changed_.notify_all();
     std::vector<ProbeAnswer> answers;
