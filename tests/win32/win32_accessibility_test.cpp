@@ -284,31 +284,36 @@ TEST_F(AccessibilityTest, TheListsReasonAndNoteAreItsDescriptionToldAtMostOnceAS
         ++n;
     return n;
   };
+  // Waits a few seconds at most for more than `than` told.
+  const auto more_than = [&told](int than) {
+    for (int i = 0; i < 300 && told() <= than; ++i) Pump();
+    return told();
+  };
   form.DirTree1->LocatePath("C:\\locked", false);
   Pump();
   const std::string reason = files.EmptyText();
   ASSERT_FALSE(reason.empty());
   EXPECT_EQ(Description(*Of(list)), reason);
-  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(more_than(0), 1);
 
-  // A listing's progress, many times within the second the reason was told
-  // in: none at once, the last one once the second is over, none between.
+  // A listing's progress, many times within a second: one at once at most
+  // (none when the reason was told less than a second ago), the last one
+  // once the second is over, none between.
   form.DirTree1->LocatePath("C:\\", false);
   Pump();
   events_.clear();
   for (int i = 1; i <= 5; ++i) files.SetNote("Reading the folder: " + std::to_string(i * 100));
   Pump();
-  EXPECT_EQ(told(), 0);
+  const int at_once = told();
+  EXPECT_LE(at_once, 1);
   EXPECT_EQ(Description(*Of(list)), "Reading the folder: 500");
-  for (int i = 0; i < 300 && told() < 1; ++i) Pump();
-  EXPECT_EQ(told(), 1);
+  EXPECT_EQ(more_than(at_once), at_once + 1);
   files.SetNote("Listing cut short: 5 entries read");
   Pump();
   EXPECT_EQ(Description(*Of(list)), "Listing cut short: 5 entries read");
-  for (int i = 0; i < 300 && told() < 2; ++i) Pump();
-  EXPECT_EQ(told(), 2);
+  EXPECT_EQ(more_than(at_once + 1), at_once + 2);
   for (int i = 0; i < 60; ++i) Pump();
-  EXPECT_EQ(told(), 2);  // and nothing after the last
+  EXPECT_EQ(told(), at_once + 2);  // and nothing after the last
 }
 
 // Ctrl+2 in the list sorts by the second column as its header does, and
