@@ -5,6 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/win32/Win32Dispatch.h"
+
 // After the Windows headers.
 #include <ole2.h>
 #include <oleacc.h>
@@ -475,13 +477,50 @@ class BarObject final : public WindowObject {
   const TStatusBar& bar_;
 };
 
+LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                          DWORD_PTR data);
+
 // What a list's window keeps for its accessible object and its telling.
 struct ListService {
   const TCustomListView* List;
   std::string Told;      // the description told last
   DWORD ToldAt = 0;      // when, in the system's ticks
   bool Waiting = false;  // the announcement timer runs
+  int ToldFocus = -1;    // the row whose focus was told last, or -1
+  bool FocusOwed = false;
 };
+
+// Wine's list view tells no focus of its rows (the system's own tells it,
+// with the row's child id, as its focused row changes): there the list
+// tells it itself.
+bool NativeListTellsNoFocus() {
+  static const bool wine = [] {
+    HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && ::GetProcAddress(ntdll, "wine_get_version") != nullptr;
+  }();
+  return wine;
+}
+
+// The focus of the row the keyboard is on, told once the running message
+// and the calls posted so far are done: a move that passes rows tells only
+// the row it ends on.
+void TellFocusLater(HWND hwnd, ListService& service) {
+  if (service.FocusOwed || !NativeListTellsNoFocus()) return;
+  service.FocusOwed = true;
+  Post([hwnd] {
+    DWORD_PTR data = 0;
+    if (!::IsWindow(hwnd) || !::GetWindowSubclass(hwnd, ListProc, kListSubclass, &data)) return;
+    auto& later = *reinterpret_cast<ListService*>(data);
+    later.FocusOwed = false;
+    if (::GetFocus() != hwnd) return;
+    const TListItem* focused = later.List->ItemFocused();
+    const int row = focused != nullptr ? focused->Index() : -1;
+    if (row < 0 || row == later.ToldFocus || ListView_GetNextItem(hwnd, -1, LVNI_FOCUSED) != row)
+      return;
+    later.ToldFocus = row;
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, row + 1);
+  });
+}
 
 void Announce(HWND hwnd, ListService& service) {
   service.Waiting = false;
@@ -561,6 +600,19 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
           return answer;
       }
       break;
+    case LVM_SETITEMCOUNT:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // Another listing, or the keyboard came or went: the row is news again.
+      service->ToldFocus = -1;
+      [[fallthrough]];
+    case LVM_SETITEMSTATE:
+    case WM_KEYDOWN:
+    case WM_LBUTTONDOWN: {
+      const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
+      TellFocusLater(hwnd, *service);
+      return result;
+    }
     case LVM_INSERTCOLUMNA:
     case LVM_INSERTCOLUMNW: {
       const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/Unit1.h"
@@ -221,13 +222,16 @@ TEST_F(AccessibilityTest, RowsReadTheirTextsWithoutTheBlanksThatPadThemAndFolder
 
 // Enter on a folder row, Backspace and Enter on ".." move the tree by one
 // native selection each, however many nodes the walk passes; the list then
-// has a current row, which its accessible object names as its focus.
+// has a current row, which its accessible object names as its focus, and
+// one focus event tells it.
 TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
   TForm1& form = Start();
   HWND window = Hwnd(form);
   HWND tree = Hwnd(*form.DirTree1);
   HWND list = Hwnd(*form.FileListView1);
   TFileListView& files = *form.FileListView1;
+  Hook();
+  ASSERT_NE(hook_, nullptr);
   ::SetFocus(list);
   Pump();
   ASSERT_TRUE(::SetWindowSubclass(tree, CountSelects, 77, 0));
@@ -250,6 +254,7 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
       Pump();
     }
     g_selects = 0;
+    events_.clear();
     Press(window, list, step.Key);
     EXPECT_EQ(files.CurrentDir(), step.Folder);
     EXPECT_EQ(g_selects, 1);
@@ -261,6 +266,10 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
     VARIANT focus{};
     ASSERT_EQ(a->get_accFocus(&focus), S_OK);
     EXPECT_EQ(focus.lVal, files.ItemFocused()->Index() + 1);
+    std::vector<std::pair<HWND, LONG>> focused;
+    for (const Event& e : events_)
+      if (e.Kind == EVENT_OBJECT_FOCUS) focused.emplace_back(e.Window, e.Child);
+    EXPECT_EQ(focused, (std::vector<std::pair<HWND, LONG>>{{list, focus.lVal}}));
   }
   ::RemoveWindowSubclass(tree, CountSelects, 77);
 }
