@@ -608,6 +608,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
       [[fallthrough]];
     case LVM_SETITEMSTATE:
     case WM_KEYDOWN:
+    case WM_CHAR:  // the native control's type-ahead
     case WM_LBUTTONDOWN: {
       const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
       TellFocusLater(hwnd, *service);

@@ -271,6 +271,19 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
       if (e.Kind == EVENT_OBJECT_FOCUS) focused.emplace_back(e.Window, e.Child);
     EXPECT_EQ(focused, (std::vector<std::pair<HWND, LONG>>{{list, focus.lVal}}));
   }
+  // A move the native control makes itself is told as well.
+  events_.clear();
+  const int from = files.ItemFocused()->Index();
+  Press(window, list, VK_DOWN);
+  ASSERT_NE(files.ItemFocused(), nullptr);
+  EXPECT_EQ(files.ItemFocused()->Index(), from + 1);
+  int told = 0;
+  for (const Event& e : events_)
+    if (e.Kind == EVENT_OBJECT_FOCUS) {
+      ++told;
+      EXPECT_EQ(e.Child, from + 2);
+    }
+  EXPECT_EQ(told, 1);
   ::RemoveWindowSubclass(tree, CountSelects, 77);
 }
 
