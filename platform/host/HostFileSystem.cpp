@@ -16,7 +16,7 @@
 #include "platform/host/HostSearch.h"
 #include "platform/host/HostStuckPaths.h"
 #include "platform/model/ScopeExit.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Background.h"
 
 namespace dv {
 namespace {

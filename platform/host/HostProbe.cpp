@@ -17,6 +17,7 @@
 #include "platform/host/HostPaths.h"
 #include "platform/host/HostQueries.h"
 #include "platform/host/HostStuckPaths.h"
+#include "platform/system/Background.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
 
@@ -120,7 +121,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
   void StartThreads(std::size_t count) {
     for (; count > 0 && threads_ < max_threads_; --count) {
       ++threads_;
-      detail::RunDetached([self = shared_from_this()] { self->Work(); });
+      RunElsewhere([self = shared_from_this()] { self->Work(); });
     }
   }
 

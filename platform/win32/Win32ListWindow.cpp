@@ -7,6 +7,7 @@
 #include "platform/controls/Forms.h"
 #include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32DragOut.h"
 #include "platform/win32/Win32ImageLists.h"
 #include "platform/win32/Win32Text.h"
 
@@ -448,6 +449,15 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       result = CDRF_DODEFAULT;
       return true;
     }
+    case LVN_BEGINDRAG:
+      // Past the drag distance from a press on a row: the row the press
+      // chose reaches the control first, then its files are dragged out.
+      if (selection_posted_) {
+        selection_posted_ = false;
+        ApplyUserSelection();
+      }
+      DragOutOfList(list_);
+      return true;
     case NM_DBLCLK:
       // After the selection the click made has reached the control.
       Post([list = &list_, alive = list_.LifetimeToken()] {
