@@ -13,9 +13,24 @@ namespace dv {
 // error report; an error of the report itself goes no further.
 void ReportCurrentError() noexcept;
 
+namespace detail {
+inline int running_calls = 0;  // the window thread's calls under Guarded
+}
+
+// Whether a call from a window message (or a posted call) into the controls
+// is running: a window may then show only the end state of what the call
+// does, once it is done.
+inline bool CallRunning() { return detail::running_calls > 0; }
+
 // Runs call now, reporting any error.
 template <class F>
 void Guarded(F&& call) noexcept {
+  struct Running {
+    Running() { ++detail::running_calls; }
+    ~Running() { --detail::running_calls; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running;
   try {
     std::forward<F>(call)();
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/controls/Forms.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32DragOut.h"
 #include "platform/win32/Win32ImageLists.h"
@@ -84,6 +85,7 @@ Win32ListWindow::Win32ListWindow(Win32FrontEnd& front, TCustomListView& list)
   Create(WC_LISTVIEWA, Style(list), WS_EX_CLIENTEDGE);
   if (Hwnd() != nullptr)
     ::SetWindowSubclass(Hwnd(), PaintProc, kPaintSubclass, reinterpret_cast<DWORD_PTR>(this));
+  ServeAccessibleList(Hwnd(), list);
 }
 
 void Win32ListWindow::DrawEmptyText(HDC dc) const {
@@ -269,6 +271,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::TextChanged:
       note_.Show(Hwnd(), list_.Note());
+      ListDescriptionChanged(Hwnd());
       break;
     case WindowChange::ItemsReset:
     case WindowChange::ItemsInserted:
@@ -326,6 +329,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       if (notice.Item == nullptr) SyncSettings();
       Fill();
       SyncSortIndicator();
+      ListDescriptionChanged(Hwnd());
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::Repaint:
