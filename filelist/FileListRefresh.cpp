@@ -127,7 +127,6 @@ void TFileListView::ControlKeyDown(std::uint16_t& Key, TShiftState Shift) {
 }
 
 bool TFileListView::NavigationKey(std::uint16_t key) {
-  const std::string before = current_dir_;
   bool used = false;
   switch (key) {
     case VK_F5:
@@ -142,13 +141,14 @@ bool TFileListView::NavigationKey(std::uint16_t key) {
     default:
       return false;
   }
-  if (used) KeepPlaceAfterMove(before);
+  if (used) KeepPlaceAfterMove();
   return used;
 }
 
-void TFileListView::KeepPlaceAfterMove(const std::string& before) {
-  // A move up has already chosen the folder come from.
-  if (ItemFocused() != nullptr || Items().Count() == 0 || before == current_dir_) return;
+void TFileListView::KeepPlaceAfterMove() {
+  // A move up has already chosen the folder come from; a move that listed
+  // the same folder again (Enter on ".") has lost the row, as any other has.
+  if (ItemFocused() != nullptr || Items().Count() == 0) return;
   TListItem* first = Items().Item(0);
   PlaceFocus(first);
   first->MakeVisible(false);

@@ -126,9 +126,10 @@ class TFileListView : public TCustomListView {
   // Moves the linked tree into the focused folder row, as a double click
   // does; false when the focused row is no folder (or no tree is linked).
   bool OpenFocusedFolder();
-  // After a key moved the list into another folder, a person keeps a place
-  // in it: the first row, unless the move chose one.
-  void KeepPlaceAfterMove(const std::string& before);
+  // After a key moved the list (into another folder, or the same one listed
+  // again), a person keeps a place in it: the first row, unless the move
+  // chose one.
+  void KeepPlaceAfterMove();
 
  private:
   void AddColumn(TAlignment alignment, const std::string& caption, int width);

@@ -176,7 +176,8 @@ TEST_F(AccessibilityTest, AMoveByAKeyShowsOnlyWhereItEndsWithTheFocusOnAListRow)
   };
   for (const Step& step :
        {Step{" SUB", "C:\\TOOLS\\SUB\\", " ."}, Step{" DEEP", "C:\\TOOLS\\SUB\\DEEP\\", " ."},
-        Step{" ..", "C:\\TOOLS\\SUB\\", " DEEP"}, Step{nullptr, "C:\\TOOLS\\", " SUB"}}) {
+        Step{" ..", "C:\\TOOLS\\SUB\\", " DEEP"}, Step{" .", "C:\\TOOLS\\SUB\\", " ."},
+        Step{nullptr, "C:\\TOOLS\\", " SUB"}}) {
     SCOPED_TRACE(step.reached);
     if (step.focused != nullptr)
       ClickRow(view, ListWindow().Model().index(ShownRowOf(step.focused), 0));

@@ -240,11 +240,13 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
     WPARAM Key;
     const char* Folder;
     const char* Current;
+    int Selects = 1;  // of the tree's node: none where the folder stays
   };
   for (const Step& step :
        {Step{" alpha", VK_RETURN, "C:\\alpha", " ."},
         Step{" deep", VK_RETURN, "C:\\alpha\\deep", " ."},
-        Step{nullptr, VK_BACK, "C:\\alpha", " deep"}, Step{" ..", VK_RETURN, "C:\\", " alpha"}}) {
+        Step{nullptr, VK_BACK, "C:\\alpha", " deep"}, Step{" .", VK_RETURN, "C:\\alpha", " .", 0},
+        Step{" ..", VK_RETURN, "C:\\", " alpha"}}) {
     SCOPED_TRACE(step.Folder);
     if (step.Row != nullptr) {
       TListItem* row = files.FindCaption(0, step.Row, false, true, false);
@@ -257,7 +259,7 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
     events_.clear();
     Press(window, list, step.Key);
     EXPECT_EQ(files.CurrentDir(), step.Folder);
-    EXPECT_EQ(g_selects, 1);
+    EXPECT_EQ(g_selects, step.Selects);
     ASSERT_NE(files.ItemFocused(), nullptr);
     EXPECT_EQ(files.ItemFocused()->Caption(), step.Current);
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), files.ItemFocused()->Index());
