@@ -42,8 +42,14 @@ Clock::time_point start, last_paint;
 double longest = 0, longest_at = 0, first_rows = -1;
 int paints = 0;
 
+int rows_at_last = 0;
 void Mark() {
   const auto now = Clock::now();
+  if (std::getenv("BENCH_GAPS") != nullptr && Ms(now - last_paint) > 100)
+    std::fprintf(stderr, "gap %.0f ms at %.0f ms, rows %d -> %d, dir %s\n", Ms(now - last_paint),
+                 Ms(last_paint - start), rows_at_last, watched->Items().Count(),
+                 watched->CurrentDir().c_str());
+  rows_at_last = watched->Items().Count();
   if (Ms(now - last_paint) > longest) {
     longest = Ms(now - last_paint);
     longest_at = Ms(last_paint - start);
