@@ -46,9 +46,9 @@ int rows_at_last = 0;
 void Mark() {
   const auto now = Clock::now();
   if (std::getenv("BENCH_GAPS") != nullptr && Ms(now - last_paint) > 100)
-    std::fprintf(stderr, "gap %.0f ms at %.0f ms, rows %d -> %d, dir %s\n", Ms(now - last_paint),
-                 Ms(last_paint - start), rows_at_last, watched->Items().Count(),
-                 watched->CurrentDir().c_str());
+    std::fprintf(stderr, "gap %.0f ms at %.0f ms, rows %d -> %d, dir %s, busy for %.0f ms\n",
+                 Ms(now - last_paint), Ms(last_paint - start), rows_at_last,
+                 watched->Items().Count(), watched->CurrentDir().c_str(), Ms(dv::BusyFor()));
   rows_at_last = watched->Items().Count();
   if (Ms(now - last_paint) > longest) {
     longest = Ms(now - last_paint);
