@@ -81,10 +81,8 @@ void TakeFrameInput() {
   }
 }
 
-void Turn() {
-  const HoldPostedCalls hold;
-  TakeStopRequests();
-  TakeFrameInput();
+// Paints the windows that need it, for a turn's time at most.
+void PaintOwed() {
   const auto end = std::chrono::steady_clock::now() + kTurnTime;
   MSG msg;
   while (std::chrono::steady_clock::now() < end &&
@@ -92,9 +90,27 @@ void Turn() {
     ::DispatchMessageA(&msg);
 }
 
+void Turn() {
+  const HoldPostedCalls hold;
+  TakeStopRequests();
+  TakeFrameInput();
+  PaintOwed();
+}
+
+// Long work that another follows at once (the tree reads the chosen folder,
+// then the list lists it) would leave the window unpainted from the last
+// turn of the one to the first of the next: it paints in between.
+void Ended() {
+  {
+    const HoldPostedCalls hold;
+    PaintOwed();
+  }
+  RunHeldCallsLater();
+}
+
 }  // namespace
 
-Win32Busy::Win32Busy() : previous_(SetBusyHooks({[] { Turn(); }, [] { RunHeldCallsLater(); }})) {}
+Win32Busy::Win32Busy() : previous_(SetBusyHooks({[] { Turn(); }, [] { Ended(); }})) {}
 
 Win32Busy::~Win32Busy() { SetBusyHooks(std::move(previous_)); }
 
