@@ -29,14 +29,14 @@ bool OnTreeItem(const MSG& msg) {
   return hit.hItem != nullptr && (hit.flags & TVHT_ONITEM) != 0;
 }
 
-// Esc pressed (taken from the queue), another folder chosen or a window
-// being closed (left queued for after the work): the work should stop.
+// Esc pressed, another folder chosen or a window being closed (left queued
+// for after the work): the work should stop. Other keys pressed meanwhile
+// are taken from the queue and go: an arrow key pressed while a folder was
+// read must not move the selection once it is shown.
 void TakeStopRequests() {
   MSG msg;
-  while (Peek(WM_KEYDOWN, WM_KEYDOWN, msg) && msg.wParam == VK_ESCAPE) {
-    ::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_KEYDOWN, PM_REMOVE | PM_NOYIELD);
-    RequestStop();
-  }
+  while (::PeekMessageA(&msg, nullptr, WM_KEYDOWN, WM_DEADCHAR, PM_REMOVE | PM_NOYIELD))
+    if (msg.message == WM_KEYDOWN && msg.wParam == VK_ESCAPE) RequestStop();
   if ((Peek(WM_CLOSE, WM_CLOSE, msg)) ||
       (Peek(WM_NCLBUTTONDOWN, WM_NCLBUTTONDOWN, msg) && msg.wParam == HTCLOSE) ||
       (Peek(WM_LBUTTONDOWN, WM_LBUTTONDOWN, msg) && OnTreeItem(msg)))
@@ -81,10 +81,8 @@ void TakeFrameInput() {
   }
 }
 
-void Turn() {
-  const HoldPostedCalls hold;
-  TakeStopRequests();
-  TakeFrameInput();
+// Paints the windows that need it, for a turn's time at most.
+void PaintOwed() {
   const auto end = std::chrono::steady_clock::now() + kTurnTime;
   MSG msg;
   while (std::chrono::steady_clock::now() < end &&
@@ -92,9 +90,27 @@ void Turn() {
     ::DispatchMessageA(&msg);
 }
 
+void Turn() {
+  const HoldPostedCalls hold;
+  TakeStopRequests();
+  TakeFrameInput();
+  PaintOwed();
+}
+
+// Long work that another follows at once (the tree reads the chosen folder,
+// then the list lists it) would leave the window unpainted from the last
+// turn of the one to the first of the next: it paints in between.
+void Ended() {
+  {
+    const HoldPostedCalls hold;
+    PaintOwed();
+  }
+  RunHeldCallsLater();
+}
+
 }  // namespace
 
-Win32Busy::Win32Busy() : previous_(SetBusyHooks({[] { Turn(); }, [] { RunHeldCallsLater(); }})) {}
+Win32Busy::Win32Busy() : previous_(SetBusyHooks({[] { Turn(); }, [] { Ended(); }})) {}
 
 Win32Busy::~Win32Busy() { SetBusyHooks(std::move(previous_)); }
 

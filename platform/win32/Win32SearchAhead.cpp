@@ -11,6 +11,7 @@ namespace dv {
 namespace {
 
 constexpr std::size_t kMostAhead = 4096;  // entries read and not yet taken
+constexpr std::size_t kTurnEvery = 256;   // entries served between two looks at the clock
 // How long a search that goes waits for the reader's call under way, so that
 // its search is closed when it is gone; a call stuck longer is left.
 constexpr std::chrono::milliseconds kCloseWait{200};
@@ -156,6 +157,10 @@ bool Win32SearchAhead::Next(FindData& data, std::uint32_t& error) {
       return false;
     }
   }
+  // A caller that does little with each entry (the tree looking for
+  // folders) never waits while entries are at hand: the window gets its
+  // turns here then.
+  if (served_ % kTurnEvery == 0) KeepAlive();
   data = std::move(taken_[served_++]);
   error = ERROR_SUCCESS;
   return true;

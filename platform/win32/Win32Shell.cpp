@@ -14,8 +14,11 @@
 namespace dv {
 namespace {
 
-// Only the icon and the type name are shared by a kind.
-constexpr unsigned kShareable = SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME;
+// Only the icon and the type name are shared by a kind; a plain folder's
+// open icon too, and its display name is its own name.
+constexpr unsigned kShareable =
+    SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME | SHGFI_OPENICON | SHGFI_DISPLAYNAME;
+constexpr unsigned kFolderOnly = SHGFI_OPENICON | SHGFI_DISPLAYNAME;
 constexpr DWORD kKeepFor = 2000;  // milliseconds between calls
 
 // Types whose files carry their own icon whatever the registry says.
@@ -112,12 +115,13 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   const std::size_t slash = path.find_last_of("\\/");
   // Drive roots and bare names have faces of their own.
   if (slash == std::string::npos || slash + 1 >= path.size() || path.find(':') > slash) return {};
-  const std::string flag_text = std::to_string(flags);
+  // The display name is the entry's own, not part of what is shared.
+  const std::string flag_text = std::to_string(flags & ~SHGFI_DISPLAYNAME);
   // The parent entry (and the folder's own) is a folder to show, whatever
   // the folder it leads to looks like: the shell takes no ".." in a path.
   if (const std::string_view last = std::string_view(path).substr(slash + 1);
       last == "." || last == "..")
-    return "\\" + flag_text;
+    return (flags & SHGFI_DISPLAYNAME) != 0 ? std::string() : "\\" + flag_text;
   // An entry a search has just found has its kind from the search.
   const std::optional<std::uint32_t> found = FoundAttributes(path);
   const DWORD kind = found ? *found : ::GetFileAttributesA(path.c_str());
@@ -128,6 +132,7 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
         FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_REPARSE_POINT;
     return (kind & kCustom) != 0 ? std::string() : "\\" + flag_text;
   }
+  if ((flags & kFolderOnly) != 0) return {};
   const std::string_view name = std::string_view(path).substr(slash + 1);
   const std::size_t dot = name.rfind('.');
   const std::string_view written = dot == std::string_view::npos ? "" : name.substr(dot + 1);
@@ -150,11 +155,27 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
   // An empty path names the current folder: the shell reads it as it reads
   // that folder named in full (every time, and a large one slowly).
   const std::string current = path.empty() ? CurrentFolder() : std::string();
-  const std::string& named = path.empty() ? current : path;
-  const std::string key = SharedKey(named, attributes, flags);
+  // A folder named with a closing separator is the same folder (a root is
+  // left as it is).
+  std::string named = path.empty() ? current : path;
+  if (named.size() > 3 && (named.back() == '\\' || named.back() == '/') &&
+      named.find_last_of("\\/", named.size() - 2) > named.find(':'))
+    named.pop_back();
+  // The current folder's display name is the shell's to word.
+  const std::string key = path.empty() && (flags & SHGFI_DISPLAYNAME) != 0
+                              ? std::string()
+                              : SharedKey(named, attributes, flags);
   if (key.empty()) return QueryShell(path, attributes, info, flags);
+  const auto own_name = [&] {
+    if ((flags & SHGFI_DISPLAYNAME) == 0) return;
+    dv::SHFILEINFO named_info;
+    QueryShell(named, FILE_ATTRIBUTE_DIRECTORY, named_info,
+               SHGFI_DISPLAYNAME | SHGFI_USEFILEATTRIBUTES);
+    info.szDisplayName = named_info.szDisplayName;
+  };
   if (const auto kept = answers_.find(key); kept != answers_.end()) {
     info = kept->second.Info;
+    own_name();
     return kept->second.List;
   }
   // Asked by kind, without the entry: the shell's query of a real entry looks
@@ -166,15 +187,20 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
   const bool folder = key.front() == '\\';
   const bool registered = key.front() == '.';
   ImageListHandle list = 0;
-  if (folder || registered) {
+  if (folder && (flags & SHGFI_OPENICON) != 0) {
+    // Asked by attributes, the shell gives the closed icon: the open one
+    // comes from one real folder, once.
+    list = QueryShell(named, 0, info, flags & ~SHGFI_DISPLAYNAME);
+  } else if (folder || registered) {
     list = QueryShell(named, folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL, info,
-                      flags | SHGFI_USEFILEATTRIBUTES);
+                      (flags & ~SHGFI_DISPLAYNAME) | SHGFI_USEFILEATTRIBUTES);
   } else {
     list = QueryShellForName(std::string_view(named).substr(named.find_last_of("\\/") + 1), info,
                              flags);
     if (list == 0) list = QueryShell(path, attributes, info, flags);
   }
   answers_.emplace(key, Answer{list, info});
+  own_name();
   return list;
 }
 

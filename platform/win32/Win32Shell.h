@@ -12,7 +12,12 @@
 // (calls less than two seconds apart): a change of the file types is seen
 // by the next listing. A kind is asked without its entry: a folder or a
 // registered type by attributes, a type the registry does not know as a file
-// of the entry's name alone. Display names and open icons are always asked. The
+// of the entry's name alone. A plain folder's open icon is shared as well (asked
+// of the first such folder), and its display name is asked by attributes:
+// asked of the entry, the shell reads a desktop.ini in the folder and in each
+// folder above it, and on Wine the search for one missing reads the whole
+// of each such folder, so that the subfolders of a large folder cost the
+// square of its size. Other display names are always asked. The
 // kind of an entry comes from the search that has just found it (see
 // Win32FoundEntry.h), else from its attributes; an empty path names the
 // current folder.

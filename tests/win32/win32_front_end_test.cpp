@@ -12,6 +12,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Dialogs.h"
 #include "platform/win32/Win32Dispatch.h"
@@ -295,6 +296,31 @@ TEST_F(FrontEndTest, TheHourglassStandsWhileTheScreenAsksForIt) {
   }
   EXPECT_FALSE(front_.Hourglass());
   EXPECT_NE(::GetCursor(), wait);
+}
+
+int form_paints = 0;
+LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                             DWORD_PTR) {
+  if (message == WM_PAINT) ++form_paints;
+  return ::DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+// Long work paints what it left unpainted as it ends, before whatever work
+// follows (the tree reads the chosen folder, then the list lists it: each
+// may be over before its first turn, and the window would wait for both).
+TEST_F(FrontEndTest, LongWorkPaintsWhatItLeftUnpaintedAsItEnds) {
+  form_.Show();
+  Pump();
+  HWND h = Hwnd(form_);
+  ASSERT_TRUE(::SetWindowSubclass(h, CountPaints, 1, 0));
+  form_paints = 0;
+  {
+    const BusyScope work;
+    ::InvalidateRect(h, nullptr, TRUE);
+  }
+  const int paints = form_paints;
+  ::RemoveWindowSubclass(h, CountPaints, 1);
+  EXPECT_EQ(paints, 1);
 }
 
 TEST_F(FrontEndTest, ASettingChangeMakesTheSeparatorBeReadAgain) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/busy_turns.h"
 #include "platform/system/Waiting.h"
 #include "platform/win32/Win32DosTime.h"
 #include "platform/win32/Win32FileSystem.h"
@@ -159,6 +160,26 @@ TEST(Win32SearchAhead, AStopAskedForEndsTheWait) {
 
 // A long listing, read ahead past its first entries, is the system's own
 // search entry for entry; one left early closes its search.
+// A caller that takes entries as fast as they come (the tree looking for
+// folders in a big one) never waits for one: the window still gets its turns
+// during the long work.
+TEST(Win32SearchAhead, ACallerThatNeverWaitsStillGivesTheWindowItsTurns) {
+  using Clock = std::chrono::steady_clock;
+  test::BusyTurns turns;
+  const BusyScope busy;
+  Win32SearchAhead ahead(MadeSearch(-1, ERROR_NO_MORE_FILES));  // never ends
+  FindData data;
+  std::uint32_t error = 0;
+  const auto start = Clock::now();
+  while (Clock::now() - start < kTurnDelay + 10 * kBusyTurn) {
+    ASSERT_TRUE(ahead.Next(data, error));
+    // A little work on each entry, so that the reading stays ahead.
+    for (const auto until = Clock::now() + std::chrono::microseconds(20); Clock::now() < until;) {
+    }
+  }
+  EXPECT_GE(turns.turns, 2);
+}
+
 TEST(Win32SearchAhead, ALongListingIsTheSystemsOwnSearch) {
   TempFolder t;
   for (int n = 0; n < 700; ++n) {

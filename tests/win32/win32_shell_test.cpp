@@ -86,7 +86,9 @@ std::vector<std::string> MakeEntriesOfEveryKind(const TempFolder& t) {
 constexpr unsigned kListFlags[] = {SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_TYPENAME,
                                    SHGFI_SYSICONINDEX | SHGFI_SMALLICON,
                                    SHGFI_SYSICONINDEX | SHGFI_LARGEICON | SHGFI_TYPENAME,
-                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME};
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_DISPLAYNAME,
+                                   SHGFI_SYSICONINDEX | SHGFI_SMALLICON | SHGFI_OPENICON,
+                                   SHGFI_DISPLAYNAME};
 
 void ExpectShellsOwn(Win32Shell& shell, const std::string& path, unsigned flags) {
   dv::SHFILEINFO kept;
@@ -106,6 +108,10 @@ TEST_F(Win32ShellTest, KeptAnswersAreTheShellsOwnForEveryEntry) {
   for (const unsigned flags : kListFlags)
     for (int pass = 0; pass < 2; ++pass)
       for (const std::string& name : names) ExpectShellsOwn(shell_, t_.Path(name), flags);
+  // The tree names its folders with a closing separator.
+  for (const unsigned flags : kListFlags)
+    for (const char* name : {"Folder", "Second", "Marked", "x.txt"})
+      ExpectShellsOwn(shell_, t_.Path(name) + "\\", flags);
   // An empty path stands for the current folder, plain, marked or a root.
   for (const std::string& current : {t_.Root(), t_.Path("Marked"), std::string("C:\\")}) {
     ASSERT_TRUE(::SetCurrentDirectoryA(current.c_str())) << current;

@@ -266,6 +266,31 @@ TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
   EXPECT_EQ(dialogs_, 0);
 }
 
+// Keys pressed while a folder is read go with the work: an arrow key in the
+// tree or the list moves nothing once the folder is shown, and an Esc
+// pressed after them still stops the listing.
+TEST_F(SlowListingTest, KeysPressedDuringAListingDoNotRunAfterIt) {
+  StartSlow([&] {
+    if (!Midway()) return false;
+    for (HWND target : {TreeHwnd(), list_hwnd_}) {
+      ::PostMessageA(target, WM_KEYDOWN, VK_UP, 0);
+      ::PostMessageA(target, WM_KEYUP, VK_UP, 0);
+      ::PostMessageA(target, WM_CHAR, 'f', 0);
+    }
+    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    return true;
+  });
+  Select("C:\\SLOW\\");
+  ProcessPendingMessages();
+
+  EXPECT_EQ(Tree().Directory(), "C:\\SLOW\\");
+  EXPECT_EQ(List().CurrentDir(), "C:\\SLOW");
+  EXPECT_LT(List().Items().Count(), kSlowFiles);  // Esc, behind the other keys, stopped it
+  EXPECT_EQ(List().ItemFocused(), nullptr);
+  EXPECT_EQ(List().SelCount(), 0);
+  EXPECT_EQ(dialogs_, 0);
+}
+
 TEST_F(SlowListingTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
   StartSlow([&] {
     if (!Midway()) return false;
