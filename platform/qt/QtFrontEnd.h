@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
 #include "platform/qt/QtBusy.h"
 #include "platform/qt/QtIcons.h"
@@ -15,14 +16,6 @@
 class QTimer;
 
 namespace dv {
-
-// A message box as the front end was asked to show it.
-struct DialogRequest {
-  std::string Text;
-  TMsgDlgType Type = mtCustom;
-  TMsgDlgButtons Buttons = 0;
-  bool IsErrorReport = false;  // the application's error report, not MessageDlg
-};
 
 class QtFrontEnd final : public FrontEnd {
  public:
