@@ -1,11 +1,11 @@
 #include "platform/controls/Dispatch.h"
 
 #include "platform/controls/Forms.h"
+#include "platform/model/WindowThread.h"
 
 namespace dv {
 namespace {
 
-// Touched on the window's thread only.
 int holds = 0;
 
 }  // namespace
@@ -18,10 +18,19 @@ void ReportCurrentError() noexcept {
   }
 }
 
-HoldPostedCalls::HoldPostedCalls() { ++holds; }
+HoldPostedCalls::HoldPostedCalls() {
+  CheckWindowThread("the posted calls");
+  ++holds;
+}
 
-HoldPostedCalls::~HoldPostedCalls() { --holds; }
+HoldPostedCalls::~HoldPostedCalls() {
+  CheckWindowThread("the posted calls");
+  --holds;
+}
 
-bool PostedCallsHeld() { return holds > 0; }
+bool PostedCallsHeld() {
+  CheckWindowThread("the posted calls");
+  return holds > 0;
+}
 
 }  // namespace dv

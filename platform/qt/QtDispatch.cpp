@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <deque>
 
+#include "platform/model/WindowThread.h"
 #include "platform/system/Waiting.h"
 
 namespace dv {
@@ -18,6 +19,7 @@ std::deque<Waiting> waiting;
 }  // namespace
 
 void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_long_work) {
+  CheckWindowThread("the posted calls");
   if (PostedCallsHeld()) {
     waiting.push_back({std::move(context), std::move(call)});
     if (ends_long_work) RequestStop();

@@ -4,6 +4,8 @@
 #include <thread>
 #include <utility>
 
+#include "platform/model/WindowThread.h"
+
 namespace dv {
 namespace {
 
@@ -23,6 +25,7 @@ constexpr std::chrono::milliseconds kWaitSlice{10};
 }  // namespace
 
 BusyScope::BusyScope() {
+  CheckWindowThread("long work");
   if (busy_depth++ == 0) {
     busy_since = BusyClock::now();
     last_turn = busy_since;
@@ -31,6 +34,7 @@ BusyScope::BusyScope() {
 }
 
 BusyScope::~BusyScope() {
+  CheckWindowThread("long work");
   if (--busy_depth > 0) return;
   stop_requested = false;
   if (hooks.Ended) {
@@ -42,7 +46,10 @@ BusyScope::~BusyScope() {
   }
 }
 
-bool Busy() { return busy_depth > 0; }
+bool Busy() {
+  CheckWindowThread("long work");
+  return busy_depth > 0;
+}
 
 BusyClock::duration BusyFor() {
   return Busy() ? BusyClock::now() - busy_since : BusyClock::duration::zero();
@@ -50,7 +57,10 @@ BusyClock::duration BusyFor() {
 
 bool BusyLong() { return BusyFor() >= kBusyDelay; }
 
-BusyHooks SetBusyHooks(BusyHooks value) { return std::exchange(hooks, std::move(value)); }
+BusyHooks SetBusyHooks(BusyHooks value) {
+  CheckWindowThread("long work");
+  return std::exchange(hooks, std::move(value));
+}
 
 void KeepAlive() {
   if (!Busy() || in_turn || !hooks.Turn) return;
@@ -67,6 +77,7 @@ void KeepAlive() {
 }
 
 void RequestStop() {
+  CheckWindowThread("long work");
   if (Busy()) stop_requested = true;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/WindowKinds.h"
+#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Busy.h"
@@ -77,7 +78,10 @@ void RunHeldCallsLater() {
   if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->ReleaseHeld();
 }
 
-Win32FrontEnd* Win32FrontEnd::Current() { return current; }
+Win32FrontEnd* Win32FrontEnd::Current() {
+  CheckWindowThread("the front end");
+  return current;
+}
 
 Win32FrontEnd::Win32FrontEnd() : previous_(current) {
   INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
@@ -162,6 +166,7 @@ void Win32FrontEnd::Run(TForm& main_form) {
 }
 
 void Win32FrontEnd::PostCall(std::function<void()> call) {
+  CheckWindowThread("the posted calls");
   posted_.push_back(std::move(call));
   ::PostMessageA(static_cast<HWND>(app_window_), kRunPosted, 0, 0);
 }

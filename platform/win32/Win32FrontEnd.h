@@ -12,6 +12,7 @@
 
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
+#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 
 namespace dv {
@@ -72,6 +73,8 @@ class Win32FrontEnd final : public FrontEnd {
  private:
   int Show(const Win32DialogRequest& request);
 
+  // The thread that makes the front end runs its loop: the window's thread.
+  WindowThreadClaim window_thread_;
   void* app_window_ = nullptr;
   std::deque<std::function<void()>> posted_;
   DialogAnswer answer_;
