@@ -4,7 +4,7 @@
 #include "platform/model/Exceptions.h"
 #include "platform/model/WindowThread.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 

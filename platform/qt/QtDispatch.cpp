@@ -4,7 +4,7 @@
 #include <deque>
 
 #include "platform/model/WindowThread.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {

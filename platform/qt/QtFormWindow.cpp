@@ -14,7 +14,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSplitter.h"
 #include "platform/qt/QtText.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {
