@@ -11,6 +11,7 @@
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
 #include "platform/system/Busy.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 
