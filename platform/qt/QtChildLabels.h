@@ -21,7 +21,8 @@ class QtChildLabels {
   QtChildLabels(const QtChildLabels&) = delete;
   QtChildLabels& operator=(const QtChildLabels&) = delete;
 
-  // A notice about a child control without a window; true when it was taken.
+  // A notice about a child label, or the window made, brings the labels in
+  // line; true when it was about a label (nothing else for the window to do).
   bool Handle(const WindowNotice& notice);
   // Brings the labels in line with the owner control's children.
   void Sync();

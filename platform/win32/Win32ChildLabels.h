@@ -21,7 +21,8 @@ class Win32ChildLabels {
   Win32ChildLabels(const Win32ChildLabels&) = delete;
   Win32ChildLabels& operator=(const Win32ChildLabels&) = delete;
 
-  // A notice about a child control without a window; true when it was taken.
+  // A notice about a child label, or the window made, brings the labels in
+  // line; true when it was about a label (nothing else for the window to do).
   bool Handle(const WindowNotice& notice);
   // Brings the labels in line with the owner control's children.
   void Sync();
@@ -35,7 +36,7 @@ class Win32ChildLabels {
     HFONT Font = nullptr;
   };
   void Update(const TLabel& label, Entry& entry);
-  static void Release(Entry& entry);
+  static void Release(const Entry& entry);
 
   Win32Window& owner_;
   std::unordered_map<const TLabel*, Entry> labels_;
