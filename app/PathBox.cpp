@@ -9,7 +9,9 @@
 #include "filelist/FileListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/VirtualKeys.h"
+#include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
+#include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 
 namespace dv {
@@ -34,6 +36,30 @@ bool BeginsWith(std::string_view name, std::string_view prefix, bool ignore_case
   if (name.size() < prefix.size()) return false;
   const std::string_view head = name.substr(0, prefix.size());
   return ignore_case ? CompareText(head, prefix) == 0 : head == prefix;
+}
+
+// A folder that is there but cannot be entered (closed to this user, or
+// giving no answer, also to the question whether it is a folder) is chosen
+// in the tree as a click on it chooses it, so that the list shows it empty
+// with the system's reason; ApplyPath, which proves folders by entering
+// them, would take its name for a file's.
+bool ChooseClosedFolder(TDirTree& tree, const std::string& path) {
+  if (path.empty() || path.find_first_of("*?") != std::string::npos || tree.Items().Count() == 0)
+    return false;
+  const BusyScope busy;
+  const std::string full = FullFolderPath(path);
+  std::uint32_t error = ERROR_SUCCESS;
+  const std::uint32_t attributes = FileSys().GetFileAttributes(full, error);
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    if (!GaveNoAnswer(error)) return false;
+  } else {
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return false;
+    const CurrentDirGuard kept;
+    error = SetCurrentDir(full);
+    if (!IsDeniedFolder(full, error) && !GaveNoAnswer(error)) return false;
+  }
+  tree.LocatePath(full, true);
+  return true;
 }
 
 }  // namespace
@@ -96,7 +122,8 @@ TEdit& AddPathBox(TForm1& form, PathForms forms) {
     box.SetFocus();
     box.SelectAll();
   };
-  box.OnKeyDown = [&box, &list, shared, hide](TObject*, std::uint16_t& Key, TShiftState Shift) {
+  box.OnKeyDown = [&box, &list, &tree, shared, hide](TObject*, std::uint16_t& Key,
+                                                     TShiftState Shift) {
     if (Shift != 0) return;
     if (Key == VK_ESCAPE) {
       Key = 0;
@@ -108,7 +135,7 @@ TEdit& AddPathBox(TForm1& form, PathForms forms) {
       Key = 0;
       const std::string typed = shared->Applied(box.Text());
       hide();
-      list.ApplyPath(typed);
+      if (!ChooseClosedFolder(tree, typed)) list.ApplyPath(typed);
     }
   };
   const auto keys = [show](TKeyEvent before) {

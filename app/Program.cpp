@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DraggedFiles.h"
 #include "app/FolderHistory.h"
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
@@ -19,13 +20,6 @@
 namespace dv {
 
 namespace {
-
-// A caption as a person reads the name: without the blank a folder's begins with.
-std::string ShownName(const std::string& caption) {
-  std::string::size_type start = 0;
-  while (start < caption.size() && static_cast<unsigned char>(caption[start]) <= 32) ++start;
-  return caption.substr(start);
-}
 
 // A column's caption without the blanks that pad it ("Size        ").
 std::string ColumnName(const std::string& caption) {
@@ -112,8 +106,7 @@ void AddViewMenu(TForm1& form, const DocumentOpener& open, const PathForms& form
     std::string path = over_list ? std::string() : DirPathOf(tree_node());
     if (over_list) {
       const TListItem* row = list.ItemFocused();
-      path = row != nullptr ? JoinPath(list.CurrentDir(), ShownName(row->Caption()))
-                            : list.CurrentDir();
+      path = row != nullptr ? JoinPath(list.CurrentDir(), RowName(*row)) : list.CurrentDir();
     }
     if (!path.empty()) Front().SetClipboardPath(forms.Shown(path));
   });
@@ -180,6 +173,7 @@ int RunDirview(DocumentOpener open, PathForms forms) {
     if (open) OpenFileRows(*form.FileListView1, open);
     AddViewMenu(form, open, forms);
     AddFolderHistory(form);
+    OfferDraggedFiles(*form.FileListView1, forms);
     AddPathBox(form, forms);
   });
 }

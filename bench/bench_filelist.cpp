@@ -1,7 +1,8 @@
 // The file list on the host: a listing with all columns through TFileListView
 // and the host backends, against a plain loop of readdir, fstatat and one
 // formatted line per entry over the same folder; and a click sort of 100,000
-// rows by a column against std::sort by strcmp of the same texts (each from
+// rows by a column (by the click and by the compare routines through
+// CustomSort) against std::sort by strcmp of the same texts (each from
 // the rows' order after a listing, in the direction of a first click).
 //
 // The folders (10,000 and 100,000 empty files with a mix of extensions) are
@@ -28,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "filelist/ColumnSort.h"
 #include "filelist/FileListView.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostLocale.h"
@@ -172,6 +174,23 @@ void ClickSortFileListView(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * files);
 }
 
+// The same first order through CustomSort and the compare routines, which
+// compare two rows' texts at each step instead of sorting by keys.
+void RoutineSortFileListView(benchmark::State& state) {
+  const int files = static_cast<int>(state.range(0));
+  const int column = static_cast<int>(state.range(1));
+  HostList host(TheFolders().Of(files));
+  const dv::ColumnCompareRoutine routine =
+      dv::ColumnCompare(column, host.list.SortAscending(column));
+  for (auto _ : state) {
+    state.PauseTiming();
+    host.list.AlphaSort();
+    state.ResumeTiming();
+    host.list.CustomSort(routine, 0);
+  }
+  state.SetItemsProcessed(state.iterations() * files);
+}
+
 void ClickSortStdSort(benchmark::State& state) {
   const int files = static_cast<int>(state.range(0));
   const int column = static_cast<int>(state.range(1));
@@ -264,6 +283,10 @@ int main(int argc, char** argv) {
   }
   for (const int column : {0, 1, 2, 3}) {
     benchmark::RegisterBenchmark("ClickSort/FileListView", ClickSortFileListView)
+        ->Args({100000, column})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    benchmark::RegisterBenchmark("ClickSort/CompareRoutine", RoutineSortFileListView)
         ->Args({100000, column})
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();

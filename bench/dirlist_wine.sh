@@ -14,6 +14,9 @@
 # Wine). The target: dirlist.exe at most 1.1 times the loop.
 # CONSOLE=1 also times dirlist.exe writing to a console (a terminal made by
 # script(1)) against the pipe: the target there is at most twice the pipe.
+# Beside it, what the console alone costs: a bare program that writes the
+# same output, read beforehand, in one WriteConsoleW call; dirlist's pipe
+# time plus that is as fast as a console listing can be.
 set -eu
 cd "$(dirname "$0")/.."
 LINUX=${1:-build/tools/dirlist/dirlist}
@@ -56,6 +59,32 @@ int main(int argc, char** argv) {
 }
 C
 i686-w64-mingw32-gcc -O2 -o "$work/loop.exe" "$work/loop.c"
+
+# The bare console write: a file's bytes, converted from the ANSI code page,
+# in one call.
+cat >"$work/conwrite.c" <<'C'
+#include <stdio.h>
+#include <stdlib.h>
+#include <windows.h>
+int main(int argc, char** argv) {
+  FILE* in;
+  char* text;
+  WCHAR* wide;
+  long size;
+  int length;
+  DWORD written;
+  if (argc < 2 || (in = fopen(argv[1], "rb")) == NULL) return 2;
+  fseek(in, 0, SEEK_END);
+  size = ftell(in);
+  fseek(in, 0, SEEK_SET);
+  text = malloc(size + 1);
+  wide = malloc((size + 1) * sizeof(WCHAR));
+  if (fread(text, 1, size, in) != (size_t)size) return 1;
+  length = MultiByteToWideChar(CP_ACP, 0, text, (int)size, wide, (int)size + 1);
+  return WriteConsoleW(GetStdHandle(STD_OUTPUT_HANDLE), wide, length, &written, NULL) ? 0 : 1;
+}
+C
+i686-w64-mingw32-gcc -O2 -o "$work/conwrite.exe" "$work/conwrite.c"
 
 for n in $SIZES; do
   mkdir "$work/many$n"
@@ -105,6 +134,12 @@ for n in sizes:
     if console == "1":
         commands["console_empty"] = (["wine", windows, f"{wine_work}\\empty"], True)
         commands["console_many"] = (["wine", windows, wine_many], True)
+        for name, folder in (("empty", f"{wine_work}\\empty"), ("many", wine_many)):
+            with open(f"{work}/output_{name}{n}", "wb") as out:
+                subprocess.run(["wine", windows, folder], stdout=out, stdin=subprocess.DEVNULL,
+                               check=True)
+            commands[f"bare_{name}"] = (["wine", f"{work}/conwrite.exe",
+                                         f"{wine_work}\\output_{name}{n}"], True)
     best = {}
     for _ in range(runs):
         for name, (command, on_console) in commands.items():
@@ -116,6 +151,9 @@ for n in sizes:
           f"ratio {dirlist_ms / loop_ms:.2f} (target 1.1); Linux dirlist {linux_ms:.0f} ms")
     if console == "1":
         console_ms = own("console")
+        bare_ms = own("bare")
         print(f"{n} entries to a console: {console_ms:.0f} ms, "
-              f"{console_ms / dirlist_ms:.2f} times the pipe (target 2)")
+              f"{console_ms / dirlist_ms:.2f} times the pipe (target 2); the same output "
+              f"in one bare WriteConsoleW call {bare_ms:.0f} ms, so at best "
+              f"{(dirlist_ms + bare_ms) / dirlist_ms:.2f} times the pipe")
 PY

@@ -2,6 +2,7 @@
 // and collapse, the change notifications and the simple setters.
 #include "dirtree/DirTree.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -153,7 +154,20 @@ TTreeNode* TDirTree::AddDirNode(TTreeNode* parent, bool as_child, bool has_child
   return node;
 }
 
-void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& /*AllowExpansion*/) {
+void TDirTree::NodeExpanding(TObject* /*Sender*/, TTreeNode* Node, bool& AllowExpansion) {
+  // A drive that went since the level was read (a share disconnected, a
+  // subst removed) leaves it now rather than opening empty with its mark.
+  if (Node->Parent() == nullptr && !HasState(csDesigning)) {
+    const std::vector<std::string> roots = ListDrives();
+    if (std::find(roots.begin(), roots.end(), DirPathOf(Node)) == roots.end()) {
+      const auto alive = Node->LifetimeToken();
+      RefreshDrives();
+      if (alive.expired()) {
+        AllowExpansion = false;
+        return;
+      }
+    }
+  }
   ReadSubDirs(Node);
 }
 

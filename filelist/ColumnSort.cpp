@@ -3,51 +3,25 @@
 #include "filelist/ColumnSort.h"
 
 #include <array>
+#include <cstddef>
+#include <utility>
 
 #include "filelist/FileListView.h"
-#include "platform/text/Locale.h"
 
 namespace dv {
 namespace {
 
-int CompareColumn(const TListItem* a, const TListItem* b, int column) {
-  return CompareStr(ColumnText(*a, column), ColumnText(*b, column));
+// The routines of every sorted column, by column and then descending, ascending.
+template <std::size_t... Column>
+constexpr auto RoutineTable(std::index_sequence<Column...>) {
+  return std::array<std::array<ColumnCompareRoutine, 2>, sizeof...(Column)>{
+      {{CompareColumnRoutine<Column, false>, CompareColumnRoutine<Column, true>}...}};
 }
 
 }  // namespace
 
-int CompareColumn0Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return CompareColumn(Item1, Item2, 0);
-}
-int CompareColumn0Descending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return -CompareColumn(Item1, Item2, 0);
-}
-int CompareColumn1Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return CompareColumn(Item1, Item2, 1);
-}
-int CompareColumn1Descending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return -CompareColumn(Item1, Item2, 1);
-}
-int CompareColumn2Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return CompareColumn(Item1, Item2, 2);
-}
-int CompareColumn2Descending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return -CompareColumn(Item1, Item2, 2);
-}
-int CompareColumn3Ascending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return CompareColumn(Item1, Item2, 3);
-}
-int CompareColumn3Descending(TListItem* Item1, TListItem* Item2, std::intptr_t) {
-  return -CompareColumn(Item1, Item2, 3);
-}
-
 ColumnCompareRoutine ColumnCompare(int column, bool ascending) {
-  static constexpr std::array<std::array<ColumnCompareRoutine, 2>, kSortedColumns> kRoutines = {{
-      {CompareColumn0Descending, CompareColumn0Ascending},
-      {CompareColumn1Descending, CompareColumn1Ascending},
-      {CompareColumn2Descending, CompareColumn2Ascending},
-      {CompareColumn3Descending, CompareColumn3Ascending},
-  }};
+  static constexpr auto kRoutines = RoutineTable(std::make_index_sequence<kSortedColumns>());
   return kRoutines.at(static_cast<std::size_t>(column))[ascending ? 1 : 0];
 }
 

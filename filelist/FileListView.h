@@ -195,6 +195,11 @@ class TFileListView : public TCustomListView {
 // A folder row of a listing (its first sub-item is "Directory"), not a file's.
 bool IsFolderRow(const TListItem& row);
 
+// The entry's name as its folder holds it: a folder row's caption without the
+// blank the listing puts before it, a file row's caption whole (a file's own
+// name may begin with a blank).
+std::string RowName(const TListItem& row);
+
 // The folder exists but this user may not enter or read it (error is the
 // code the attempt met).
 bool IsDeniedFolder(const std::string& folder, std::uint32_t error);

@@ -147,6 +147,11 @@ bool IsFolderRow(const TListItem& row) {
   return texts.Count() > 0 && texts.StringView(0) == "Directory";
 }
 
+std::string RowName(const TListItem& row) {
+  const std::string caption = row.Caption();
+  return IsFolderRow(row) ? std::string(BareName(caption)) : caption;
+}
+
 TListItem* TFileListView::AddFolderRow(const TSearchRec& entry, SHFILEINFO& info) {
   TListItem* row = Items().Add();
   row->SetCaption(" " + entry.Name);

@@ -19,6 +19,10 @@ namespace {
 constexpr std::chrono::milliseconds kShowRowsEvery{250};
 constexpr int kShowCostFactor = 8;
 constexpr std::chrono::nanoseconds kShowCostPerRow{500};
+// Checks of the time closer than this make the stride between them grow, up
+// to kLongestStride entries.
+constexpr std::chrono::microseconds kCheckEvery{500};
+constexpr int kLongestStride = 64;
 
 std::string CountText(std::uint64_t entries) {
   return LabelText(static_cast<float>(entries), 13) + (entries == 1 ? " entry" : " entries");
@@ -47,18 +51,27 @@ ListingProgress::~ListingProgress() {
 
 bool ListingProgress::Read() {
   ++entries_;
-  if (BusyLong()) {
-    const auto now = BusyClock::now();
-    if (now - told_ >= kBusyTurn) {
-      told_ = now;
-      Tell();
-    }
-  }
-  ShowRows();
-  KeepAlive();
+  if (--until_check_ == 0) Check();
   if (!StopRequested()) return true;
   cut_short_ = true;
   return false;
+}
+
+void ListingProgress::Check() {
+  const auto now = BusyClock::now();
+  // Entries of a local disk come far faster than anything here needs the
+  // time, and reading the clock would cost more than a row: the stride
+  // grows while checks come close together and falls back to every entry
+  // at once when they do not, so a slow folder is checked at each entry.
+  stride_ = now - checked_at_ < kCheckEvery ? std::min(2 * stride_, kLongestStride) : 1;
+  checked_at_ = now;
+  until_check_ = stride_;
+  if (BusyLong() && now - told_ >= kBusyTurn) {
+    told_ = now;
+    Tell();
+  }
+  ShowRows();
+  KeepAlive();
 }
 
 void ListingProgress::ShowRows() {

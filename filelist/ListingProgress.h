@@ -36,6 +36,8 @@ class ListingProgress {
   std::uint64_t Entries() const { return entries_; }
 
  private:
+  // The time-bound steps of Read, once every stride_ entries.
+  void Check();
   void Tell();
   // Lets the window show the rows so far, now and then: often enough to
   // follow a slow folder, seldom enough that sorting them on the way costs
@@ -45,6 +47,9 @@ class ListingProgress {
   BusyScope busy_;
   TCustomListView& list_;
   std::uint64_t entries_ = 0;
+  int stride_ = 1;
+  int until_check_ = 1;
+  BusyClock::time_point checked_at_{};
   BusyClock::time_point told_{};
   // The last showing of the rows so far, and its cost per row.
   BusyClock::time_point shown_at_{};

@@ -193,6 +193,9 @@ void TFileListView::ApplyPath(const std::string& Path) {
   // The selected entry already, or nothing typed: nothing to do.
   if (SameEntryText(Path, GetSelectedPath())) return;
   if (Path.empty()) return;
+  // Splitting the text asks the file system what its names are, which may
+  // wait for a slow or dead mount: the window stays alive meanwhile.
+  const BusyScope busy;
   char drive = '\0';
   std::string dir_part;
   std::string file_part;

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <thread>
 
 #include "app/Program.h"
 #include "platform/host/HostFileSystem.h"
@@ -20,6 +19,7 @@
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/services/Services.h"
+#include "platform/system/Worker.h"
 
 namespace dv {
 
@@ -40,11 +40,14 @@ inline std::string HostTextToPath(const HostFileSystem& fs, const std::string& t
 // ready runs once they are installed, before the form is made.
 inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready = {}) {
   // What only the first window waits for, begun at once on threads of
-  // their own while this thread makes the application and form
-  // (the file types use Qt, which must see its application made first).
-  const std::jthread fonts(LoadFontConfiguration);
+  // their own while this thread makes the application and form (the file
+  // types use Qt, which must see its application made first, and end
+  // before it goes). They read local files only, so the end waits for them.
+  Worker fonts(1, Worker::kWaitForJobs);
+  fonts.Post([](const WorkerSide&) { LoadFontConfiguration(); });
   QApplication app(argc, argv);
-  const std::jthread file_types(LoadFileTypes);
+  Worker file_types(1, Worker::kWaitForJobs);
+  file_types.Post([](const WorkerSide&) { LoadFileTypes(); });
   QApplication::setApplicationName(QStringLiteral("dirview"));
   QApplication::setDesktopFileName(QStringLiteral("dirview"));
   QApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("dirview")));

@@ -14,15 +14,28 @@ namespace dv {
 // error report; an error of the report itself goes no further.
 void ReportCurrentError() noexcept;
 
+namespace detail {
+inline int guarded_calls = 0;  // the window thread's calls under Guarded
+}  // namespace detail
+
 // Runs call now, reporting any error.
 template <class F>
 void Guarded(F&& call) noexcept {
+  struct Running {
+    Running() { ++detail::guarded_calls; }
+    ~Running() { --detail::guarded_calls; }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+  } running;
   try {
     std::forward<F>(call)();
   } catch (...) {
     ReportCurrentError();
   }
 }
+
+// A call under Guarded is running (a front end's call into the controls).
+inline bool GuardedCallRunning() { return detail::guarded_calls > 0; }
 
 // Holds the posted calls back while the loop runs inside long work (or a
 // posted call runs), so that calls into the controls never nest. Holds

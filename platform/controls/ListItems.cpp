@@ -178,6 +178,17 @@ TextView TListItem::CaptionView() const {
   return TextView::Stored(bytes_ + pos, n);
 }
 
+void TListItem::TextViews(std::vector<std::string_view>& views) const {
+  views.clear();
+  const char* in = bytes_ != nullptr ? bytes_ : kNoTexts;
+  std::size_t pos = 0;
+  for (std::uint32_t e = 0; e <= count_; ++e) {
+    const std::size_t n = GetLength(in, pos);
+    views.emplace_back(in + pos, n);
+    pos += n + (e == 0 ? 1 : 0);  // the caption's NUL
+  }
+}
+
 void TListItem::TextChanged(int change) {
   if (index_ >= 0) Owner()->RowChanged(*this, change, false);
 }
@@ -583,23 +594,14 @@ bool TListItems::PermuteRows(const std::vector<std::uint32_t>& perm, std::size_t
   while (first < m && perm[first] == first) ++first;
   if (first == m) return false;
   if (offset + first < static_cast<std::size_t>(shown_)) HideShown();
-  // Cycle by cycle, each row moved once; a bit per place marks the places done.
-  std::vector<bool> placed(m);
-  const auto at = [this, offset](std::size_t i) -> TListItem*& { return rows_[offset + i]; };
-  for (std::size_t i = first; i < m; ++i) {
-    if (placed[i] || perm[i] == i) continue;
-    TListItem* const held = at(i);
-    for (std::size_t j = i;;) {
-      placed[j] = true;
-      const std::size_t from = perm[j];
-      if (from == i) {
-        at(j) = held;
-        break;
-      }
-      at(j) = at(from);
-      j = from;
-    }
-  }
+  // Gathered into a copy rather than moved cycle by cycle: each place's load
+  // is independent of the one before, so many are under way at once, where
+  // a cycle waits for each of its places in turn. The places before first
+  // keep their rows, so perm takes the rest from the rest.
+  const auto from = rows_.begin() + static_cast<std::ptrdiff_t>(offset);
+  std::vector<TListItem*> gathered(m - first);
+  for (std::size_t i = first; i < m; ++i) gathered[i - first] = from[perm[i]];
+  std::copy(gathered.begin(), gathered.end(), from + static_cast<std::ptrdiff_t>(first));
   Renumber(offset + first, offset + m);
   return true;
 }

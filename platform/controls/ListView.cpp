@@ -343,6 +343,12 @@ bool TCustomListView::UserEndEdit(TListItem* item, std::string text) {
   return true;
 }
 
+std::vector<std::string> TCustomListView::DragOutPaths() {
+  std::vector<std::string> paths;
+  if (OnDragOut) OnDragOut(this, paths);
+  return paths;
+}
+
 bool TCustomListView::CanEdit(TListItem* Item) {
   bool allow = true;
   if (OnEditing) OnEditing(this, Item, allow);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/DragOut.h"
 #include "platform/controls/TextView.h"
 #include "platform/model/Event.h"
 
@@ -140,6 +141,11 @@ class TListItem : private TSubItems {
   // caption changes or the row goes.
   TextView CaptionView() const;
   void SetCaption(std::string_view value);
+  // The caption and then every sub-item, in column order, without a copy
+  // and valid as CaptionView and StringView are; found in one walk over the
+  // row's texts (StringView(i) walks from the first each time), for loops
+  // that take all texts of many rows. views is cleared first.
+  void TextViews(std::vector<std::string_view>& views) const;
 
   TSubItems& SubItems() { return *this; }
   const TSubItems& SubItems() const { return *this; }
@@ -539,6 +545,9 @@ class TCustomListView : public TWinControl {
   // Ends an in-place edit with text: refused while read-only; otherwise
   // OnEdited may change text, which then becomes the caption.
   bool UserEndEdit(TListItem* item, std::string text);
+  // From the window, as rows are dragged out to another program: the paths
+  // OnDragOut offers (none while it is unassigned).
+  std::vector<std::string> DragOutPaths();
 
   TLVChangingEvent OnChanging;
   TLVChangeEvent OnChange;
@@ -548,6 +557,7 @@ class TCustomListView : public TWinControl {
   TLVDeletedEvent OnInsert;
   TLVEditingEvent OnEditing;
   TLVEditedEvent OnEdited;
+  TDragOutEvent OnDragOut;
 
  protected:
   // Ctrl+1 ... Ctrl+9 click the header of column 1 ... 9, for sorting

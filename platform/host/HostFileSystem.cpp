@@ -16,7 +16,7 @@
 #include "platform/host/HostSearch.h"
 #include "platform/host/HostStuckPaths.h"
 #include "platform/model/ScopeExit.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Background.h"
 
 namespace dv {
 namespace {
@@ -122,6 +122,32 @@ int StatusWithin(const std::string& host, struct stat& st, std::chrono::millisec
   }
   st = answer.St;
   return answer.Error;
+}
+
+// The lookup reads whole folders along the path, so it runs on a thread of
+// its own like any other query: the window keeps its turns, and a folder
+// that gives no read in time fails the lookup rather than holding it.
+CaseLookup LookupWithin(const std::string& base, std::string_view rest,
+                        std::chrono::milliseconds limit,
+                        const std::shared_ptr<HostStuckPaths>& stuck) {
+  const std::string host = JoinHostPath(base, rest);
+  CaseLookup gave_up;
+  gave_up.Path = host;
+  gave_up.Error = ERROR_SEM_TIMEOUT;
+  if (stuck->Covers(host)) return gave_up;
+  auto query = std::make_shared<StuckQuery>(stuck, host);
+  CaseLookup found;
+  const WaitEnd end = AskWithin<CaseLookup>(
+      [base, rest = std::string(rest), query] {
+        CaseLookup f = LookupIgnoringCase(base, rest);
+        query->Returned();
+        return f;
+      },
+      found, limit, false);
+  if (end == WaitEnd::Ready) return found;
+  query->LeftBehind();
+  gave_up.Error = ErrorOf(end);
+  return gave_up;
 }
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
@@ -288,7 +314,7 @@ std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& 
   int error = op(host);
   if (error == 0) return ERROR_SUCCESS;
   if (error == ENOENT) {
-    CaseLookup found = LookupIgnoringCase(t.Base, rest);
+    CaseLookup found = LookupWithin(t.Base, rest, TimeLimit(), stuck_);
     host = std::move(found.Path);
     if (found.Error == ERROR_FILE_NOT_FOUND) return missing_last;
     if (found.Error != 0) return found.Error;

@@ -18,6 +18,7 @@
 #include "platform/host/HostReadAhead.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
+#include "platform/system/Worker.h"
 
 namespace dv {
 namespace {
@@ -101,15 +102,17 @@ struct HostKindsAhead::State {
     Slots.push_back(std::move(slot));
   }
 
-  // With the lock held.
-  void StartThreads(const std::shared_ptr<State>& self) {
+  // With the lock held: one more thread per batch of entries waiting,
+  // posted by the owner's worker or from the reader's side of it.
+  template <class Poster>
+  void StartThreads(const std::shared_ptr<State>& self, Poster& to) {
     while (Threads < MostThreads && Unknown.size() > Threads * kBatch) {
       ++Threads;
-      detail::RunDetached([self] { self->AskTypes(); });
+      to.Post([self](const WorkerSide&) { self->AskTypes(); });
     }
   }
 
-  void ReadNames(const std::shared_ptr<State>& self) {
+  void ReadNames(const std::shared_ptr<State>& self, const WorkerSide& side) {
     std::unique_lock lock(Mutex);
     while (!Abandoned) {
       // The search takes what is read; far ahead of it, the reading waits.
@@ -137,7 +140,7 @@ struct HostKindsAhead::State {
         Read = true;
         ReadError = error;
       }
-      StartThreads(self);
+      StartThreads(self, side);
       Changed.notify_all();
       if (end) return;
     }
@@ -183,15 +186,20 @@ HostKindsAhead::HostKindsAhead(HostDirReader reader, std::string first, unsigned
   s.Add(std::move(first), first_type);
   // Many at once where queries wait on a network or another process.
   s.MostThreads = HostReadAhead::ThreadsFor(s.Reader.Fd());
+  // The reader and the type threads, which the close does not wait for.
+  workers_ = std::make_unique<Worker>(s.MostThreads + 1);
   const std::lock_guard lock(s.Mutex);
-  s.StartThreads(state_);
-  detail::RunDetached([self = state_] { self->ReadNames(self); });
+  s.StartThreads(state_, *workers_);
+  workers_->Post([self = state_](const WorkerSide& side) { self->ReadNames(self, side); });
 }
 
 HostKindsAhead::~HostKindsAhead() {
-  const std::lock_guard lock(state_->Mutex);
-  state_->Abandoned = true;
-  state_->Changed.notify_all();
+  {
+    const std::lock_guard lock(state_->Mutex);
+    state_->Abandoned = true;
+    state_->Changed.notify_all();
+  }
+  workers_->Stop();
 }
 
 int HostKindsAhead::Fd() const { return state_->Reader.Fd(); }

@@ -17,6 +17,8 @@
 
 namespace dv {
 
+class Worker;
+
 struct KindsEntry {
   std::string Name;
   std::uint32_t Attributes = 0;  // as KindAttributesOf gives them
@@ -47,6 +49,7 @@ class HostKindsAhead {
  private:
   struct State;
   std::shared_ptr<State> state_;
+  std::unique_ptr<Worker> workers_;
   std::chrono::milliseconds limit_;
   KindsEntry current_;
 };

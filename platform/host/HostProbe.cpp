@@ -17,6 +17,7 @@
 #include "platform/host/HostPaths.h"
 #include "platform/host/HostQueries.h"
 #include "platform/host/HostStuckPaths.h"
+#include "platform/system/Background.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
 
@@ -87,8 +88,10 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     for (Folder& f : folders_)
       if (stuck_->Covers(f.Where.Host)) Answer(f, ProbeAnswer::NoAnswer);
     StartThreads(std::min(kProbeThreads, folders_.size()));
+    // Esc or another choice ends the wait too: what has not answered keeps
+    // its mark, as at the limit, so a walk through many folders stops at once.
     WaitFor(
-        lock, changed_, [&] { return left_ == 0; }, limit, false);
+        lock, changed_, [&] { return left_ == 0; }, limit, true);
     abandoned_ = true;
     changed_.notify_all();
     std::vector<ProbeAnswer> answers;
@@ -120,7 +123,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
   void StartThreads(std::size_t count) {
     for (; count > 0 && threads_ < max_threads_; --count) {
       ++threads_;
-      detail::RunDetached([self = shared_from_this()] { self->Work(); });
+      RunElsewhere([self = shared_from_this()] { self->Work(); });
     }
   }
 

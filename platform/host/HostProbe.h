@@ -26,8 +26,9 @@ struct ProbeFolder {
 };
 
 // One answer per folder, in their order. None also for a folder that cannot
-// be read or entered; NoAnswer for one that gave no answer in time (or lies
-// in a folder left stuck), whose threads are then left behind in stuck.
+// be read or entered; NoAnswer for one that gave no answer in time or before
+// the long work was asked to stop (or lies in a folder left stuck), whose
+// threads are then left behind in stuck.
 std::vector<ProbeAnswer> ProbeHostFolders(const std::vector<ProbeFolder>& folders,
                                           std::uint32_t exclude, std::chrono::milliseconds limit,
                                           const std::shared_ptr<HostStuckPaths>& stuck);

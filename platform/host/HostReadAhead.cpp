@@ -22,6 +22,7 @@
 #include "platform/system/FileSystem.h"
 #include "platform/system/PathRules.h"
 #include "platform/system/Waiting.h"
+#include "platform/system/Worker.h"
 
 namespace dv {
 namespace {
@@ -83,7 +84,9 @@ struct HostReadAhead::State {
   bool Dots = false;
 
   std::mutex Mutex;
-  std::condition_variable Changed;
+  // One condition per wait: the reader's for room ahead, the status
+  // threads' for entries to claim, the consumer's for its next entry.
+  std::condition_variable Room, Work, Ready;
   std::deque<std::unique_ptr<Batch>> Batches;  // the consumer's first
   std::size_t Unclaimed = 0;                   // batches with entries to claim
   std::size_t UnclaimedEntries = 0;            // their entries not yet claimed
@@ -92,21 +95,14 @@ struct HostReadAhead::State {
   int ReadError = 0;
   bool Abandoned = false;
   bool ConsumerWaiting = false;
-  int Running = 0;  // threads not yet ended
 
   int Fd() const { return Reader.Fd(); }
 
-  void Run(void (State::*work)(), const std::shared_ptr<State>& self) {
-    {
-      const std::lock_guard lock(Mutex);
-      ++Running;
-    }
-    detail::RunDetached([self, work] {
-      (self.get()->*work)();
-      const std::lock_guard lock(self->Mutex);
-      --self->Running;
-      self->Changed.notify_all();
-    });
+  // With the lock held: the threads stop at their next look.
+  void Abandon() {
+    Abandoned = true;
+    Room.notify_all();
+    Work.notify_all();
   }
 
   // Reads the names, a buffer of the folder at a time.
@@ -127,19 +123,17 @@ struct HostReadAhead::State {
           found.push_back({std::string(name, length), e->d_type});
       }
       if (e != nullptr && !Reader.BlockDone()) continue;
-      if (!Publish(found, e == nullptr)) return;
+      if (!Publish(found, e == nullptr, error)) return;
       found.clear();
       if (e == nullptr) break;
     }
-    const std::lock_guard lock(Mutex);
-    ReadError = error;
-    Changed.notify_all();
   }
 
-  // Hands a buffer's entries to the status threads; false when abandoned.
-  bool Publish(std::vector<AheadEntry>& found, bool last) {
+  // Hands a buffer's entries to the status threads, the last with the
+  // read's error; false when abandoned.
+  bool Publish(std::vector<AheadEntry>& found, bool last, int error) {
     std::unique_lock lock(Mutex);
-    Changed.wait(lock, [&] { return Abandoned || Batches.size() < kMaxBatchesAhead; });
+    Room.wait(lock, [&] { return Abandoned || Batches.size() < kMaxBatchesAhead; });
     if (Abandoned) return false;
     if (!found.empty()) {
       auto batch = std::make_unique<Batch>(found.size());
@@ -148,8 +142,12 @@ struct HostReadAhead::State {
       ++Unclaimed;
       UnclaimedEntries += found.size();
     }
-    if (last) NamesDone = true;
-    Changed.notify_all();
+    if (last) {
+      NamesDone = true;
+      ReadError = error;
+    }
+    Work.notify_all();
+    Ready.notify_all();
     return true;
   }
 
@@ -160,7 +158,7 @@ struct HostReadAhead::State {
       std::size_t from = 0, to = 0;
       {
         std::unique_lock lock(Mutex);
-        Changed.wait(lock, [&] { return Abandoned || Unclaimed > 0 || NamesDone; });
+        Work.wait(lock, [&] { return Abandoned || Unclaimed > 0 || NamesDone; });
         if (Abandoned) return;
         for (const auto& b : Batches) {
           if (b->Claimed < b->Entries.size()) {
@@ -184,7 +182,7 @@ struct HostReadAhead::State {
         batch->Done[i].store(true, std::memory_order_release);
       }
       const std::lock_guard lock(Mutex);
-      if (ConsumerWaiting) Changed.notify_all();
+      if (ConsumerWaiting) Ready.notify_one();
     }
   }
 };
@@ -192,24 +190,29 @@ struct HostReadAhead::State {
 HostReadAhead::HostReadAhead(UniqueFd dir, std::string pattern, bool dots,
                              std::chrono::milliseconds limit)
     : state_(std::make_shared<State>()), limit_(limit) {
+  // The names' reader and the status threads; one that the kernel holds
+  // at the consumer's close is left behind.
   state_->Pattern = pattern == "*" || pattern == "*.*" ? std::string() : std::move(pattern);
   state_->Dots = dots;
   const unsigned threads = ThreadsFor(dir.Get());
   state_->Threads = threads;
   state_->Reader.Adopt(std::move(dir));
-  state_->Run(&State::ReadNames, state_);
-  for (unsigned i = threads; i > 0; --i) state_->Run(&State::AskStatuses, state_);
+  workers_ = std::make_unique<Worker>(threads + 1, kLeaveBehindAfter);
+  workers_->Post([self = state_](const WorkerSide&) { self->ReadNames(); });
+  for (unsigned i = threads; i > 0; --i)
+    workers_->Post([self = state_](const WorkerSide&) { self->AskStatuses(); });
 }
 
 int HostReadAhead::Fd() const { return state_->Fd(); }
 
 HostReadAhead::~HostReadAhead() {
-  std::unique_lock lock(state_->Mutex);
-  state_->Abandoned = true;
-  state_->Changed.notify_all();
+  {
+    const std::lock_guard lock(state_->Mutex);
+    state_->Abandon();
+  }
   // Threads between two queries end at once and give the folder back; one
   // that the kernel holds is not waited for.
-  if (state_->Changed.wait_for(lock, kLeaveBehindAfter, [&] { return state_->Running == 0; }))
+  if (workers_->Stop())
     state_->Reader = HostDirReader();  // the folder is given back now, not by the last thread
 }
 
@@ -224,7 +227,7 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
   while (!s.Batches.empty() && consumed_ >= s.Batches.front()->Entries.size()) {
     s.Batches.pop_front();
     consumed_ = 0;
-    s.Changed.notify_all();
+    s.Room.notify_one();
   }
   const auto ready = [&] {
     if (!s.Batches.empty())
@@ -232,7 +235,7 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
     return s.NamesDone;
   };
   s.ConsumerWaiting = true;
-  const WaitEnd end = WaitFor(lock, s.Changed, ready, limit_);
+  const WaitEnd end = WaitFor(lock, s.Ready, ready, limit_);
   s.ConsumerWaiting = false;
   if (end != WaitEnd::Ready) {
     error = ErrorOf(end);
@@ -246,8 +249,7 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
   if (entry.StatusError != 0) {
     // The rest would be asked in vain.
     failed_ = error = ErrorFromErrno(entry.StatusError);
-    s.Abandoned = true;
-    s.Changed.notify_all();
+    s.Abandon();
     return nullptr;
   }
   error = ERROR_SUCCESS;

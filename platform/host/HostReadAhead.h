@@ -18,6 +18,8 @@
 
 namespace dv {
 
+class Worker;
+
 // One entry read ahead.
 struct AheadEntry {
   std::string Name;
@@ -42,7 +44,7 @@ class HostReadAhead {
   HostReadAhead& operator=(const HostReadAhead&) = delete;
 
   // The next entry (valid until the next call), or null at the end with
-  // error 0, or on a failure with error the platform's code (a read error,
+  // error ERROR_NO_MORE_FILES, or on a failure with error the platform's code (a read error,
   // an entry whose status could not be had, ERROR_SEM_TIMEOUT,
   // ERROR_OPERATION_ABORTED on a person's stop). A failure is final: the
   // entries after it are not given, so what was given is never taken for
@@ -58,6 +60,7 @@ class HostReadAhead {
  private:
   struct State;
   std::shared_ptr<State> state_;
+  std::unique_ptr<Worker> workers_;
   std::chrono::milliseconds limit_;
   std::size_t consumed_ = 0;  // entries of the first batch given
   std::uint32_t failed_ = 0;  // the failure that ended the read

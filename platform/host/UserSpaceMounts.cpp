@@ -87,10 +87,10 @@ class Mounts {
     Recheck();
     const Table& t = *current_.load(std::memory_order_acquire);
     if (t.Points.empty()) return false;
-    if (path[0] == '/') return t.Covers(path);
+    if (path[0] == '/') return ReachesByWay(t, ResolveDots(path));
     const std::string_view first(path, std::strcspn(path, "/"));
     if (dir == AT_FDCWD || first == ".." || first.size() != std::strlen(path))
-      return t.Covers(FullPath(dir, path));
+      return ReachesByWay(t, FullPath(dir, path));
     const Folder* folder = FolderOf(dir, t);
     if (folder == nullptr || folder->OnMount) return true;
     if (first.empty()) return false;
@@ -177,6 +177,40 @@ class Mounts {
     // Kept: a query may still be reading an earlier one. A table is small,
     // and one is made only when the mounts change.
     tables_.push_back(std::move(t));
+  }
+
+  // Whether the way to path, links followed, enters a mount of the table:
+  // a link on our own disk into a user-space mount leads there under
+  // another name. Each folder on the way is asked for its own kind only
+  // before the way enters such a mount, so only other file systems are asked.
+  static bool ReachesByWay(const Table& t, std::string way) {
+    // The kernel's own bound on links followed in one lookup.
+    constexpr int kMaxLinks = 40;
+    for (int links = 0; links <= kMaxLinks; ++links) {
+      if (t.Covers(way)) return true;
+      std::size_t end = 0;
+      for (;;) {
+        if (end >= way.size()) return false;
+        end = way.find('/', end + 1);
+        if (end == std::string::npos) end = way.size();
+        const std::string step = way.substr(0, end);
+        struct statx x;
+        if (statx(AT_FDCWD, step.c_str(),
+                  AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE, &x) != 0)
+          return false;  // nothing there: the query fails alike on its own
+        if (!S_ISLNK(x.stx_mode)) continue;
+        char target[PATH_MAX];
+        const ssize_t n = readlink(step.c_str(), target, sizeof target - 1);
+        if (n <= 0) return false;
+        const std::string_view to(target, static_cast<std::size_t>(n));
+        const std::string rest = way.substr(end);
+        way = to.front() == '/' ? std::string(to)
+                                : step.substr(0, step.rfind('/') + 1) + std::string(to);
+        way = ResolveDots(way + rest);
+        break;
+      }
+    }
+    return true;  // a loop of links: the helper's query tells
   }
 
   // Where dir and path lead by their names, without asking the file system.

@@ -10,7 +10,9 @@ namespace dv {
 
 // True when a query of path (absolute, or relative to the open folder dir
 // or to the current directory for AT_FDCWD; empty: dir itself) may reach a
-// user-space file system. False at once while none is mounted.
+// user-space file system, also by way of a link on another file system
+// (a path's folders are then asked for their kind, one by one, up to the
+// mount). False at once while none is mounted.
 bool OnUserSpaceMount(int dir, const char* path);
 
 // Told before a descriptor of ours closes: its number may name another

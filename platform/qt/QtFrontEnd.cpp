@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
-#include <QUrl>
 #include <cmath>
 
 #include "platform/controls/Forms.h"
@@ -22,6 +21,7 @@
 #include "platform/qt/QtEditWindow.h"
 #include "platform/qt/QtFormWindow.h"
 #include "platform/qt/QtListWindow.h"
+#include "platform/qt/QtOfferedFiles.h"
 #include "platform/qt/QtStatusBarWindow.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtTreeWindow.h"
@@ -148,15 +148,10 @@ int QtFrontEnd::TextWidth(const TControl& control, std::string_view text) {
 void QtFrontEnd::SetClipboardPath(const std::string& native_path) {
   QClipboard* clipboard = QGuiApplication::clipboard();
   if (clipboard == nullptr) return;
-  const auto data = [&native_path] {
-    auto* made = new QMimeData;
-    made->setText(ToQString(native_path));
-    made->setUrls({QUrl::fromLocalFile(ToQString(native_path))});
-    return made;
-  };
   // The clipboard takes each copy over.
-  clipboard->setMimeData(data(), QClipboard::Clipboard);
-  if (clipboard->supportsSelection()) clipboard->setMimeData(data(), QClipboard::Selection);
+  clipboard->setMimeData(OfferedFiles({native_path}).release(), QClipboard::Clipboard);
+  if (clipboard->supportsSelection())
+    clipboard->setMimeData(OfferedFiles({native_path}).release(), QClipboard::Selection);
 }
 
 }  // namespace dv

@@ -114,7 +114,8 @@ IconKind KindOfIconName(const std::string& name, IconKind otherwise) {
   return IconKind::File;
 }
 
-IconCache::IconCache() : image_readers_(LoadImageReaders) {
+IconCache::IconCache() {
+  image_readers_.Post([](const WorkerSide&) { LoadImageReaders(); });
   // Without a desktop session the theme is often the bare "hicolor", which
   // holds almost nothing; a full theme keeps the icons recognisable.
   const QString theme = QIcon::themeName();

@@ -6,7 +6,8 @@
 #include <QHash>
 #include <QIcon>
 #include <string>
-#include <thread>
+
+#include "platform/system/Worker.h"
 
 namespace dv {
 
@@ -25,8 +26,9 @@ class IconCache {
   QIcon Resolve(const std::string& name, IconKind kind) const;
   QHash<qint64, QIcon> icons_;
   // Qt loads its image readers on the first image read: that is done on a
-  // thread of its own while the first window is made, before its icons.
-  std::jthread image_readers_;
+  // thread of its own while the first window is made, before its icons;
+  // the cache's end waits for it (it reads local files only).
+  Worker image_readers_{1, Worker::kWaitForJobs};
 };
 
 // The kind an icon name stands for, by its name ("folder...", "drive-...").

@@ -179,7 +179,9 @@ QVariant QtListModel::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags QtListModel::flags(const QModelIndex& index) const {
   if (!index.isValid()) return Qt::NoItemFlags;
-  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemNeverHasChildren;
+  // Draggable: a drag out offers the list's own choice of files, not the model's.
+  return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled |
+         Qt::ItemNeverHasChildren;
 }
 
 }  // namespace dv

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -12,8 +13,10 @@
 #include <cmath>
 #include <functional>
 
+#include "platform/controls/Drag.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
+#include "platform/qt/QtOfferedFiles.h"
 #include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
 #include "platform/system/Busy.h"
@@ -33,6 +36,9 @@ class ListWidget final : public QTreeView {
   std::function<void(const QString&)> Typed;
   // The rows' area changed its size.
   std::function<void()> Resized;
+  // The pointer went past the system's drag distance from a press on a
+  // selected row.
+  std::function<void()> DraggedOut;
   // Shown in the empty area while there are no rows.
   QString EmptyText;
 
@@ -73,6 +79,10 @@ class ListWidget final : public QTreeView {
     if (Resized) Resized();
   }
 
+  void startDrag(Qt::DropActions) override {
+    if (DraggedOut) DraggedOut();
+  }
+
   void mouseDoubleClickEvent(QMouseEvent* event) override {
     QTreeView::mouseDoubleClickEvent(event);
     if (event->button() == Qt::LeftButton && DoubleClicked) DoubleClicked();
@@ -99,6 +109,10 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
   view->setSelectionBehavior(QAbstractItemView::SelectRows);
   view->setEditTriggers(QAbstractItemView::NoEditTriggers);
   view->setTextElideMode(Qt::ElideRight);
+  // Rows may be dragged out to other programs; nothing is dropped in.
+  view->setDragDropMode(QAbstractItemView::DragOnly);
+  view->setAcceptDrops(false);
+  view->viewport()->setAcceptDrops(false);
   // The control's filling column takes the width the others leave (Fill).
   view->header()->setStretchLastSection(false);
   view->header()->setSectionsMovable(false);
@@ -119,6 +133,7 @@ QtListWindow::QtListWindow(QtFrontEnd& front, TCustomListView& list)
     Post(View(), [this, text = FromQString(typed)] { list_.TypeAhead(text); });
   };
   static_cast<ListWidget*>(view)->Resized = [this] { Fill(); };
+  static_cast<ListWidget*>(view)->DraggedOut = [this] { DragOut(); };
   // A double click on a divider fits the column before it to its texts, all
   // of them, as the control measures them (not the view's sample of rows).
   QObject::disconnect(view->header(), &QHeaderView::sectionHandleDoubleClicked, view, nullptr);
@@ -167,6 +182,7 @@ void QtListWindow::Detach() {
     view->DoubleClicked = nullptr;
     view->Typed = nullptr;
     view->Resized = nullptr;
+    view->DraggedOut = nullptr;
   }
   model_->Abandon();
 }
@@ -208,6 +224,34 @@ void QtListWindow::ApplyUserSelection() {
   const QModelIndex current = selection->currentIndex();
   if (TListItem* row = model_->RowAt(current.row()); row != nullptr && current.isValid())
     row->SetFocused(true);
+}
+
+std::unique_ptr<QMimeData> QtListWindow::DraggedData() {
+  QTreeView* view = View();
+  // A drag within the form, asked for by the press, has the pointer; and a
+  // call into the controls that is running (or held back) must not nest.
+  if (view == nullptr || DragSourceControl() != nullptr || CallRunning()) return nullptr;
+  std::vector<std::string> paths;
+  RunPosted(view, [this, &paths] {
+    // The row the press chose reaches the control first.
+    if (selection_posted_) {
+      selection_posted_ = false;
+      ApplyUserSelection();
+    }
+    paths = list_.DragOutPaths();
+  });
+  if (paths.empty()) return nullptr;
+  return OfferedFiles(paths);
+}
+
+void QtListWindow::DragOut() {
+  std::unique_ptr<QMimeData> data = DraggedData();
+  if (data == nullptr) return;
+  // Qt deletes the drag once it is over. The files are offered to be copied
+  // or linked, never moved: this program writes nothing and takes nothing.
+  auto* drag = new QDrag(View());
+  drag->setMimeData(data.release());
+  drag->exec(Qt::CopyAction | Qt::LinkAction, Qt::CopyAction);
 }
 
 void QtListWindow::UserResizedColumn(int column, int size) {

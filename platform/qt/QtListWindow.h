@@ -6,6 +6,7 @@
 
 #include <QLabel>
 #include <QMetaObject>
+#include <QMimeData>
 #include <QPointer>
 #include <QTreeView>
 #include <memory>
@@ -26,6 +27,10 @@ class QtListWindow final : public QtWindow {
   QTreeView* View() const;
   QtListModel& Model() const { return *model_; }
   bool ShowsHeldRows() const override { return true; }
+  // What a drag of the list's rows out to another program offers now: the
+  // files OnDragOut names (the selection the view shows reaches the control
+  // first); null when it names none or a drag must not start.
+  std::unique_ptr<QMimeData> DraggedData();
 
  protected:
   void Handle(const WindowNotice& notice) override;
@@ -38,6 +43,8 @@ class QtListWindow final : public QtWindow {
   void UserSelectionChanged();
   void ApplyUserSelection();
   void UserResizedColumn(int column, int size);
+  // Runs a drag of the rows out to other programs, if they offer files.
+  void DragOut();
   // The view's selection and current row from the control's.
   void SyncSelection();
   void SyncColumns();

@@ -1,7 +1,6 @@
 #include "platform/system/Waiting.h"
 
 #include <algorithm>
-#include <thread>
 #include <utility>
 
 #include "platform/system/FileSystem.h"
@@ -42,11 +41,5 @@ std::uint32_t ErrorOf(WaitEnd end) {
   }
   return 0;
 }
-
-namespace detail {
-
-void RunDetached(std::function<void()> work) { std::thread(std::move(work)).detach(); }
-
-}  // namespace detail
 
 }  // namespace dv

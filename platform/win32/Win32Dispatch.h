@@ -10,6 +10,11 @@
 
 namespace dv {
 
+// Whether a call from a window message (or a posted call) into the controls
+// is running: a window may then show only the end state of what the call
+// does, once it is done.
+inline bool CallRunning() { return GuardedCallRunning(); }
+
 // Runs call (guarded) once the message being handled is done, so that the
 // controls change the native windows only between the system's own steps.
 // Calls run in the order they were posted; while a hold is in place

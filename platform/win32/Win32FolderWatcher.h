@@ -2,7 +2,7 @@
 // Folder watches on the system's change notifications: one notification
 // handle per watch, asked without waiting when the front end delivers. A
 // folder the system cannot watch gets no watch. A watch of the drives
-// compares the file system's drive letters at each delivery.
+// compares the drives the tree offers (letter and type) at each delivery.
 
 #include <memory>
 #include <string>

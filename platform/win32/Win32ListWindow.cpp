@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "platform/controls/Forms.h"
+#include "platform/win32/Win32Accessibility.h"
 #include "platform/win32/Win32Dispatch.h"
+#include "platform/win32/Win32DragOut.h"
 #include "platform/win32/Win32ImageLists.h"
 #include "platform/win32/Win32Text.h"
 
@@ -83,6 +85,7 @@ Win32ListWindow::Win32ListWindow(Win32FrontEnd& front, TCustomListView& list)
   Create(WC_LISTVIEWA, Style(list), WS_EX_CLIENTEDGE);
   if (Hwnd() != nullptr)
     ::SetWindowSubclass(Hwnd(), PaintProc, kPaintSubclass, reinterpret_cast<DWORD_PTR>(this));
+  ServeAccessibleList(Hwnd(), list);
 }
 
 void Win32ListWindow::DrawEmptyText(HDC dc) const {
@@ -268,6 +271,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::TextChanged:
       note_.Show(Hwnd(), list_.Note());
+      ListDescriptionChanged(Hwnd());
       break;
     case WindowChange::ItemsReset:
     case WindowChange::ItemsInserted:
@@ -325,6 +329,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       if (notice.Item == nullptr) SyncSettings();
       Fill();
       SyncSortIndicator();
+      ListDescriptionChanged(Hwnd());
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::Repaint:
@@ -444,6 +449,15 @@ bool Win32ListWindow::OnNotify(const NMHDR& header, LRESULT& result) {
       result = CDRF_DODEFAULT;
       return true;
     }
+    case LVN_BEGINDRAG:
+      // Past the drag distance from a press on a row: the row the press
+      // chose reaches the control first, then its files are dragged out.
+      if (selection_posted_) {
+        selection_posted_ = false;
+        ApplyUserSelection();
+      }
+      DragOutOfList(list_);
+      return true;
     case NM_DBLCLK:
       // After the selection the click made has reached the control.
       Post([list = &list_, alive = list_.LifetimeToken()] {

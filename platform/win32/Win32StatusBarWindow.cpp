@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win32/Win32Accessibility.h"
+
 namespace dv {
 
 Win32StatusBarWindow::Win32StatusBarWindow(Win32FrontEnd& front, TStatusBar& bar)
@@ -11,6 +13,7 @@ Win32StatusBarWindow::Win32StatusBarWindow(Win32FrontEnd& front, TStatusBar& bar
          WS_CHILD | WS_CLIPSIBLINGS | CCS_NORESIZE | CCS_NOPARENTALIGN | CCS_NODIVIDER |
              (bar.Align() == alBottom ? SBARS_SIZEGRIP : 0),
          0);
+  ServeAccessibleStatusBar(Hwnd(), bar);
 }
 
 void Win32StatusBarWindow::ShowTexts() {

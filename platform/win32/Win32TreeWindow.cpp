@@ -152,6 +152,7 @@ void Win32TreeWindow::SyncExpansionBelow(const TTreeNode* node) {
 }
 
 void Win32TreeWindow::SyncSelection(bool show) {
+  selection_owed_ = false;
   SyncScope sync(*this);
   HTREEITEM want = ItemOf(tree_.Selected());
   if (TreeView_GetSelection(Hwnd()) != want) {
@@ -159,6 +160,18 @@ void Win32TreeWindow::SyncSelection(bool show) {
     show = true;
   }
   if (show) ShowSelected();
+}
+
+void Win32TreeWindow::SyncSelectionLater() {
+  if (selection_owed_) return;
+  selection_owed_ = true;
+  Post([tree = &tree_, alive = tree_.LifetimeToken()] {
+    if (alive.expired()) return;
+    auto* window = dynamic_cast<Win32TreeWindow*>(Win32Window::Of(tree));
+    if (window == nullptr || !window->selection_owed_) return;
+    window->selection_owed_ = false;
+    window->SyncSelection();
+  });
 }
 
 void Win32TreeWindow::ShowSelected() {
@@ -246,7 +259,13 @@ void Win32TreeWindow::Handle(const WindowNotice& notice) {
       Sorted(node);
       break;
     case WindowChange::SelectionChanged:
-      SyncSelection();
+      // A walk through the nodes inside one call shows only where it ends,
+      // to the eye and to assistive technology (each native step tells a
+      // focus).
+      if (CallRunning())
+        SyncSelectionLater();
+      else
+        SyncSelection();
       break;
     case WindowChange::Expanded:
     case WindowChange::Collapsed:

@@ -40,6 +40,8 @@ class Win32TreeWindow final : public Win32Window {
   // Selects the control's node natively; it is scrolled into view when it
   // changed or show asks for it.
   void SyncSelection(bool show = false);
+  // The same once the running call is done.
+  void SyncSelectionLater();
   // Scrolls the selected node into view, its label's start included.
   void ShowSelected();
   void SyncSettings();
@@ -50,6 +52,7 @@ class Win32TreeWindow final : public Win32Window {
 
   TCustomTreeView& tree_;
   std::unordered_map<const TTreeNode*, HTREEITEM> items_;
+  bool selection_owed_ = false;
 };
 
 }  // namespace dv

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <system_error>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/system/Background.h"
 
 namespace dv {
 namespace {
@@ -74,7 +75,7 @@ void RunOnWorker(std::function<void()> job) {
     return;
   }
   box = std::make_shared<Mailbox>();
-  std::thread([box, job = std::move(job)]() mutable { Serve(box, std::move(job)); }).detach();
+  RunElsewhere([box, job = std::move(job)]() mutable { Serve(box, std::move(job)); });
 }
 
 WaitEnd WaitWithin(SRWLOCK& lock, CONDITION_VARIABLE& changed, const std::function<bool()>& ready,

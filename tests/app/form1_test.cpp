@@ -346,6 +346,27 @@ TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
   EXPECT_EQ(copied, (std::vector<std::string>{"/TOOLS", "/"}));
 }
 
+// A file's own name may begin with a blank; only a folder row's caption
+// carries the listing's extra one, so "Copy path" keeps the file's whole.
+TEST_F(Form1Test, CopyPathKeepsTheBlankAFileNameBeginsWith) {
+  fs_.AddFile("C:\\ LEADING.TXT", 1);
+  fs_.AddFile("C:\\ DEEP\\Y.TXT", 1);
+  std::vector<std::string> copied;
+  front_.AddStep([&](TForm& form) {
+    TFileListView& list = *static_cast<TForm1&>(form).FileListView1;
+    for (const char* caption : {" LEADING.TXT", "  DEEP"}) {
+      for (int i = 0; i < list.Items().Count(); ++i)
+        if (list.Items()[i]->Caption() == caption) list.SetItemFocused(list.Items()[i]);
+      front_.ChooseNext("Copy path");
+      list.UserContextMenu(5, 5);
+      copied.push_back(front_.ClipboardText());
+    }
+  });
+  front_.AddStep([](TForm& form) { form.Close(); });
+  EXPECT_EQ(RunDirview(), 0);
+  EXPECT_EQ(copied, (std::vector<std::string>{"C:\\ LEADING.TXT", "C:\\ DEEP"}));
+}
+
 }  // namespace
 // The program gives a wider window's width to the names; the stored widths
 // stay the form's.

@@ -168,5 +168,23 @@ TEST_F(DirTreeWatch, TheDrivesFollowOnF5) {
   EXPECT_EQ(ReportedDirs(), (Strings{"C:\\", "C:\\"}));  // OnDirChange and the link
 }
 
+// A drive that went while nothing told the tree (no watch, no F5 yet) is not
+// opened empty with its mark kept: opening it takes it from the level, and
+// the other drives stay as they are.
+TEST_F(DirTreeWatch, ADriveThatWentLeavesWhenOpened) {
+  TDirTree& tree = Opened(false);
+  fs.AddDrive('F', DRIVE_REMOTE);
+  fs.AddFolder("F:\\SHARED");
+  tree.Refresh();
+  ASSERT_NE(Node("F:\\"), nullptr);
+  fs.RemoveDrive('F');
+  EXPECT_FALSE(tree.UserExpand(Node("F:\\")));
+  EXPECT_EQ(Node("F:\\"), nullptr);
+  EXPECT_EQ(tree.Items().TopLevelCount(), 3);
+  EXPECT_EQ(SelectedPath(), "C:\\TOOLS\\");
+  // A drive still there opens as before.
+  EXPECT_TRUE(tree.UserExpand(Node("D:\\")));
+}
+
 }  // namespace
 }  // namespace dv::test

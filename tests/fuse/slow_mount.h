@@ -37,6 +37,7 @@ struct SlowMountOptions {
   int Files = 200;
   int DelayMicroseconds = 0;
   bool Hang = false;               // /dead never answers
+  bool HangReads = false;          // reads of / never answer; its statuses do
   int DeniedFrom = -1;             // files from this index on deny their status
   int Threads = 0;                 // queries answered at once (0: the file system's own)
   const char* PeakFile = nullptr;  // given the most status queries in flight at once
@@ -77,6 +78,7 @@ class SlowMount {
       setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
       setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
       if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
+      if (options.HangReads) setenv("SLOWFS_HANG_READS", "1", 1);
       if (options.Wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.Wide).c_str(), 1);
       if (options.Kinds) setenv("SLOWFS_KINDS", "1", 1);
       if (options.DeniedFrom >= 0)

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <sys/stat.h>
+
 #include <string>
 
 #include "platform/host/HostDirReader.h"
@@ -69,6 +71,34 @@ TEST(UserSpaceMountsTest, AMountMadeOrEndedLaterIsKnownSoon) {
     EXPECT_TRUE(SoonReaches(path, true));
   }
   EXPECT_TRUE(SoonReaches(path, false));
+}
+
+// Links on the own disk that lead into the mount, by an absolute or a
+// relative target, also through a second link: a path through them reaches
+// the mount as its own name does, while a link that leads elsewhere does not.
+TEST(UserSpaceMountsTest, APathThroughALinkIntoTheMountIsTold) {
+  test::SlowMount mount(test::SlowMountOptions{.Files = 5, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  ASSERT_TRUE(SoonReaches(mount.Path(), true));
+  char made[] = "/tmp/dvlinks-XXXXXX";
+  ASSERT_NE(mkdtemp(made), nullptr);
+  const std::string links = made;
+  const std::string name = mount.Path().substr(mount.Path().rfind('/') + 1);
+  ASSERT_EQ(symlink(mount.Path().c_str(), (links + "/into").c_str()), 0);
+  ASSERT_EQ(symlink(("../" + name).c_str(), (links + "/relative").c_str()), 0);
+  ASSERT_EQ(symlink((links + "/into").c_str(), (links + "/twice").c_str()), 0);
+  ASSERT_EQ(symlink("/tmp", (links + "/elsewhere").c_str()), 0);
+  struct Case {
+    std::string Path;
+    bool Reaches;
+  };
+  for (const Case& c : {Case{links + "/into", true}, Case{links + "/into/dead/gone.txt", true},
+                        Case{links + "/twice/dead", true}, Case{links + "/elsewhere", false},
+                        Case{links + "/relative/dead", true}, Case{links, false}})
+    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.Path.c_str()), c.Reaches) << c.Path;
+  for (const char* link : {"into", "relative", "twice", "elsewhere"})
+    unlink((links + "/" + link).c_str());
+  rmdir(links.c_str());
 }
 
 // Made first, while the program has no other thread.

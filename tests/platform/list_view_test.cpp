@@ -135,6 +135,38 @@ TEST_F(ListViewTest, SubItemsHoldTheirTexts) {
   EXPECT_THROW(subs.Strings(0), EListError);
 }
 
+// All texts of a row in one walk are the texts read one by one, whatever
+// their lengths (one or two bytes to store) and however the row was changed.
+TEST_F(ListViewTest, TextViewsAreTheCaptionAndEverySubItemInOrder) {
+  const auto one_by_one = [](const TListItem& row) {
+    std::vector<std::string_view> texts{row.CaptionView()};
+    for (int i = 0; i < row.SubItems().Count(); ++i) texts.push_back(row.SubItems().StringView(i));
+    return texts;
+  };
+  const std::string long_text(300, 'z');
+  std::vector<std::string_view> views{"left over"};  // cleared first
+  TListItem* row = list.Items().Add();
+  row->TextViews(views);
+  EXPECT_EQ(views, (std::vector<std::string_view>{""}));  // a row without texts
+
+  row->SubItems().Add("");
+  row->SubItems().Add(long_text);
+  row->TextViews(views);
+  EXPECT_EQ(views, (std::vector<std::string_view>{"", "", long_text}));
+
+  row->SetCaption(long_text + "!");
+  row->SubItems().Add("Directory");
+  row->SubItems().Delete(0);
+  row->TextViews(views);
+  EXPECT_EQ(views, one_by_one(*row));
+  EXPECT_EQ(views, (std::vector<std::string_view>{long_text + "!", long_text, "Directory"}));
+
+  row->SubItems().Clear();
+  row->SetCaption("");
+  row->TextViews(views);
+  EXPECT_EQ(views, (std::vector<std::string_view>{""}));
+}
+
 // What a caller keeps of a row's texts stays as it was read, whatever
 // happens to the row afterwards; only the views the loops use follow it.
 TEST_F(ListViewTest, TextsReadFromARowOutliveItsChanges) {

@@ -15,6 +15,7 @@
 #include "platform/busy_turns.h"
 #include "platform/controls/Forms.h"
 #include "platform/memory/MemoryFileSystem.h"
+#include "platform/system/Background.h"
 #include "platform/system/Waiting.h"
 
 namespace dv {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "filelist/FileListView.h"
+#include "mapped_drive.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/services/Services.h"
 #include "platform/text/Locale.h"
@@ -55,6 +56,27 @@ TEST(Win32FolderWatch, EachScopeReportsItsChanges) {
   watcher.Deliver();
   EXPECT_EQ(entries, before);
   EXPECT_EQ(watcher.Watch(temp.Path("missing"), WatchScope::Entries, [] {}), nullptr);
+}
+
+// A link to a folder counts as a sub-folder for the folders' scope, coming
+// and going (Wine reports one made on the host as a file name); a file does not.
+TEST(Win32FolderWatch, ALinkToAFolderCountsAsASubFolder) {
+  TempFolder temp;
+  temp.Dir("w");
+  temp.Dir("target");
+  Win32FolderWatcher watcher;
+  int folders = 0;
+  auto subs = watcher.Watch(temp.Path("w"), WatchScope::Folders, [&folders] { ++folders; });
+  ASSERT_NE(subs, nullptr);
+  if (!test::MakeFolderLink(temp.Path("w\\linked"), temp.Path("target")))
+    GTEST_SKIP() << "no link can be made here";
+  EXPECT_EQ(DeliverSoon(watcher), 1);
+  temp.File("w\\plain.txt");
+  ::Sleep(100);
+  EXPECT_EQ(watcher.Deliver(), 0);
+  test::RemoveFolderLink(temp.Path("w\\linked"));
+  EXPECT_EQ(DeliverSoon(watcher), 1);
+  EXPECT_EQ(folders, 2);
 }
 
 // A file another program renames keeps the list's focus and selection.

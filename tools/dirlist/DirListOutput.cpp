@@ -7,7 +7,6 @@
 #include <string_view>
 #include <vector>
 
-#include "filelist/FileListColumns.h"
 #include "platform/controls/ListView.h"
 #include "platform/model/Prefetch.h"
 #include "tools/dirlist/DirListEscape.h"
@@ -67,9 +66,11 @@ struct Cell {
 Cell CellOf(std::string_view text) { return {text, DisplayWidth(text)}; }
 
 // A cell as a person is shown it: a name's control characters and the like
-// as escapes (kept in storage), never raw.
-Cell TextOf(const TListItem& row, int column, std::string& storage) {
-  const std::string_view raw = ColumnText(row, column);
+// as escapes (kept in storage), never raw. texts are the row's (TextViews):
+// a column past them shows an empty text, as ColumnText gives.
+Cell TextOf(const std::vector<std::string_view>& texts, int column, std::string& storage) {
+  const auto c = static_cast<std::size_t>(column);
+  const std::string_view raw = c < texts.size() ? texts[c] : std::string_view();
   const bool plain = std::all_of(raw.begin(), raw.end(), [](char c) {
     const auto u = static_cast<unsigned char>(c);
     return u >= 0x20 && u < 0x7F;
@@ -113,10 +114,12 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     aligns[c] = columns[c]->Alignment();
   }
   std::string storage;
+  std::vector<std::string_view> texts;
   const int count = rows.Count();
   for (int r = 0; r < count; ++r) {
     FetchAhead(rows, r, count);
-    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], TextOf(*rows[r], c, storage).width);
+    rows[r]->TextViews(texts);
+    for (int c = 0; c < n; ++c) widths[c] = std::max(widths[c], TextOf(texts, c, storage).width);
   }
 
   Chunks chunks(out);
@@ -133,8 +136,8 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
   if (columns.Count() > 0) put_line([&](int c) { return CellOf(captions[c]); });
   for (int r = 0; r < count; ++r) {
     FetchAhead(rows, r, count);
-    const TListItem& row = *rows[r];
-    put_line([&](int c) { return TextOf(row, c, storage); });
+    rows[r]->TextViews(texts);
+    put_line([&](int c) { return TextOf(texts, c, storage); });
   }
   line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
               " bytes");
@@ -147,14 +150,14 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
   Chunks chunks(out);
   std::string& line = chunks.Line();
   const int n = rows.Count();
+  std::vector<std::string_view> texts;  // the row's caption, then its sub-items
   for (int r = 0; r < n; ++r) {
     FetchAhead(rows, r, n);
-    const TListItem& row = *rows[r];
-    AppendTsvField(line, row.CaptionView(), coding);
-    const TSubItems& texts = row.SubItems();
-    for (int i = 0; i < texts.Count(); ++i) {
+    rows[r]->TextViews(texts);
+    AppendTsvField(line, texts.front(), coding);
+    for (std::size_t i = 1; i < texts.size(); ++i) {
       line.push_back('\t');
-      AppendTsvField(line, texts.StringView(i), coding);
+      AppendTsvField(line, texts[i], coding);
     }
     chunks.EndLine();
   }

@@ -11,6 +11,8 @@
 // SLOWFS_DELAY_US: the delay of each query in microseconds (default 0).
 // SLOWFS_KINDS: folder reads tell each entry's type (by default they leave it
 // unknown, so that only a status query tells a folder from a file).
+// SLOWFS_HANG_READS: reads of the root folder never answer, while status
+//   queries still do (a name that is not there is told at once).
 // SLOWFS_DENIED_FROM: files from this index on answer their status query
 //   with "permission denied", as if the folder were closed to us midway.
 // SLOWFS_THREADS: queries answered at once at most (fuse's max_threads;
@@ -40,6 +42,7 @@ int wide = 0;
 bool kinds = false;
 useconds_t delay_us = 0;
 bool hang = false;
+bool hang_reads = false;
 int denied_from = -1;
 const char* peak_file = nullptr;
 std::atomic<int> in_flight{0}, peak{0};
@@ -143,6 +146,7 @@ int GetAttr(const char* path, struct stat* st, fuse_file_info*) {
 int OpenDir(const char* path, fuse_file_info*) {
   Wait();
   if (hang && std::strcmp(path, "/dead") == 0) NeverAnswer();
+  if (hang_reads && std::strcmp(path, "/") == 0) NeverAnswer();
   return 0;
 }
 
@@ -151,6 +155,7 @@ int ReadDir(const char* path, void* buffer, fuse_fill_dir_t fill, off_t, fuse_fi
   Wait();
   const std::string p = path;
   if (hang && p == "/dead") NeverAnswer();
+  if (hang_reads && p == "/") NeverAnswer();
   Add(buffer, fill, ".", true);
   Add(buffer, fill, "..", true);
   if (p == "/") {
@@ -186,6 +191,7 @@ int main(int argc, char** argv) {
   if (const char* d = std::getenv("SLOWFS_DELAY_US"))
     delay_us = static_cast<useconds_t>(std::atol(d));
   hang = std::getenv("SLOWFS_HANG") != nullptr;
+  hang_reads = std::getenv("SLOWFS_HANG_READS") != nullptr;
   if (const char* n = std::getenv("SLOWFS_WIDE")) wide = std::atoi(n);
   kinds = std::getenv("SLOWFS_KINDS") != nullptr;
   if (const char* d = std::getenv("SLOWFS_DENIED_FROM")) denied_from = std::atoi(d);

@@ -1,5 +1,6 @@
 #include "tools/dirlist/win32/ConsoleBuffer.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/WindowsApi.h"
@@ -24,14 +25,23 @@ std::wstring WideFromAnsi(std::string_view text) {
 }
 
 std::size_t WholeCharacters(std::string_view text, unsigned code_page) {
+  if (code_page == CP_UTF8) {
+    // Only the last sequence may be cut: its lead byte is among the last four.
+    for (std::size_t back = 1; back <= std::min<std::size_t>(4, text.size()); ++back) {
+      const auto byte = static_cast<BYTE>(text[text.size() - back]);
+      if ((byte & 0xC0) == 0x80) continue;  // a continuation byte
+      const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+      return length > back ? text.size() - back : text.size();
+    }
+    return text.size();
+  }
+  // A code page of single bytes has no lead bytes to look for.
+  if (CPINFO info{}; ::GetCPInfo(code_page, &info) && info.MaxCharSize == 1) return text.size();
   std::size_t whole = 0;
   for (std::size_t i = 0; i < text.size();) {
     const auto byte = static_cast<BYTE>(text[i]);
     std::size_t length = 1;
-    if (code_page == CP_UTF8)
-      length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
-    else if (::IsDBCSLeadByteEx(code_page, byte))
-      length = 2;
+    if (::IsDBCSLeadByteEx(code_page, byte)) length = 2;
     if (i + length > text.size()) break;
     i += length;
     whole = i;
@@ -53,10 +63,20 @@ ConsoleBuffer::~ConsoleBuffer() {
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   pending_.push_back(traits_type::to_char_type(c));
-  if (pending_.size() >= kFlushAt ||
-      (c == '\n' && ::GetTickCount64() - last_write_ >= kLineAfterMs))
-    Flush();
+  if (Due(c == '\n')) Flush();
   return c;
+}
+
+std::streamsize ConsoleBuffer::xsputn(const char* text, std::streamsize count) {
+  const std::string_view piece(text, static_cast<std::size_t>(count));
+  pending_.append(piece);
+  if (Due(piece.find('\n') != std::string_view::npos)) Flush();
+  return count;
+}
+
+bool ConsoleBuffer::Due(bool line_ended) const {
+  return pending_.size() >= kFlushAt ||
+         (line_ended && ::GetTickCount64() - last_write_ >= kLineAfterMs);
 }
 
 int ConsoleBuffer::sync() {

@@ -24,10 +24,15 @@ class ConsoleBuffer final : public std::streambuf {
 
  protected:
   int_type overflow(int_type c) override;
+  // A whole piece at once: text written by the block costs no call per character.
+  std::streamsize xsputn(const char* text, std::streamsize count) override;
   int sync() override;
 
  private:
   void Flush();
+
+  // Written now: the buffer is full, or a line ended after a pause.
+  bool Due(bool line_ended) const;
 
   Writer write_;
   std::string pending_;
