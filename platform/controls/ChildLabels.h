@@ -26,4 +26,26 @@ std::vector<const TLabel*> ChildLabelsOf(const TWinControl& parent);
 // parent's children; a label that went is only compared, never touched.
 bool StillChildOf(const TWinControl& parent, const TLabel* label, const std::weak_ptr<void>& alive);
 
+// What a front end's labels (Labels: its class, with Sync bringing the
+// pieces in line with the parent's labels) do with their window's notices.
+// The pieces are the window's own: the labels are never copied.
+template <class Labels>
+class ChildLabelNotices {
+ public:
+  ChildLabelNotices(const ChildLabelNotices&) = delete;
+  ChildLabelNotices& operator=(const ChildLabelNotices&) = delete;
+
+  // A notice about a child label, or the window made, brings the labels in
+  // line; true when it was about a label (nothing else for the window to do).
+  bool Handle(const WindowNotice& notice) {
+    const LabelNotice about = LabelNoticeOf(notice);
+    if (about != LabelNotice::None) static_cast<Labels&>(*this).Sync();
+    return about == LabelNotice::AboutLabel;
+  }
+
+ protected:
+  ChildLabelNotices() = default;
+  ~ChildLabelNotices() = default;
+};
+
 }  // namespace dv

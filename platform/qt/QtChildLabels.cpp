@@ -13,12 +13,6 @@ QtChildLabels::~QtChildLabels() {
   for (auto& [label, entry] : labels_) delete entry.Widget.data();
 }
 
-bool QtChildLabels::Handle(const WindowNotice& notice) {
-  const LabelNotice about = LabelNoticeOf(notice);
-  if (about != LabelNotice::None) Sync();
-  return about == LabelNotice::AboutLabel;
-}
-
 void QtChildLabels::Sync() {
   // Labels that went (or left this parent) lose their widget.
   const TWinControl& parent = owner_.Control();

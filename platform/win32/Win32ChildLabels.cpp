@@ -16,12 +16,6 @@ void Win32ChildLabels::Release(const Entry& entry) {
   if (entry.Font != nullptr) ::DeleteObject(entry.Font);
 }
 
-bool Win32ChildLabels::Handle(const WindowNotice& notice) {
-  const LabelNotice about = LabelNoticeOf(notice);
-  if (about != LabelNotice::None) Sync();
-  return about == LabelNotice::AboutLabel;
-}
-
 void Win32ChildLabels::Sync() {
   if (owner_.Hwnd() == nullptr) return;
   // Labels that went (or left this parent) lose their window.
