@@ -11,9 +11,10 @@
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
 #include "platform/registry/ClassRegistry.h"
+#include "platform/system/Busy.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
-#include "platform/system/Waiting.h"
 
 namespace dv {
 

@@ -15,10 +15,10 @@
 #include "platform/controls/TreeView.h"
 #include "platform/model/Event.h"
 #include "platform/model/Exceptions.h"
-#include "platform/system/FolderWatch.h"
 
 namespace dv {
 
+class FolderWatch;
 class TImageList;
 
 // The folder path of a node of a TDirTree (ending in "\"); empty for none.

@@ -8,6 +8,7 @@
 #include "dirtree/DirTree.h"
 #include "dirtree/FolderScan.h"
 #include "platform/controls/VirtualKeys.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 

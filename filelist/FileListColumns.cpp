@@ -6,6 +6,7 @@
 
 #include "filelist/EntryText.h"
 #include "filelist/FileListView.h"
+#include "platform/system/Shell.h"
 
 namespace dv {
 namespace {

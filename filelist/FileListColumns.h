@@ -11,10 +11,11 @@
 
 #include "filelist/FileTypes.h"
 #include "platform/controls/ListView.h"
-#include "platform/system/RunTime.h"
-#include "platform/system/Shell.h"
 
 namespace dv {
+
+struct SHFILEINFO;
+struct TSearchRec;
 
 // What the texts of a file row are made of.
 struct FileRowFacts {

@@ -13,6 +13,7 @@
 #include "filelist/RenameTracker.h"
 #include "platform/controls/VirtualKeys.h"
 #include "platform/model/Exceptions.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/text/Locale.h"
 

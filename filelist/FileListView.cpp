@@ -8,6 +8,7 @@
 #include "platform/controls/StdCtrls.h"
 #include "platform/model/ScopeExit.h"
 #include "platform/registry/ClassRegistry.h"
+#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"
 

@@ -14,11 +14,11 @@
 #include "filelist/FileListColumns.h"
 #include "filelist/FileTypes.h"
 #include "platform/controls/ListView.h"
-#include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {
 
+class FolderWatch;
 class TDirTree;
 class TEdit;
 class TImageList;

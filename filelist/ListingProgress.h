@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 

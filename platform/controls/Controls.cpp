@@ -6,6 +6,7 @@
 #include "platform/controls/FrontEnd.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/PlatformClasses.h"
+#include "platform/model/WindowThread.h"
 
 namespace dv {
 
@@ -20,6 +21,7 @@ int MulDiv(int value, int M, int D) {
 std::string GetShortHint(const std::string& hint) { return hint.substr(0, hint.find('|')); }
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {
+  CheckWindowThread("a control");
   RegisterPlatformClasses();
   font_.OnChange = TNotifyEvent::Bind(this, &TControl::FontChanged);
 }
@@ -335,6 +337,7 @@ void TWinControl::VisibleChanged() {
 }
 
 void TWinControl::NotifyWindow(const WindowNotice& notice) {
+  CheckWindowThread("a control's window");
   if (window_ != nullptr) window_->Notify(notice);
 }
 

@@ -74,6 +74,28 @@ struct WindowNotice {
   int Count = 0;
 };
 
+// What a notice asks of every window, before what its kind of window does
+// with it: to be made or to go, to follow the control's own bounds, its own
+// settings (a notice with an item is about a child, not the control), or to
+// take the focus.
+enum class EveryWindow { Nothing, Create, Destroy, Place, Restyle, TakeFocus };
+constexpr EveryWindow WhatEveryWindowDoes(const WindowNotice& notice) {
+  switch (notice.Change) {
+    case WindowChange::Created:
+      return EveryWindow::Create;
+    case WindowChange::Destroyed:
+      return EveryWindow::Destroy;
+    case WindowChange::BoundsChanged:
+      return notice.Item == nullptr ? EveryWindow::Place : EveryWindow::Nothing;
+    case WindowChange::PropertyChanged:
+      return notice.Item == nullptr ? EveryWindow::Restyle : EveryWindow::Nothing;
+    case WindowChange::FocusTaken:
+      return EveryWindow::TakeFocus;
+    default:
+      return EveryWindow::Nothing;
+  }
+}
+
 // The front end's side of one control's window.
 class ControlWindow {
  public:

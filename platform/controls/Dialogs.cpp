@@ -10,4 +10,20 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 
 void ShowMessage(const std::string& Msg) { MessageDlg(Msg, mtCustom, mbOK, 0); }
 
+std::string DialogCaption(TMsgDlgType type) {
+  switch (type) {
+    case mtWarning:
+      return "Warning";
+    case mtError:
+      return "Error";
+    case mtInformation:
+      return "Information";
+    case mtConfirmation:
+      return "Confirm";
+    case mtCustom:
+      break;
+  }
+  return {};
+}
+
 }  // namespace dv

@@ -18,4 +18,18 @@ int MessageDlg(const std::string& Msg, TMsgDlgType DlgType, TMsgDlgButtons Butto
 // A message box with an OK button.
 void ShowMessage(const std::string& Msg);
 
+// "Warning", "Error", "Information", "Confirm"; empty for mtCustom (the
+// front end shows the application's title).
+std::string DialogCaption(TMsgDlgType type);
+
+// A message box as a front end was asked to show it, for the hook that
+// answers boxes instead of showing them (tests).
+struct DialogRequest {
+  std::string Text;
+  std::string Caption;  // as the box shows it
+  TMsgDlgType Type = mtCustom;
+  TMsgDlgButtons Buttons = 0;
+  bool IsErrorReport = false;  // the application's error report, not MessageDlg
+};
+
 }  // namespace dv

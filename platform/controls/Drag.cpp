@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/controls/Forms.h"
+#include "platform/model/WindowThread.h"
 
 namespace dv {
 
@@ -44,6 +45,7 @@ TPoint last_press;  // form coordinates
 }  // namespace
 
 void DragRun::NotePress(const TControl& control, int X, int Y) {
+  CheckWindowThread("a drag");
   last_press = control.ClientToForm({X, Y});
 }
 

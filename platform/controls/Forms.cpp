@@ -2,8 +2,9 @@
 
 #include "platform/controls/FrontEnd.h"
 #include "platform/model/Exceptions.h"
+#include "platform/model/WindowThread.h"
 #include "platform/registry/ClassRegistry.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 
@@ -86,6 +87,7 @@ void TScreen::SetCursor(TCursor value) {
 }
 
 TScreen& Screen() {
+  CheckWindowThread("the screen");
   static TScreen screen;
   return screen;
 }
@@ -154,6 +156,7 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
 }
 
 TApplication& Application() {
+  CheckWindowThread("the application");
   static TApplication application;
   return application;
 }

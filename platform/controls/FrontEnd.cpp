@@ -1,5 +1,7 @@
 #include "platform/controls/FrontEnd.h"
 
+#include "platform/model/WindowThread.h"
+
 namespace dv {
 namespace {
 FrontEnd* current_front = nullptr;
@@ -19,9 +21,13 @@ int FrontEnd::TextWidth(const TControl& /*control*/, std::string_view text) {
 
 void FrontEnd::SetClipboardPath(const std::string& native_path) { SetClipboardText(native_path); }
 
-FrontEnd& Front() { return current_front != nullptr ? *current_front : DefaultFrontEnd(); }
+FrontEnd& Front() {
+  CheckWindowThread("the front end");
+  return current_front != nullptr ? *current_front : DefaultFrontEnd();
+}
 
 FrontEnd* InstallFrontEnd(FrontEnd* front) {
+  CheckWindowThread("the front end");
   FrontEnd* previous = current_front;
   current_front = front;
   return previous;

@@ -24,7 +24,7 @@
 #include "platform/model/Exceptions.h"
 #include "platform/model/Prefetch.h"
 #include "platform/model/ScopeExit.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
 

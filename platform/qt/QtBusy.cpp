@@ -4,7 +4,7 @@
 #include <QKeyEvent>
 
 #include "platform/qt/QtDispatch.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {

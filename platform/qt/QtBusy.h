@@ -13,8 +13,6 @@ class QtBusy final : public QObject {
   // Installs the hooks for long work; the destructor takes them back.
   QtBusy();
   ~QtBusy() override;
-  QtBusy(const QtBusy&) = delete;
-  QtBusy& operator=(const QtBusy&) = delete;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

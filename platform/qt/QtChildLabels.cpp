@@ -1,5 +1,6 @@
 #include "platform/qt/QtChildLabels.h"
 
+#include "platform/controls/ChildLabels.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFrontEnd.h"
@@ -12,41 +13,22 @@ QtChildLabels::~QtChildLabels() {
   for (auto& [label, entry] : labels_) delete entry.Widget.data();
 }
 
-bool QtChildLabels::Handle(const WindowNotice& notice) {
-  if (notice.Item == nullptr) return false;
-  // Notices about another control come from that control itself.
-  const auto* label = dynamic_cast<const TLabel*>(static_cast<const TControl*>(notice.Item));
-  if (label == nullptr) return false;
-  Sync();
-  return true;
-}
-
 void QtChildLabels::Sync() {
   // Labels that went (or left this parent) lose their widget.
   const TWinControl& parent = owner_.Control();
-  for (auto it = labels_.begin(); it != labels_.end();) {
-    bool present = !it->second.Alive.expired();
-    if (present) {
-      present = false;
-      for (int i = 0; i < parent.ControlCount() && !present; ++i)
-        present = parent.Controls(i) == it->first;
+  std::erase_if(labels_, [&](const auto& item) {
+    if (StillChildOf(parent, item.first, item.second.Alive)) return false;
+    delete item.second.Widget.data();
+    return true;
+  });
+  for (const TLabel* label : ChildLabelsOf(parent)) {
+    Entry& entry = labels_[label];
+    if (entry.Widget.isNull()) {
+      entry.Alive = label->LifetimeToken();
+      entry.Widget = new QLabel(owner_.Widget());
     }
-    if (present) {
-      ++it;
-    } else {
-      delete it->second.Widget.data();
-      it = labels_.erase(it);
-    }
+    Update(*label, entry);
   }
-  for (int i = 0; i < parent.ControlCount(); ++i)
-    if (const auto* label = dynamic_cast<const TLabel*>(parent.Controls(i))) {
-      Entry& entry = labels_[label];
-      if (entry.Widget.isNull()) {
-        entry.Alive = label->LifetimeToken();
-        entry.Widget = new QLabel(owner_.Widget());
-      }
-      Update(*label, entry);
-    }
 }
 
 void QtChildLabels::Update(const TLabel& label, Entry& entry) {

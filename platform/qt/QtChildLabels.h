@@ -7,6 +7,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/controls/ChildLabels.h"
 #include "platform/controls/Controls.h"
 
 namespace dv {
@@ -14,15 +15,11 @@ namespace dv {
 class QtWindow;
 class TLabel;
 
-class QtChildLabels {
+class QtChildLabels : public ChildLabelNotices<QtChildLabels> {
  public:
   explicit QtChildLabels(QtWindow& owner) : owner_(owner) {}
   ~QtChildLabels();
-  QtChildLabels(const QtChildLabels&) = delete;
-  QtChildLabels& operator=(const QtChildLabels&) = delete;
 
-  // A notice about a child control without a window; true when it was taken.
-  bool Handle(const WindowNotice& notice);
   // Brings the labels in line with the owner control's children.
   void Sync();
   // The widget drawing label, or null.

@@ -7,7 +7,6 @@ QtContainerWindow::QtContainerWindow(QtFrontEnd& front, TWinControl& control)
 
 void QtContainerWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  if (notice.Change == WindowChange::Created) labels_.Sync();
   if (notice.Change == WindowChange::Repaint) Widget()->repaint();
 }
 

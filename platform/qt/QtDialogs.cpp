@@ -48,24 +48,13 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
 
 }  // namespace
 
-QString DialogCaption(TMsgDlgType type) {
-  switch (type) {
-    case mtWarning:
-      return QStringLiteral("Warning");
-    case mtError:
-      return QStringLiteral("Error");
-    case mtInformation:
-      return QStringLiteral("Information");
-    case mtConfirmation:
-      return QStringLiteral("Confirm");
-    case mtCustom:
-      break;
-  }
-  return QApplication::applicationName();
+QString BoxCaption(TMsgDlgType type) {
+  const std::string caption = DialogCaption(type);
+  return caption.empty() ? QApplication::applicationName() : ToQString(caption);
 }
 
 int ShowMessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons) {
-  QMessageBox box(IconOf(type), DialogCaption(type), ToQString(text), QMessageBox::NoButton,
+  QMessageBox box(IconOf(type), BoxCaption(type), ToQString(text), QMessageBox::NoButton,
                   QApplication::activeWindow());
   box.setWindowModality(Qt::ApplicationModal);
   QAbstractButton* first = nullptr;

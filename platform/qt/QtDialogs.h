@@ -5,12 +5,12 @@
 #include <QString>
 #include <string>
 
-#include "platform/controls/FrontEnd.h"
+#include "platform/controls/Dialogs.h"
 
 namespace dv {
 
-// "Warning", "Error", "Information", "Confirm"; the application's name for mtCustom.
-QString DialogCaption(TMsgDlgType type);
+// The box's caption: DialogCaption's, the application's name for mtCustom.
+QString BoxCaption(TMsgDlgType type);
 // Shows the box and waits for an answer; mrCancel when it is closed otherwise.
 int ShowMessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons);
 

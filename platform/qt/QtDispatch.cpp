@@ -3,8 +3,8 @@
 #include <QCoreApplication>
 #include <deque>
 
-#include "platform/controls/Forms.h"
-#include "platform/system/Waiting.h"
+#include "platform/model/WindowThread.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {
@@ -14,43 +14,30 @@ struct Waiting {
   std::function<void()> Call;
 };
 
-bool running = false;
 std::deque<Waiting> waiting;
 
 }  // namespace
 
-void ReportCurrentError() noexcept {
-  try {
-    Application().HandleException(nullptr);
-  } catch (...) {
-    // The report itself failed: there is nobody left to tell.
-  }
-}
-
 void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_long_work) {
-  if (running) {
+  CheckWindowThread("the posted calls");
+  if (PostedCallsHeld()) {
     waiting.push_back({std::move(context), std::move(call)});
     if (ends_long_work) RequestStop();
     return;
   }
-  running = true;
+  const HoldPostedCalls running;
   if (!context.isNull()) Guarded(call);
   while (!waiting.empty()) {
     Waiting next = std::move(waiting.front());
     waiting.pop_front();
     if (!next.Context.isNull()) Guarded(next.Call);
   }
-  running = false;
 }
 
-bool CallRunning() { return running; }
-
-HoldPostedCalls::HoldPostedCalls() : was_running_(running) { running = true; }
-
-HoldPostedCalls::~HoldPostedCalls() { running = was_running_; }
+bool CallRunning() { return PostedCallsHeld(); }
 
 void RunHeldCallsLater() {
-  if (running || waiting.empty()) return;
+  if (PostedCallsHeld() || waiting.empty()) return;
   QMetaObject::invokeMethod(
       QCoreApplication::instance(),
       [] {

@@ -1,28 +1,16 @@
 #pragma once
-// Every call from a Qt event into the controls goes through here: an error
-// raised by the controls or their handlers reaches the application's error
-// report and the program goes on; nothing is thrown into Qt.
+// Every call from a Qt event into the controls goes through here: guarded
+// (platform/controls/Dispatch.h), and posted so that it runs between Qt's
+// own steps.
 
 #include <QObject>
 #include <QPointer>
 #include <functional>
 #include <utility>
 
+#include "platform/controls/Dispatch.h"
+
 namespace dv {
-
-// Hands the error being handled (inside a catch block) to the application's
-// error report; an error of the report itself goes no further.
-void ReportCurrentError() noexcept;
-
-// Runs call now, reporting any error.
-template <class F>
-void Guarded(F&& call) noexcept {
-  try {
-    std::forward<F>(call)();
-  } catch (...) {
-    ReportCurrentError();
-  }
-}
 
 // Runs a posted call unless another one is still running (a message box it
 // showed runs Qt's loop inside it) or long work is giving the windows a turn:
@@ -34,18 +22,6 @@ void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_
 // A call into the controls is running (or held back by long work): a call
 // made now would have to wait.
 bool CallRunning();
-
-// Holds the posted calls back while Qt's loop runs inside long work.
-class HoldPostedCalls {
- public:
-  HoldPostedCalls();
-  ~HoldPostedCalls();
-  HoldPostedCalls(const HoldPostedCalls&) = delete;
-  HoldPostedCalls& operator=(const HoldPostedCalls&) = delete;
-
- private:
-  bool was_running_;
-};
 
 // Runs the calls held back, once Qt's loop is back (none runs now).
 void RunHeldCallsLater();

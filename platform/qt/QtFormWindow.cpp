@@ -14,7 +14,7 @@
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSplitter.h"
 #include "platform/qt/QtText.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {
@@ -140,19 +140,10 @@ void QtFormWindow::ApplyTabOrder() {
 
 void QtFormWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  switch (notice.Change) {
-    case WindowChange::Created:
-      labels_.Sync();
-      break;
-    case WindowChange::TextChanged:
-      Widget()->setWindowTitle(ToQString(form_.Caption()));
-      break;
-    case WindowChange::Repaint:
-      Widget()->repaint();
-      break;
-    default:
-      break;
-  }
+  if (notice.Change == WindowChange::TextChanged)
+    Widget()->setWindowTitle(ToQString(form_.Caption()));
+  else if (notice.Change == WindowChange::Repaint)
+    Widget()->repaint();
 }
 
 }  // namespace dv

@@ -14,6 +14,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/WindowKinds.h"
 #include "platform/qt/QtContainerWindow.h"
 #include "platform/qt/QtDialogs.h"
 #include "platform/qt/QtDispatch.h"
@@ -82,21 +83,12 @@ QtFrontEnd::~QtFrontEnd() {
 }
 
 std::unique_ptr<ControlWindow> QtFrontEnd::CreateWindow(TWinControl& control) {
-  if (auto* form = dynamic_cast<TForm*>(&control))
-    return std::make_unique<QtFormWindow>(*this, *form);
-  if (auto* tree = dynamic_cast<TCustomTreeView*>(&control))
-    return std::make_unique<QtTreeWindow>(*this, *tree);
-  if (auto* list = dynamic_cast<TCustomListView*>(&control))
-    return std::make_unique<QtListWindow>(*this, *list);
-  if (auto* bar = dynamic_cast<TStatusBar*>(&control))
-    return std::make_unique<QtStatusBarWindow>(*this, *bar);
-  if (auto* edit = dynamic_cast<TEdit*>(&control))
-    return std::make_unique<QtEditWindow>(*this, *edit);
-  return std::make_unique<QtContainerWindow>(*this, control);
+  return WindowClasses<QtFormWindow, QtTreeWindow, QtListWindow, QtStatusBarWindow, QtEditWindow,
+                       QtContainerWindow>::Make(*this, control);
 }
 
 int QtFrontEnd::MessageDlg(const std::string& text, TMsgDlgType type, TMsgDlgButtons buttons, int) {
-  if (answer_) return answer_({text, type, buttons, false});
+  if (answer_) return answer_({text, FromQString(BoxCaption(type)), type, buttons, false});
   // The hourglass must not stand over a question.
   const bool hourglass = hourglass_;
   if (hourglass) QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
@@ -117,7 +109,7 @@ void QtFrontEnd::CursorChanged(TCursor cursor) {
 
 void QtFrontEnd::ShowException(const std::string& message) {
   if (answer_) {
-    answer_({message, mtError, mbOK, true});
+    answer_({message, FromQString(QApplication::applicationName()), mtError, mbOK, true});
     return;
   }
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ToQString(message),

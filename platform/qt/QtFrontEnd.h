@@ -7,7 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
+#include "platform/model/WindowThread.h"
 #include "platform/qt/QtBusy.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/system/FolderWatch.h"
@@ -15,14 +17,6 @@
 class QTimer;
 
 namespace dv {
-
-// A message box as the front end was asked to show it.
-struct DialogRequest {
-  std::string Text;
-  TMsgDlgType Type = mtCustom;
-  TMsgDlgButtons Buttons = 0;
-  bool IsErrorReport = false;  // the application's error report, not MessageDlg
-};
 
 class QtFrontEnd final : public FrontEnd {
  public:
@@ -61,6 +55,8 @@ class QtFrontEnd final : public FrontEnd {
   // after the loop has been free for a while, so a burst costs one re-read.
   void DeliverChanges();
 
+  // The thread that makes the front end runs Qt's loop: the window's thread.
+  WindowThreadClaim window_thread_;
   double scale_ = 1.0;
   IconCache icons_;
   QtBusy busy_;

@@ -16,7 +16,7 @@
 #include "platform/qt/QtKeys.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/QtWindow.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {

@@ -19,7 +19,7 @@
 #include "platform/qt/QtOfferedFiles.h"
 #include "platform/qt/QtSelectionLook.h"
 #include "platform/qt/QtText.h"
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 namespace {

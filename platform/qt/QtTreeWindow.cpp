@@ -4,6 +4,7 @@
 #include <QItemSelectionModel>
 #include <QPainter>
 
+#include "platform/controls/TreeWalk.h"
 #include "platform/qt/QtDispatch.h"
 #include "platform/qt/QtFrontEnd.h"
 #include "platform/qt/QtSelectionLook.h"
@@ -170,14 +171,7 @@ void QtTreeWindow::SyncExpansion(const TTreeNode* node) {
 }
 
 void QtTreeWindow::SyncExpansionBelow(const TTreeNode* node) {
-  const int n = node != nullptr ? node->Count() : tree_.Items().TopLevelCount();
-  for (int i = 0; i < n; ++i) {
-    const TTreeNode* child = node != nullptr ? node->Item(i) : tree_.Items().TopLevelItem(i);
-    if (child->Expanded()) {
-      SyncExpansion(child);
-      SyncExpansionBelow(child);
-    }
-  }
+  ForEachExpandedBelow(tree_, node, [this](const TTreeNode* child) { SyncExpansion(child); });
 }
 
 void QtTreeWindow::SyncSelectionLater() {

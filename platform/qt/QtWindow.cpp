@@ -93,8 +93,8 @@ QWidget* QtWindow::WidgetOf(const TControl* control) {
 
 void QtWindow::Notify(const WindowNotice& notice) {
   if (gone_ || widget_.isNull()) return;
-  switch (notice.Change) {
-    case WindowChange::Destroyed: {
+  switch (WhatEveryWindowDoes(notice)) {
+    case EveryWindow::Destroy: {
       // The control may be half destroyed: touch only the widgets from here on.
       gone_ = true;
       Detach();
@@ -108,23 +108,20 @@ void QtWindow::Notify(const WindowNotice& notice) {
       delete widget_.data();
       return;
     }
-    case WindowChange::Created:
+    case EveryWindow::Create:
       ApplyLook();
       AttachTree();
       break;
-    case WindowChange::BoundsChanged:
-      if (notice.Item == nullptr) Attach();
+    case EveryWindow::Restyle:
+      ApplyLook();
+      [[fallthrough]];
+    case EveryWindow::Place:
+      Attach();
       break;
-    case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) {
-        ApplyLook();
-        Attach();
-      }
-      break;
-    case WindowChange::FocusTaken:
+    case EveryWindow::TakeFocus:
       widget_->setFocus(Qt::OtherFocusReason);
       break;
-    default:
+    case EveryWindow::Nothing:
       break;
   }
   Handle(notice);

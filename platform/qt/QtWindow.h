@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/NoticeEcho.h"
 
 namespace dv {
 
@@ -64,17 +65,9 @@ class QtWindow : public ControlWindow {
 
   // True while the window applies a notice: widget signals raised by that
   // are the window's own echo and must not go back to the control.
-  bool Syncing() const { return syncing_ > 0; }
-
-  class SyncScope {
-   public:
-    explicit SyncScope(QtWindow& w) : w_(w) { ++w_.syncing_; }
-    ~SyncScope() { --w_.syncing_; }
-    SyncScope(const SyncScope&) = delete;
-    SyncScope& operator=(const SyncScope&) = delete;
-
-   private:
-    QtWindow& w_;
+  bool Syncing() const { return echo_.Syncing(); }
+  struct SyncScope : NoticeEcho::Scope {
+    explicit SyncScope(QtWindow& w) : Scope(w.echo_) {}
   };
 
  private:
@@ -84,7 +77,7 @@ class QtWindow : public ControlWindow {
   TWinControl& control_;
   QPointer<QWidget> widget_;
   bool gone_ = false;
-  int syncing_ = 0;
+  NoticeEcho echo_;
 };
 
 }  // namespace dv

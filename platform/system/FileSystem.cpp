@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/model/WindowThread.h"
+
 namespace dv {
 namespace {
 
@@ -89,6 +91,7 @@ std::vector<bool> FileSystem::HaveSubFolders(const std::vector<std::string>& fol
 FileSystem& FileSys() { return *current_fs; }
 
 FileSystem* InstallFileSystem(FileSystem* fs) {
+  CheckWindowThread("the file system installed");
   FileSystem* previous = current_fs;
   current_fs = fs != nullptr ? fs : &null_fs;
   return previous;

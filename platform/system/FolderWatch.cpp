@@ -1,5 +1,7 @@
 #include "platform/system/FolderWatch.h"
 
+#include "platform/model/WindowThread.h"
+
 namespace dv {
 namespace {
 
@@ -20,6 +22,7 @@ FolderWatcher* current_watcher = &null_watcher;
 FolderWatcher& FolderWatchService() { return *current_watcher; }
 
 FolderWatcher* InstallFolderWatcher(FolderWatcher* watcher) {
+  CheckWindowThread("the folder watcher installed");
   FolderWatcher* previous = current_watcher;
   current_watcher = watcher != nullptr ? watcher : &null_watcher;
   return previous;

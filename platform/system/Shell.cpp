@@ -1,5 +1,6 @@
 #include "platform/system/Shell.h"
 
+#include "platform/model/WindowThread.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {
@@ -39,6 +40,7 @@ std::string_view DriveTypeName(unsigned type) {
 Shell& ShellService() { return *current_shell; }
 
 Shell* InstallShell(Shell* shell) {
+  CheckWindowThread("the shell installed");
   Shell* previous = current_shell;
   current_shell = shell != nullptr ? shell : &null_shell;
   return previous;

@@ -1,6 +1,7 @@
 // The thousands separator and the ASCII case helpers; the comparison itself is
 // in Collation.cpp.
 #include "platform/text/Locale.h"
+#include "platform/model/WindowThread.h"
 
 namespace dv {
 namespace {
@@ -21,15 +22,20 @@ char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a
 LocaleSource& LocaleSettings() { return *current_locale; }
 
 LocaleSource* InstallLocale(LocaleSource* locale) {
+  CheckWindowThread("the locale installed");
   LocaleSource* previous = current_locale;
   current_locale = locale != nullptr ? locale : &c_locale;
   LocaleSettingsChanged();
   return previous;
 }
 
-char ThousandSeparator() { return separator; }
+char ThousandSeparator() {
+  CheckWindowThread("the locale's settings");
+  return separator;
+}
 
 void LocaleSettingsChanged() {
+  CheckWindowThread("the locale's settings");
   const char c = LocaleSettings().ThousandSeparator();
   separator = c != 0 ? c : ',';
 }

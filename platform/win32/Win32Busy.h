@@ -10,7 +10,7 @@
 // is over (a click on a folder in a tree or on a close box also asks it to
 // stop), and posted calls are held back meanwhile.
 
-#include "platform/system/Waiting.h"
+#include "platform/system/Busy.h"
 
 namespace dv {
 

@@ -1,56 +1,39 @@
 #include "platform/win32/Win32ChildLabels.h"
 
+#include "platform/controls/ChildLabels.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/win32/Win32Window.h"
 
 namespace dv {
 
 Win32ChildLabels::~Win32ChildLabels() {
-  for (auto& [label, entry] : labels_) Release(entry);
+  for (const auto& [label, entry] : labels_) Release(entry);
 }
 
-void Win32ChildLabels::Release(Entry& entry) {
+void Win32ChildLabels::Release(const Entry& entry) {
+  // The entry goes with its handles.
   if (entry.Hwnd != nullptr) ::DestroyWindow(entry.Hwnd);
   if (entry.Font != nullptr) ::DeleteObject(entry.Font);
-  entry = {};
-}
-
-bool Win32ChildLabels::Handle(const WindowNotice& notice) {
-  if (notice.Item == nullptr) return false;
-  // Notices about another control with a window come from that control itself.
-  const auto* label = dynamic_cast<const TLabel*>(static_cast<const TControl*>(notice.Item));
-  if (label == nullptr) return false;
-  Sync();
-  return true;
 }
 
 void Win32ChildLabels::Sync() {
   if (owner_.Hwnd() == nullptr) return;
   // Labels that went (or left this parent) lose their window.
   const TWinControl& parent = owner_.Control();
-  for (auto it = labels_.begin(); it != labels_.end();) {
-    bool present = false;
-    if (!it->second.Alive.expired())
-      for (int i = 0; i < parent.ControlCount() && !present; ++i)
-        present = parent.Controls(i) == it->first;
-    if (present) {
-      ++it;
-    } else {
-      Release(it->second);
-      it = labels_.erase(it);
+  std::erase_if(labels_, [&](const auto& item) {
+    if (StillChildOf(parent, item.first, item.second.Alive)) return false;
+    Release(item.second);
+    return true;
+  });
+  for (const TLabel* label : ChildLabelsOf(parent)) {
+    Entry& entry = labels_[label];
+    if (entry.Hwnd == nullptr) {
+      entry.Alive = label->LifetimeToken();
+      entry.Hwnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+                                     owner_.Hwnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     }
+    Update(*label, entry);
   }
-  for (int i = 0; i < parent.ControlCount(); ++i)
-    if (const auto* label = dynamic_cast<const TLabel*>(parent.Controls(i))) {
-      Entry& entry = labels_[label];
-      if (entry.Hwnd == nullptr) {
-        entry.Alive = label->LifetimeToken();
-        entry.Hwnd =
-            ::CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
-                              owner_.Hwnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
-      }
-      Update(*label, entry);
-    }
 }
 
 void Win32ChildLabels::Update(const TLabel& label, Entry& entry) {

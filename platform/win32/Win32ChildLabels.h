@@ -5,6 +5,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/controls/ChildLabels.h"
 #include "platform/controls/Controls.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
@@ -14,15 +15,11 @@ namespace dv {
 class TLabel;
 class Win32Window;
 
-class Win32ChildLabels {
+class Win32ChildLabels : public ChildLabelNotices<Win32ChildLabels> {
  public:
   explicit Win32ChildLabels(Win32Window& owner) : owner_(owner) {}
   ~Win32ChildLabels();
-  Win32ChildLabels(const Win32ChildLabels&) = delete;
-  Win32ChildLabels& operator=(const Win32ChildLabels&) = delete;
 
-  // A notice about a child control without a window; true when it was taken.
-  bool Handle(const WindowNotice& notice);
   // Brings the labels in line with the owner control's children.
   void Sync();
   // The static window showing label, or null.
@@ -35,7 +32,7 @@ class Win32ChildLabels {
     HFONT Font = nullptr;
   };
   void Update(const TLabel& label, Entry& entry);
-  static void Release(Entry& entry);
+  static void Release(const Entry& entry);
 
   Win32Window& owner_;
   std::unordered_map<const TLabel*, Entry> labels_;

@@ -9,9 +9,6 @@ Win32ContainerWindow::Win32ContainerWindow(Win32FrontEnd& front, TWinControl& co
   Create(kContainerWindowClass, WS_CHILD | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, WS_EX_CONTROLPARENT);
 }
 
-void Win32ContainerWindow::Handle(const WindowNotice& notice) {
-  if (labels_.Handle(notice)) return;
-  if (notice.Change == WindowChange::Created) labels_.Sync();
-}
+void Win32ContainerWindow::Handle(const WindowNotice& notice) { labels_.Handle(notice); }
 
 }  // namespace dv

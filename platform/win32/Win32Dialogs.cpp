@@ -9,22 +9,6 @@
 
 namespace dv {
 
-std::string DialogCaption(TMsgDlgType type) {
-  switch (type) {
-    case mtWarning:
-      return "Warning";
-    case mtError:
-      return "Error";
-    case mtInformation:
-      return "Information";
-    case mtConfirmation:
-      return "Confirm";
-    case mtCustom:
-      break;
-  }
-  return {};
-}
-
 namespace {
 
 constexpr std::array<TMsgDlgBtn, 9> kButtonOrder = {mbYes,   mbNo,     mbOK,  mbCancel, mbAbort,

@@ -7,13 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/controls/FrontEnd.h"
+#include "platform/controls/Dialogs.h"
 
 namespace dv {
-
-// "Warning", "Error", "Information", "Confirm"; empty for mtCustom (the
-// application's title is used).
-std::string DialogCaption(TMsgDlgType type);
 
 // The buttons a box shows, in order: each asked one once; OK alone when none
 // is asked, so that the box can still be answered.

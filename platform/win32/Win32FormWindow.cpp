@@ -101,19 +101,10 @@ void Win32FormWindow::FollowWindow() {
 
 void Win32FormWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  switch (notice.Change) {
-    case WindowChange::Created:
-      labels_.Sync();
-      break;
-    case WindowChange::TextChanged:
-      ::SetWindowTextA(Hwnd(), form_.Caption().c_str());
-      break;
-    case WindowChange::Repaint:
-      ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-      break;
-    default:
-      break;
-  }
+  if (notice.Change == WindowChange::TextChanged)
+    ::SetWindowTextA(Hwnd(), form_.Caption().c_str());
+  else if (notice.Change == WindowChange::Repaint)
+    ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 bool Win32FormWindow::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {

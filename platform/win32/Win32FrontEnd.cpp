@@ -6,6 +6,8 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
+#include "platform/controls/WindowKinds.h"
+#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Busy.h"
@@ -65,14 +67,6 @@ LRESULT CALLBACK AppWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-void ReportCurrentError() noexcept {
-  try {
-    Application().HandleException(nullptr);
-  } catch (...) {
-    // The report itself failed: there is nobody left to tell.
-  }
-}
-
 void Post(std::function<void()> call) {
   if (Win32FrontEnd* front = Win32FrontEnd::Current())
     front->PostCall(std::move(call));
@@ -80,19 +74,14 @@ void Post(std::function<void()> call) {
     Guarded(call);
 }
 
-HoldPostedCalls::HoldPostedCalls() {
-  if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->Hold();
-}
-
-HoldPostedCalls::~HoldPostedCalls() {
-  if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->Unhold();
-}
-
 void RunHeldCallsLater() {
   if (Win32FrontEnd* front = Win32FrontEnd::Current()) front->ReleaseHeld();
 }
 
-Win32FrontEnd* Win32FrontEnd::Current() { return current; }
+Win32FrontEnd* Win32FrontEnd::Current() {
+  CheckWindowThread("the front end");
+  return current;
+}
 
 Win32FrontEnd::Win32FrontEnd() : previous_(current) {
   INITCOMMONCONTROLSEX init{sizeof(INITCOMMONCONTROLSEX),
@@ -129,17 +118,8 @@ Win32FrontEnd::~Win32FrontEnd() {
 }
 
 std::unique_ptr<ControlWindow> Win32FrontEnd::CreateWindow(TWinControl& control) {
-  if (auto* form = dynamic_cast<TForm*>(&control))
-    return std::make_unique<Win32FormWindow>(*this, *form);
-  if (auto* tree = dynamic_cast<TCustomTreeView*>(&control))
-    return std::make_unique<Win32TreeWindow>(*this, *tree);
-  if (auto* list = dynamic_cast<TCustomListView*>(&control))
-    return std::make_unique<Win32ListWindow>(*this, *list);
-  if (auto* bar = dynamic_cast<TStatusBar*>(&control))
-    return std::make_unique<Win32StatusBarWindow>(*this, *bar);
-  if (auto* edit = dynamic_cast<TEdit*>(&control))
-    return std::make_unique<Win32EditWindow>(*this, *edit);
-  return std::make_unique<Win32ContainerWindow>(*this, control);
+  return WindowClasses<Win32FormWindow, Win32TreeWindow, Win32ListWindow, Win32StatusBarWindow,
+                       Win32EditWindow, Win32ContainerWindow>::Make(*this, control);
 }
 
 int Win32FrontEnd::Show(const Win32DialogRequest& request) {
@@ -186,6 +166,7 @@ void Win32FrontEnd::Run(TForm& main_form) {
 }
 
 void Win32FrontEnd::PostCall(std::function<void()> call) {
+  CheckWindowThread("the posted calls");
   posted_.push_back(std::move(call));
   ::PostMessageA(static_cast<HWND>(app_window_), kRunPosted, 0, 0);
 }
@@ -194,7 +175,7 @@ void Win32FrontEnd::RunPostedCalls() {
   // One call per message: a call that shows a box runs a loop of its own,
   // which must find the others still queued in order.
   if (posted_.empty()) return;
-  if (holds_ > 0) {
+  if (PostedCallsHeld()) {
     ++held_messages_;
     return;
   }
@@ -204,7 +185,7 @@ void Win32FrontEnd::RunPostedCalls() {
 }
 
 void Win32FrontEnd::ReleaseHeld() {
-  if (holds_ > 0) return;
+  if (PostedCallsHeld()) return;
   for (; held_messages_ > 0; --held_messages_)
     ::PostMessageA(static_cast<HWND>(app_window_), kRunPosted, 0, 0);
 }

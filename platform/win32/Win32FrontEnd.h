@@ -10,7 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
+#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 
 namespace dv {
@@ -18,13 +20,7 @@ namespace dv {
 class Win32Busy;
 
 // A message box as the front end was asked to show it.
-struct Win32DialogRequest {
-  std::string Text;
-  std::string Caption;
-  TMsgDlgType Type = mtCustom;
-  TMsgDlgButtons Buttons = 0;
-  bool IsErrorReport = false;  // the application's error report, not MessageDlg
-};
+using Win32DialogRequest = DialogRequest;
 
 class Win32FrontEnd final : public FrontEnd {
  public:
@@ -52,7 +48,6 @@ class Win32FrontEnd final : public FrontEnd {
 
   // The title of the error report and of mtCustom boxes.
   const std::string& Title() const { return title_; }
-  void SetTitle(std::string title) { title_ = std::move(title); }
 
   bool Hourglass() const { return hourglass_; }
 
@@ -65,10 +60,8 @@ class Win32FrontEnd final : public FrontEnd {
   void PostCall(std::function<void()> call);
   // Runs the calls posted so far (the application window does on its message).
   void RunPostedCalls();
-  // While held, the calls stay queued; ReleaseHeld posts again the messages
-  // of those that were due meanwhile.
-  void Hold() { ++holds_; }
-  void Unhold() { --holds_; }
+  // While calls are held (HoldPostedCalls) they stay queued; ReleaseHeld
+  // posts again the messages of those that were due meanwhile.
   void ReleaseHeld();
   // The application window's timer: queues one delivery of the folder
   // watcher's changes unless one is still waiting.
@@ -80,13 +73,14 @@ class Win32FrontEnd final : public FrontEnd {
  private:
   int Show(const Win32DialogRequest& request);
 
+  // The thread that makes the front end runs its loop: the window's thread.
+  WindowThreadClaim window_thread_;
   void* app_window_ = nullptr;
   std::deque<std::function<void()>> posted_;
   DialogAnswer answer_;
   std::string title_ = "dirview";
   bool hourglass_ = false;
   bool delivery_owed_ = false;
-  int holds_ = 0;
   int held_messages_ = 0;
   std::unique_ptr<Win32Busy> busy_;
   DeliveryPacer pacer_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/controls/TreeWalk.h"
 #include "platform/win32/Win32Dispatch.h"
 #include "platform/win32/Win32ImageLists.h"
 #include "platform/win32/Win32Text.h"
@@ -147,14 +148,7 @@ void Win32TreeWindow::SyncExpansion(const TTreeNode* node) {
 }
 
 void Win32TreeWindow::SyncExpansionBelow(const TTreeNode* node) {
-  const int n = node != nullptr ? node->Count() : tree_.Items().TopLevelCount();
-  for (int i = 0; i < n; ++i) {
-    const TTreeNode* child = node != nullptr ? node->Item(i) : tree_.Items().TopLevelItem(i);
-    if (child->Expanded()) {
-      SyncExpansion(child);
-      SyncExpansionBelow(child);
-    }
-  }
+  ForEachExpandedBelow(tree_, node, [this](const TTreeNode* child) { SyncExpansion(child); });
 }
 
 void Win32TreeWindow::SyncSelection(bool show) {

@@ -135,30 +135,23 @@ void Win32Window::ApplyLook() {
 
 void Win32Window::Notify(const WindowNotice& notice) {
   if (hwnd_ == nullptr) return;
-  switch (notice.Change) {
-    case WindowChange::Destroyed:
+  switch (WhatEveryWindowDoes(notice)) {
+    case EveryWindow::Destroy:
       // The control may be half destroyed: only the native window is touched.
       DestroyNative();
       return;
-    case WindowChange::Created:
+    case EveryWindow::Create:
+    case EveryWindow::Restyle:
       ApplyFont();
       ApplyLook();
+      [[fallthrough]];
+    case EveryWindow::Place:
       Place();
       break;
-    case WindowChange::FocusTaken:
+    case EveryWindow::TakeFocus:
       ::SetFocus(hwnd_);
       break;
-    case WindowChange::BoundsChanged:
-      if (notice.Item == nullptr) Place();
-      break;
-    case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) {
-        ApplyFont();
-        ApplyLook();
-        Place();
-      }
-      break;
-    default:
+    case EveryWindow::Nothing:
       break;
   }
   Handle(notice);

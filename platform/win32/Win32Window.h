@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/controls/Controls.h"
+#include "platform/controls/NoticeEcho.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"
 
@@ -62,16 +63,9 @@ class Win32Window : public ControlWindow {
 
   // True while the window applies a notice: notifications raised by that are
   // the window's own echo and must not go back to the control.
-  bool Syncing() const { return syncing_ > 0; }
-  class SyncScope {
-   public:
-    explicit SyncScope(Win32Window& w) : w_(w) { ++w_.syncing_; }
-    ~SyncScope() { --w_.syncing_; }
-    SyncScope(const SyncScope&) = delete;
-    SyncScope& operator=(const SyncScope&) = delete;
-
-   private:
-    Win32Window& w_;
+  bool Syncing() const { return echo_.Syncing(); }
+  struct SyncScope : NoticeEcho::Scope {
+    explicit SyncScope(Win32Window& w) : Scope(w.echo_) {}
   };
 
  private:
@@ -86,7 +80,7 @@ class Win32Window : public ControlWindow {
   HFONT font_ = nullptr;
   HWND tip_ = nullptr;  // the tool tip showing the control's hint
   bool framed_ = false;
-  int syncing_ = 0;
+  NoticeEcho echo_;
 };
 
 // A native font for a control's font; the caller deletes it.
