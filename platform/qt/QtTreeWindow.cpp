@@ -174,21 +174,23 @@ void QtTreeWindow::SyncExpansionBelow(const TTreeNode* node) {
   ForEachExpandedBelow(tree_, node, [this](const TTreeNode* child) { SyncExpansion(child); });
 }
 
-void QtTreeWindow::SyncSelectionLater() {
-  if (selection_owed_) return;
-  selection_owed_ = true;
-  QMetaObject::invokeMethod(
-      View(),
+void QtTreeWindow::SyncSelectionWhenCallEnds() {
+  selection_owed_.Request(
+      CallRunning(), [this] { SyncSelection(); },
       [this] {
-        if (selection_owed_) SyncSelection();
-      },
-      Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            View(),
+            [this] {
+              if (selection_owed_.Take()) SyncSelection();
+            },
+            Qt::QueuedConnection);
+      });
 }
 
 void QtTreeWindow::SyncSelection() {
   QTreeView* view = View();
   if (view == nullptr) return;
-  selection_owed_ = false;
+  selection_owed_.Paid();
   SyncScope sync(*this);
   const TTreeNode* selected = tree_.Selected();
   const QModelIndex want = model_->IndexOf(selected);
@@ -247,11 +249,7 @@ void QtTreeWindow::Handle(const WindowNotice& notice) {
       model_->Sorted(node);
       break;
     case WindowChange::SelectionChanged:
-      // A walk through the nodes inside one call shows only where it ends.
-      if (CallRunning())
-        SyncSelectionLater();
-      else
-        SyncSelection();
+      SyncSelectionWhenCallEnds();
       break;
     case WindowChange::Expanded:
     case WindowChange::Collapsed:

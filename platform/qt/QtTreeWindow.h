@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/controls/OwedSync.h"
 #include "platform/controls/TreeView.h"
 #include "platform/qt/QtTreeModel.h"
 #include "platform/qt/QtWindow.h"
@@ -38,16 +39,17 @@ class QtTreeWindow final : public QtWindow {
   void SyncExpansion(const TTreeNode* node);
   void SyncExpansionBelow(const TTreeNode* node);
   void SyncSelection();
-  // The same once Qt's loop runs again (after the call under way, or in a
-  // turn of long work).
-  void SyncSelectionLater();
+  // The same at once when no call is under way, else once Qt's loop runs
+  // again (after the call, or in a turn of long work): a walk through the
+  // nodes inside one call shows only where it ends.
+  void SyncSelectionWhenCallEnds();
   void SyncSettings();
 
   TCustomTreeView& tree_;
   std::unique_ptr<QtTreeModel> model_;
   std::vector<QMetaObject::Connection> connections_;
   const TTreeNode* shown_selected_ = nullptr;
-  bool selection_owed_ = false;
+  OwedSync selection_owed_;
   int held_ = 0;
 };
 

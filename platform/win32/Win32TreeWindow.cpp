@@ -152,7 +152,7 @@ void Win32TreeWindow::SyncExpansionBelow(const TTreeNode* node) {
 }
 
 void Win32TreeWindow::SyncSelection(bool show) {
-  selection_owed_ = false;
+  selection_owed_.Paid();
   SyncScope sync(*this);
   HTREEITEM want = ItemOf(tree_.Selected());
   if (TreeView_GetSelection(Hwnd()) != want) {
@@ -162,16 +162,16 @@ void Win32TreeWindow::SyncSelection(bool show) {
   if (show) ShowSelected();
 }
 
-void Win32TreeWindow::SyncSelectionLater() {
-  if (selection_owed_) return;
-  selection_owed_ = true;
-  Post([tree = &tree_, alive = tree_.LifetimeToken()] {
-    if (alive.expired()) return;
-    auto* window = dynamic_cast<Win32TreeWindow*>(Win32Window::Of(tree));
-    if (window == nullptr || !window->selection_owed_) return;
-    window->selection_owed_ = false;
-    window->SyncSelection();
-  });
+void Win32TreeWindow::SyncSelectionWhenCallEnds() {
+  selection_owed_.Request(
+      CallRunning(), [this] { SyncSelection(); },
+      [this] {
+        Post([tree = &tree_, alive = tree_.LifetimeToken()] {
+          if (alive.expired()) return;
+          auto* window = dynamic_cast<Win32TreeWindow*>(Win32Window::Of(tree));
+          if (window != nullptr && window->selection_owed_.Take()) window->SyncSelection();
+        });
+      });
 }
 
 void Win32TreeWindow::ShowSelected() {
@@ -259,13 +259,7 @@ void Win32TreeWindow::Handle(const WindowNotice& notice) {
       Sorted(node);
       break;
     case WindowChange::SelectionChanged:
-      // A walk through the nodes inside one call shows only where it ends,
-      // to the eye and to assistive technology (each native step tells a
-      // focus).
-      if (CallRunning())
-        SyncSelectionLater();
-      else
-        SyncSelection();
+      SyncSelectionWhenCallEnds();
       break;
     case WindowChange::Expanded:
     case WindowChange::Collapsed:

@@ -7,6 +7,7 @@
 
 #include <unordered_map>
 
+#include "platform/controls/OwedSync.h"
 #include "platform/controls/TreeView.h"
 #include "platform/win32/Win32Window.h"
 
@@ -40,8 +41,11 @@ class Win32TreeWindow final : public Win32Window {
   // Selects the control's node natively; it is scrolled into view when it
   // changed or show asks for it.
   void SyncSelection(bool show = false);
-  // The same once the running call is done.
-  void SyncSelectionLater();
+  // The same at once when no call is under way, else once the running call
+  // is done: a walk through the nodes inside one call shows only where it
+  // ends, to the eye and to assistive technology (each native step tells a
+  // focus).
+  void SyncSelectionWhenCallEnds();
   // Scrolls the selected node into view, its label's start included.
   void ShowSelected();
   void SyncSettings();
@@ -52,7 +56,7 @@ class Win32TreeWindow final : public Win32Window {
 
   TCustomTreeView& tree_;
   std::unordered_map<const TTreeNode*, HTREEITEM> items_;
-  bool selection_owed_ = false;
+  OwedSync selection_owed_;
 };
 
 }  // namespace dv
