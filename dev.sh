@@ -70,7 +70,8 @@ case "${1:-}" in
     # The whole suite again with the sanitizers; any finding ends its test with
     # a failure (no recovery from undefined behaviour, leaks reported at exit).
     build_in "$ASAN_BUILD" -DDIRVIEW_WERROR=ON -DDIRVIEW_BUILD_BENCH=OFF \
-      -DDIRVIEW_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all
+      -DDIRVIEW_SANITIZE=address,undefined -DCMAKE_CXX_FLAGS=-fno-sanitize-recover=all \
+      -DDIRVIEW_CHECK_WINDOW_THREAD=ON
     lsan_options=print_suppressions=0
     [ -f tests/lsan.supp ] && lsan_options="suppressions=$PWD/tests/lsan.supp:$lsan_options"
     XDG_RUNTIME_DIR=$runtime QT_QPA_PLATFORM=offscreen \

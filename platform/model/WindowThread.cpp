@@ -1,6 +1,6 @@
 #include "platform/model/WindowThread.h"
 
-#ifndef NDEBUG
+#if !defined(NDEBUG) || defined(DV_CHECK_WINDOW_THREAD)
 
 #include <atomic>
 #include <cstdio>

@@ -6,8 +6,9 @@
 // a fault even when it happens to work. Work off that thread hands its
 // results back through the front end's loop instead.
 //
-// A debug build checks the rule where such state is kept; a release build
-// (NDEBUG) checks nothing and pays nothing. The window's thread is the one
+// A debug build checks the rule where such state is kept, and so does any
+// build with DV_CHECK_WINDOW_THREAD (the sanitizers' run of the tests); a
+// release build (NDEBUG) checks nothing and pays nothing. The window's thread is the one
 // that claims it (a front end, on the thread that runs its loop), else the
 // first that touches the state.
 
@@ -17,7 +18,7 @@ namespace dv {
 // what names the state touched.
 using WindowThreadBreach = void (*)(const char* what);
 
-#ifdef NDEBUG
+#if defined(NDEBUG) && !defined(DV_CHECK_WINDOW_THREAD)
 
 inline void CheckWindowThread(const char* /*what*/) {}
 
@@ -28,6 +29,11 @@ class WindowThreadClaim {
   ~WindowThreadClaim() {}
   WindowThreadClaim(const WindowThreadClaim&) = delete;
   WindowThreadClaim& operator=(const WindowThreadClaim&) = delete;
+
+ private:
+  // The checked build's layout, so that a class holding a claim is the same
+  // whichever way a program that includes it is built.
+  [[maybe_unused]] unsigned long long previous_ = 0;
 };
 
 inline WindowThreadBreach SetWindowThreadBreach(WindowThreadBreach hook) { return hook; }

@@ -32,7 +32,7 @@ void Hear(const char* what) {
 class WindowThreadTest : public ::testing::Test {
  protected:
   void SetUp() override {
-#ifdef NDEBUG
+#if defined(NDEBUG) && !defined(DV_CHECK_WINDOW_THREAD)
     GTEST_SKIP() << "a release build checks nothing";
 #endif
     heard.clear();
