@@ -47,6 +47,11 @@ foreach(program dirview dirlist)
     list(APPEND dirview_programs ${CMAKE_INSTALL_BINDIR}/${program})
   endif()
 endforeach()
+# The file types module the programs load on first need (platform/host/).
+if(TARGET dirview_filetypes)
+  install(TARGETS dirview_filetypes LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}/dirview
+    COMPONENT runtime)
+endif()
 # A place on the desktop: the menu entry, its icon in the hicolor theme (the
 # PNGs are drawn from the SVG by app/desktop/render-icons.sh), what software
 # centres show, the manual pages and dirlist's shell completion.
@@ -82,6 +87,7 @@ if(DIRVIEW_BUILD_TESTS)
       -DGENERATOR=${CMAKE_GENERATOR} -DCXX=${CMAKE_CXX_COMPILER}
       "-DSANITIZE=${DIRVIEW_SANITIZE}"
       "-DPROGRAMS=${dirview_programs}"
+      "-DFILETYPES_BUILT=$<$<TARGET_EXISTS:dirview_filetypes>:$<TARGET_FILE:dirview_filetypes>>"
       -P ${PROJECT_SOURCE_DIR}/tests/install/InstallAndConsume.cmake)
   set_tests_properties(install.find_package PROPERTIES TIMEOUT 300)
   # The desktop files as the validators read them, and the Debian package.

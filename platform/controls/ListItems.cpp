@@ -20,6 +20,7 @@
 #include <stdexcept>
 
 #include "platform/controls/ListView.h"
+#include "platform/controls/RowSortJobs.h"
 #include "platform/controls/RowStore.h"
 #include "platform/model/Exceptions.h"
 #include "platform/model/Prefetch.h"
@@ -544,12 +545,26 @@ bool TListItems::SettleOrder(bool whole) {
   // depends on until the sort is done).
   bool moved = false;
   if (keyed) {
-    const std::vector<std::uint32_t> perm = StableKeyOrder(
-        n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->CaptionView()); }, false,
-        KeepAlive,
-        [this, k, &moved](std::size_t first, const std::vector<std::uint32_t>& run) {
-          moved = PermuteRows(run, k + first) || moved;
-        });
+    const auto place = [this, k, &moved](std::size_t first, const std::vector<std::uint32_t>& run) {
+      moved = PermuteRows(run, k + first) || moved;
+    };
+    std::vector<std::uint32_t> perm;
+    if (const SortKeyMaker make = SortKeyElsewhere()) {
+      // The keys are made on other threads from copies of the captions.
+      constexpr std::size_t kAhead = 8;
+      const auto caption = [this, k, n](std::size_t i) {
+        if (k + i + 2 * kAhead < n) PrefetchObject(rows_[k + i + 2 * kAhead]);
+        if (k + i + kAhead < n)
+          Prefetch(static_cast<const TSubItems&>(*rows_[k + i + kAhead]).bytes_);
+        return rows_[k + i]->CaptionView();
+      };
+      RowSortJobs jobs;
+      perm = StableTextKeyOrder(n - k, caption, make, jobs, false, KeepAlive, place);
+    } else {
+      perm = StableKeyOrder(
+          n - k, [this, k](std::size_t i) { return SortKey(rows_[k + i]->CaptionView()); }, false,
+          KeepAlive, place);
+    }
     moved = PermuteRows(perm, k) || moved;
     if (k == 0) {
       sort_owed_ = false;

@@ -1,9 +1,13 @@
 #include "platform/host/HostFileTypes.h"
 
-#include <QMimeDatabase>
-#include <QMimeType>
-#include <QString>
+#include <dlfcn.h>
+#include <unistd.h>
 
+#include <array>
+#include <mutex>
+#include <string>
+
+#include "platform/host/FileTypesModule.h"
 #include "platform/text/Locale.h"
 
 namespace dv {
@@ -14,46 +18,83 @@ std::string_view ExtensionOf(std::string_view name) {
   return name.substr(dot + 1);
 }
 
-void LoadFileTypes() {
-  // Any query loads the whole database; the database is shared by threads.
-  const QMimeDatabase db;
-  static_cast<void>(db.mimeTypesForFileName(QStringLiteral("x.txt")));
-}
-
 namespace {
 
-FileTypeInfo Described(const QMimeType& type) {
-  QString comment = type.comment();
-  comment[0] = comment[0].toUpper();
-  QString icon = type.iconName();
-  if (icon.isEmpty()) icon = type.genericIconName();
-  if (icon.isEmpty())
-    icon =
-        QString::fromUtf8(kUnknownFileIcon.data(), static_cast<qsizetype>(kUnknownFileIcon.size()));
-  return {comment.toStdString(), icon.toStdString()};
+// The database is read by a module of its own, loaded on first need: a
+// program that shows no file type never loads Qt.
+struct FileTypesCalls {
+  DirviewLoadFileTypes Load = nullptr;
+  DirviewFileTypeOf OfExtension = nullptr;
+  DirviewFileTypeOf OfMimeType = nullptr;
+};
+
+std::string ProgramFolder() {
+  std::array<char, 4096> path{};
+  const ssize_t n = readlink("/proc/self/exe", path.data(), path.size() - 1);
+  if (n <= 0) return {};
+  const std::string_view exe(path.data(), static_cast<std::size_t>(n));
+  const auto slash = exe.rfind('/');
+  return slash == std::string_view::npos ? std::string() : std::string(exe.substr(0, slash));
+}
+
+// Where the module is: beside the program as installed, next to it, in the
+// build tree, and where the package installs it (for others' programs).
+void* OpenModule() {
+  const std::string folder = ProgramFolder();
+  const std::string candidates[] = {
+      folder + "/" DIRVIEW_FILETYPES_FROM_BINDIR "/" + kFileTypesModule,
+      folder + "/" + kFileTypesModule,
+      DIRVIEW_FILETYPES_BUILT,
+      DIRVIEW_FILETYPES_INSTALLED,
+  };
+  for (const std::string& path : candidates)
+    if (void* module = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL)) return module;
+  return nullptr;
+}
+
+const FileTypesCalls& Calls() {
+  static FileTypesCalls calls;
+  static std::once_flag loaded;
+  std::call_once(loaded, [] {
+    // Kept for the process: its code stays in use by the look-ups.
+    void* module = OpenModule();
+    if (module == nullptr) return;
+    calls.Load = reinterpret_cast<DirviewLoadFileTypes>(dlsym(module, kLoadFileTypesCall));
+    calls.OfExtension = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kExtensionTypeCall));
+    calls.OfMimeType = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kMimeTypeCall));
+  });
+  return calls;
+}
+
+void PutInfo(void* context, const char* type_name, std::size_t type_size, const char* icon_name,
+             std::size_t icon_size) {
+  auto& info = *static_cast<FileTypeInfo*>(context);
+  info.TypeName.assign(type_name, type_size);
+  info.IconName.assign(icon_name, icon_size);
+}
+
+// The module's answer, when it has one.
+bool Described(DirviewFileTypeOf call, std::string_view text, FileTypeInfo& info) {
+  return call != nullptr && call(text.data(), text.size(), PutInfo, &info) != 0;
 }
 
 }  // namespace
 
+void LoadFileTypes() {
+  if (const auto load = Calls().Load) load();
+}
+
 FileTypeInfo LookUpMimeType(std::string_view mime_name) {
-  const QMimeDatabase db;
-  const QMimeType type = db.mimeTypeForName(
-      QString::fromUtf8(mime_name.data(), static_cast<qsizetype>(mime_name.size())));
-  if (!type.isValid() || type.comment().isEmpty()) return {"File", std::string(kUnknownFileIcon)};
-  return Described(type);
+  FileTypeInfo info;
+  if (Described(Calls().OfMimeType, mime_name, info)) return info;
+  return {"File", std::string(kUnknownFileIcon)};
 }
 
 FileTypeInfo LookUpFileType(std::string_view extension) {
   if (extension.empty()) return {"File", std::string(kUnknownFileIcon)};
-  const QMimeDatabase db;
-  // Only the extension decides, so a synthetic name carries it to the globs.
-  const QString probe =
-      QStringLiteral("x.") +
-      QString::fromUtf8(extension.data(), static_cast<qsizetype>(extension.size())).toLower();
-  const QList<QMimeType> types = db.mimeTypesForFileName(probe);
-  if (types.isEmpty() || !types.front().isValid() || types.front().comment().isEmpty())
-    return {UpperCaseAscii(extension) + " File", std::string(kUnknownFileIcon)};
-  return Described(types.front());
+  FileTypeInfo info;
+  if (Described(Calls().OfExtension, extension, info)) return info;
+  return {UpperCaseAscii(extension) + " File", std::string(kUnknownFileIcon)};
 }
 
 }  // namespace dv

@@ -374,6 +374,10 @@ std::string SortKey(std::string_view s) {
   const LocaleSource& locale = LocaleSettings();
   return locale.HasCollation() ? locale.CollationKey(s, false) : MakeKey(s, true);
 }
+SortKeyMaker SortKeyElsewhere() {
+  if (LocaleSettings().HasCollation()) return nullptr;
+  return [](std::string_view s) { return MakeKey(s, true); };
+}
 std::string SortKeyNoCase(std::string_view s) {
   const LocaleSource& locale = LocaleSettings();
   return locale.HasCollation() ? locale.CollationKey(s, true) : MakeKey(s, false);

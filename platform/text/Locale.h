@@ -44,6 +44,11 @@ int CompareText(std::string_view a, std::string_view b);
 std::string SortKey(std::string_view s);
 // The same for CompareText.
 std::string SortKeyNoCase(std::string_view s);
+// SortKey as a function of immutable tables that any thread may call, read
+// from the installed locale by the thread that owns it; nullptr when the
+// locale has a comparison of its own (its keys are made on that thread).
+using SortKeyMaker = std::string (*)(std::string_view);
+SortKeyMaker SortKeyElsewhere();
 
 // Upper-cases the ASCII letters a to z only.
 std::string UpperCaseAscii(std::string_view s);

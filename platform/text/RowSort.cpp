@@ -1,7 +1,9 @@
 #include "platform/text/RowSort.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
 #include <numeric>
 
 #include "platform/text/Locale.h"
@@ -190,6 +192,48 @@ class PackedKeys {
   std::string key_, next_;
 };
 
+// The sorted runs (of run_size items each, the last one maybe shorter, with
+// their keys packed) merged by their first keys; an earlier run goes first on
+// equal keys, which keeps the order stable. runs, when given, holds each
+// run's items in order; else the items stand in their runs' order.
+std::vector<std::uint32_t> MergeRuns(std::size_t count, std::size_t run_size,
+                                     std::vector<std::string>& packed,
+                                     const std::vector<std::uint32_t>* runs, bool descending,
+                                     const std::function<void()>& pause) {
+  struct Head {
+    PackedKeys Keys;
+    std::size_t At, End;
+  };
+  std::vector<Head> heads;
+  for (std::size_t r = 0; r < packed.size(); ++r) {
+    heads.push_back({PackedKeys(packed[r]), r * run_size, std::min(count, (r + 1) * run_size)});
+    heads.back().Keys.Next();
+  }
+  const auto later = [&heads, descending](std::size_t a, std::size_t b) {
+    const int c = heads[a].Keys.Key().compare(heads[b].Keys.Key());
+    if (c != 0) return descending ? c < 0 : c > 0;
+    return a > b;
+  };
+  std::vector<std::size_t> heap(heads.size());
+  std::iota(heap.begin(), heap.end(), std::size_t{0});
+  std::make_heap(heap.begin(), heap.end(), later);
+  std::vector<std::uint32_t> order(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    std::pop_heap(heap.begin(), heap.end(), later);
+    Head& head = heads[heap.back()];
+    order[i] = runs == nullptr ? static_cast<std::uint32_t>(head.At) : (*runs)[head.At];
+    if (++head.At < head.End) {
+      head.Keys.Next();
+      std::push_heap(heap.begin(), heap.end(), later);
+    } else {
+      std::string().swap(packed[heap.back()]);
+      heap.pop_back();
+    }
+    if (pause && i % kPauseKeys == kPauseKeys - 1) pause();
+  }
+  return order;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
@@ -224,40 +268,88 @@ std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
     return order;
   }
 
-  // The runs merged by their first keys; an earlier run goes first on equal
-  // keys, which keeps the order stable.
-  struct Head {
-    PackedKeys Keys;
-    std::size_t At, End;
+  return MergeRuns(count, kKeyRun, packed, place ? nullptr : &runs, descending, pause);
+}
+
+std::vector<std::uint32_t> StableTextKeyOrder(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& text,
+    std::string (*make)(std::string_view), SortJobs& jobs, bool descending,
+    const std::function<void()>& pause, const RunPlacer& place) {
+  // A run for each job that may run at once, small enough that the runs
+  // keyed at the same time take a few megabytes, and large enough to be
+  // worth a job; fewer items are keyed here.
+  constexpr std::size_t kFewestPerJob = 4096, kMostPerJob = 16 * 1024;
+  const std::size_t width = std::max(1u, jobs.Width());
+  if (width == 1 || count < 2 * kFewestPerJob)
+    return StableKeyOrder(
+        count, [&](std::size_t i) { return make(text(i)); }, descending, pause, place);
+  const std::size_t run_size = std::clamp((count + width - 1) / width, kFewestPerJob, kMostPerJob);
+
+  // Each run's texts copied for its job, which hands back the run's order
+  // and its keys packed; the job's slot is its own.
+  struct Run {
+    std::string bytes;
+    std::vector<std::uint32_t> ends;  // of each text in bytes
+    std::vector<std::uint32_t> order;
+    std::string packed;
+    std::exception_ptr failed;
+    std::atomic<bool> done{false};  // the job has ended: the rest is the caller's
   };
-  std::vector<Head> heads;
-  for (std::size_t r = 0; r < packed.size(); ++r) {
-    heads.push_back({PackedKeys(packed[r]), r * kKeyRun, std::min(count, (r + 1) * kKeyRun)});
-    heads.back().Keys.Next();
-  }
-  const auto later = [&heads, descending](std::size_t a, std::size_t b) {
-    const int c = heads[a].Keys.Key().compare(heads[b].Keys.Key());
-    if (c != 0) return descending ? c < 0 : c > 0;
-    return a > b;
-  };
-  std::vector<std::size_t> heap(heads.size());
-  std::iota(heap.begin(), heap.end(), std::size_t{0});
-  std::make_heap(heap.begin(), heap.end(), later);
-  std::vector<std::uint32_t> order(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    std::pop_heap(heap.begin(), heap.end(), later);
-    Head& head = heads[heap.back()];
-    order[i] = place ? static_cast<std::uint32_t>(head.At) : runs[head.At];
-    if (++head.At < head.End) {
-      head.Keys.Next();
-      std::push_heap(heap.begin(), heap.end(), later);
-    } else {
-      std::string().swap(packed[heap.back()]);
-      heap.pop_back();
+  const std::size_t run_count = (count + run_size - 1) / run_size;
+  const auto runs = std::make_shared<std::vector<Run>>(run_count);
+  std::vector<std::uint32_t> in_runs(place ? 0 : count);
+  std::vector<std::string> packed(run_count);
+  // The runs whose jobs have ended are placed as soon as the caller sees
+  // them, in turn.
+  std::size_t taken = 0;
+  const auto take_ended = [&] {
+    for (; taken < run_count && (*runs)[taken].done.load(std::memory_order_acquire); ++taken) {
+      Run& run = (*runs)[taken];
+      if (run.failed) std::rethrow_exception(run.failed);
+      const std::size_t s = taken * run_size;
+      if (place)
+        place(s, run.order);
+      else
+        for (std::size_t j = 0; j < run.order.size(); ++j)
+          in_runs[s + j] = static_cast<std::uint32_t>(s + run.order[j]);
+      std::vector<std::uint32_t>().swap(run.order);
+      packed[taken].swap(run.packed);
     }
-    if (pause && i % kPauseKeys == kPauseKeys - 1) pause();
+  };
+  for (std::size_t r = 0; r < run_count; ++r) {
+    const std::size_t s = r * run_size, e = std::min(count, s + run_size);
+    // Only a few runs' texts and keys are held at once.
+    jobs.WaitBelow(static_cast<unsigned>(width));
+    take_ended();
+    Run& run = (*runs)[r];
+    run.ends.reserve(e - s);
+    for (std::size_t i = s; i < e; ++i) {
+      run.bytes.append(text(i));
+      run.ends.push_back(static_cast<std::uint32_t>(run.bytes.size()));
+      if (pause && i % kPauseKeys == kPauseKeys - 1) pause();
+    }
+    jobs.Post([runs, r, make, descending] {
+      Run& own = (*runs)[r];
+      try {
+        SortKeyTable keys;
+        keys.Reserve(own.ends.size());
+        std::uint32_t begin = 0;
+        for (const std::uint32_t end : own.ends) {
+          keys.Add(make(std::string_view(own.bytes).substr(begin, end - begin)));
+          begin = end;
+        }
+        std::string().swap(own.bytes);
+        std::vector<std::uint32_t>().swap(own.ends);
+        own.order = keys.StableOrder(descending, {}, &own.packed);
+      } catch (...) {
+        own.failed = std::current_exception();
+      }
+      own.done.store(true, std::memory_order_release);
+    });
   }
-  return order;
+  jobs.Finish();
+  take_ended();
+  return MergeRuns(count, run_size, packed, place ? nullptr : &in_runs, descending, pause);
 }
 
 std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& texts,

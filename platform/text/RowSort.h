@@ -74,6 +74,30 @@ std::vector<std::uint32_t> StableKeyOrder(std::size_t count,
                                           bool descending, const std::function<void()>& pause = {},
                                           const RunPlacer& place = {});
 
+// Where a sort's independent jobs run: Post may start a job on another
+// thread (a job touches only what it owns); Finish returns once every job
+// posted has ended.
+class SortJobs {
+ public:
+  virtual ~SortJobs() = default;
+  virtual void Post(std::function<void()> job) = 0;
+  virtual void Finish() = 0;
+  // Returns once fewer than most jobs posted are still to end.
+  virtual void WaitBelow(unsigned most) = 0;
+  // How many jobs may run at once.
+  virtual unsigned Width() const = 0;
+};
+
+// StableKeyOrder with the keys made by make (a function of immutable data,
+// such as SortKeyElsewhere gives) from text(i), the text of item i, and each
+// run keyed and sorted as a job of jobs: text is read, and place and pause
+// are called, on the calling thread only, which copies each run's texts for
+// its job. The same result as StableKeyOrder with key(i) = make(text(i)).
+std::vector<std::uint32_t> StableTextKeyOrder(
+    std::size_t count, const std::function<std::string_view(std::size_t)>& text,
+    std::string (*make)(std::string_view), SortJobs& jobs, bool descending,
+    const std::function<void()>& pause = {}, const RunPlacer& place = {});
+
 // The permutation that sorts texts stably by CompareStr: order[i] = the index
 // of the text that goes to place i; texts that compare equal keep their order,
 // descending as well as ascending. Texts that repeat (sizes, types, dates) get

@@ -20,6 +20,35 @@ foreach(expected ${PROGRAMS} include/dirview/platform/controls/Controls.h
     message(FATAL_ERROR "not installed: ${expected}")
   endif()
 endforeach()
+# The installed dirlist finds the file types module it installs, from its own
+# folder: a file's type is described, by the module beside the programs.
+foreach(program ${PROGRAMS})
+  if(program MATCHES "dirlist$")
+    file(MAKE_DIRECTORY ${work}/typed)
+    file(WRITE ${work}/typed/notes.txt "x")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LANG=C LC_ALL=C LANGUAGE= LD_DEBUG=files
+      ${work}/prefix/${program} --tsv ${work}/typed
+      RESULT_VARIABLE code OUTPUT_VARIABLE listed ERROR_VARIABLE loads)
+    if(NOT code EQUAL 0 OR NOT listed MATCHES "notes.txt\t[^\t]*\tPlain text document\t")
+      message(FATAL_ERROR "the installed dirlist names no file type (${code}):\n${listed}")
+    endif()
+    # Each place tried is told; the build tree is tried only when the
+    # installed module is not found.
+    if(NOT loads MATCHES "file=${work}/prefix/[^ ]*/libdirview-filetypes.so"
+        OR (FILETYPES_BUILT AND loads MATCHES "file=${FILETYPES_BUILT}"))
+      message(FATAL_ERROR "the installed dirlist did not load its own file types module:\n"
+        "${loads}")
+    endif()
+    # A folder with no file in it is listed without loading the module (nor Qt).
+    file(MAKE_DIRECTORY ${work}/empty)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env LD_DEBUG=files
+      ${work}/prefix/${program} --tsv ${work}/empty
+      RESULT_VARIABLE code OUTPUT_QUIET ERROR_VARIABLE loads)
+    if(NOT code EQUAL 0 OR loads MATCHES "libQt6Core|libdirview-filetypes")
+      message(FATAL_ERROR "dirlist loaded Qt for an empty folder (${code}):\n${loads}")
+    endif()
+  endif()
+endforeach()
 # Libraries built with sanitizers need their run time in the program too.
 set(sanitize)
 if(SANITIZE)

@@ -42,7 +42,8 @@ dpkg-deb -c "$deb" | awk '{ print $6 }' >"$work/files"
 for file in ./usr/bin/dirview ./usr/bin/dirlist ./usr/share/applications/dirview.desktop \
   ./usr/share/icons/hicolor/scalable/apps/dirview.svg ./usr/share/icons/hicolor/48x48/apps/dirview.png \
   ./usr/share/metainfo/io.github.dirview.dirview.metainfo.xml ./usr/share/man/man1/dirlist.1 \
-  ./usr/share/man/man1/dirview.1 ./usr/share/bash-completion/completions/dirlist; do
+  ./usr/share/man/man1/dirview.1 ./usr/share/bash-completion/completions/dirlist \
+  ./usr/lib/dirview/libdirview-filetypes.so; do
   grep -qx "$file" "$work/files" || fail "not in the package: $file"
 done
 if grep -q '^\./usr/include/\|^\./usr/lib/.*\.a$' "$work/files"; then

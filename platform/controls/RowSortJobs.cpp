@@ -1,0 +1,41 @@
+#include "platform/controls/RowSortJobs.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace dv {
+namespace {
+// More threads gain little: the merge on the calling thread is left.
+constexpr unsigned kMostThreads = 8;
+// The jobs only compute: they end soon, and the sort needs them.
+constexpr std::chrono::hours kNoLimit{1};
+}  // namespace
+
+RowSortJobs::RowSortJobs()
+    : width_(std::clamp(std::thread::hardware_concurrency(), 1u, kMostThreads)),
+      worker_(width_, Worker::kWaitForJobs) {}
+
+void RowSortJobs::Post(std::function<void()> job) {
+  {
+    const std::lock_guard lock(pending_->Mutex);
+    ++pending_->Count;
+  }
+  worker_.Post([job = std::move(job), pending = pending_](const WorkerSide&) {
+    job();
+    const std::lock_guard lock(pending->Mutex);
+    --pending->Count;
+    pending->Ended.notify_all();
+  });
+}
+
+void RowSortJobs::Finish() {
+  if (worker_.Finish(kNoLimit, false) != WaitEnd::Ready) worker_.Stop();
+}
+
+void RowSortJobs::WaitBelow(unsigned most) {
+  std::unique_lock lock(pending_->Mutex);
+  WaitFor(
+      lock, pending_->Ended, [&] { return pending_->Count < most; }, kNoLimit, false);
+}
+
+}  // namespace dv
