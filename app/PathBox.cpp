@@ -42,7 +42,7 @@ bool BeginsWith(std::string_view name, std::string_view prefix, bool ignore_case
 // giving no answer, also to the question whether it is a folder) is chosen
 // in the tree as a click on it chooses it, so that the list shows it empty
 // with the system's reason; ApplyPath, which proves folders by entering
-// them, would take its name for a file's.
+// them, would raise the failure of that entry instead, with nothing shown.
 bool ChooseClosedFolder(TDirTree& tree, const std::string& path) {
   if (path.empty() || path.find_first_of("*?") != std::string::npos || tree.Items().Count() == 0)
     return false;

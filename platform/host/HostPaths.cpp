@@ -77,6 +77,8 @@ std::uint32_t ErrorFromErrno(int error) {
     case EMFILE:
     case ENFILE:
       return 4;  // too many open files
+    case ECANCELED:
+      return ERROR_OPERATION_ABORTED;
     case EIO:
     case ENOMEDIUM:
     case ENXIO:

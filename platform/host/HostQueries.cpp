@@ -38,13 +38,29 @@ std::string Absolute(int dir, const char* path) {
   return full;
 }
 
-// Asks a helper; false (errno set) when the query failed or got no answer.
+// The window's thread is the process's first one (the front ends run their
+// loop there); the other threads' waits hold no window.
+bool OnFirstThread() { return gettid() == getpid(); }
+
+// While the window's thread waits for a helper, the window keeps its turns,
+// a close ends the wait, and so does a stop of the long work it belongs to.
+bool WindowTurn() {
+  KeepAlive();
+  return !StopRequested();
+}
+
+// Asks a helper; false (errno set) when the query failed or got no answer
+// (ETIMEDOUT), or when the window's wait for it was stopped (ECANCELED).
 bool AskHelper(Query query, QueryAnswer& answer, void* data = nullptr, std::size_t size = 0) {
   const std::string path = Absolute(query.Folder, query.Path);
   query.Path = path.c_str();
   const auto deadline = std::chrono::steady_clock::now() + QueryTimeLimit();
-  if (HostQueryPool::Shared().Ask(query, answer, data, size, deadline) != QueryEnd::Answered) {
-    errno = ETIMEDOUT;
+  static const WaitingTurn kWindowTurn = WindowTurn;
+  static const WaitingTurn kNoTurn;
+  const QueryEnd end = HostQueryPool::Shared().Ask(query, answer, data, size, deadline,
+                                                   OnFirstThread() ? kWindowTurn : kNoTurn);
+  if (end != QueryEnd::Answered) {
+    errno = end == QueryEnd::Stopped ? ECANCELED : ETIMEDOUT;
     return false;
   }
   if (answer.Result < 0) {

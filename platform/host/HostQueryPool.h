@@ -27,16 +27,18 @@ class HostQueryPool {
 
   // Asks the query of an idle helper (starting one when none is idle and
   // fewer than the most are alive, waiting for one otherwise) and waits for
-  // the answer until deadline. Answered, or NoAnswer when the time ran out
-  // or no helper could be had.
+  // the answer until deadline, giving turn its calls meanwhile. Answered,
+  // NoAnswer when the time ran out or no helper could be had, or Stopped
+  // when turn gave the wait up.
   QueryEnd Ask(const Query& query, QueryAnswer& answer, void* data, std::size_t size,
-               std::chrono::steady_clock::time_point deadline);
+               std::chrono::steady_clock::time_point deadline, const WaitingTurn& turn = {});
 
   // The helpers waiting for a query, for the tests.
   std::vector<pid_t> IdlePids();
 
  private:
-  std::unique_ptr<HostQueryProcess> Take(std::chrono::steady_clock::time_point deadline);
+  std::unique_ptr<HostQueryProcess> Take(std::chrono::steady_clock::time_point deadline,
+                                         const WaitingTurn& turn, QueryEnd& failed);
   void Give(std::unique_ptr<HostQueryProcess> helper);
   void Drop();
 

@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstddef>
@@ -153,16 +154,24 @@ int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
   return left.count() <= 0 ? 0 : static_cast<int>(std::min<long long>(left.count(), INT_MAX));
 }
 
+// How often a wait with a turn gives it.
+constexpr int kTurnSliceMs = 10;
+
+enum class Wait { Readable, TimedOut, Stopped };
+
 // Waits in poll, which a signal or the process's exit ends, never in the
-// kernel's wait on a file system.
-bool Readable(int fd, std::chrono::steady_clock::time_point deadline) {
+// kernel's wait on a file system; with a turn, in slices between its calls.
+Wait Readable(int fd, std::chrono::steady_clock::time_point deadline,
+              const WaitingTurn& turn = {}) {
   for (;;) {
-    const int wait = MillisecondsUntil(deadline);
+    const int left = MillisecondsUntil(deadline);
+    const int wait = turn ? std::min(left, kTurnSliceMs) : left;
     pollfd p{fd, POLLIN, 0};
     const int ready = poll(&p, 1, wait);
-    if (ready > 0) return true;
-    if (ready < 0 && errno != EINTR) return true;  // the read tells what is wrong
-    if (wait == 0) return false;
+    if (ready > 0) return Wait::Readable;
+    if (ready < 0 && errno != EINTR) return Wait::Readable;  // the read tells what is wrong
+    if (left == 0) return Wait::TimedOut;
+    if (ready == 0 && turn && !turn()) return Wait::Stopped;
   }
 }
 
@@ -189,7 +198,7 @@ std::unique_ptr<HostQueryProcess> HostQueryProcess::Start() {
   while (waitpid(middle, nullptr, 0) < 0 && errno == EINTR) {
   }
   pid_t pid = 0;
-  if (!Readable(ours.Get(), std::chrono::steady_clock::now() + kStartLimit) ||
+  if (Readable(ours.Get(), std::chrono::steady_clock::now() + kStartLimit) != Wait::Readable ||
       recv(ours.Get(), &pid, sizeof pid, MSG_DONTWAIT) != sizeof pid || pid <= 0)
     return nullptr;
   UniqueFd pidfd(static_cast<int>(syscall(SYS_pidfd_open, pid, 0)));
@@ -198,7 +207,8 @@ std::unique_ptr<HostQueryProcess> HostQueryProcess::Start() {
 }
 
 QueryEnd HostQueryProcess::Ask(const Query& query, QueryAnswer& answer, void* data,
-                               std::size_t size, std::chrono::steady_clock::time_point deadline) {
+                               std::size_t size, std::chrono::steady_clock::time_point deadline,
+                               const WaitingTurn& turn) {
   WireQuery wire;
   wire.Kind = static_cast<std::uint32_t>(query.Kind);
   wire.Flags = query.Flags;
@@ -218,7 +228,14 @@ QueryEnd HostQueryProcess::Ask(const Query& query, QueryAnswer& answer, void* da
   FdMessage control;
   if (query.Folder >= 0) AttachFd(msg, control, query.Folder);
   if (sendmsg(socket_.Get(), &msg, MSG_NOSIGNAL) < 0) return QueryEnd::Gone;
-  if (!Readable(socket_.Get(), deadline)) return QueryEnd::NoAnswer;
+  switch (Readable(socket_.Get(), deadline, turn)) {
+    case Wait::Readable:
+      break;
+    case Wait::TimedOut:
+      return QueryEnd::NoAnswer;
+    case Wait::Stopped:
+      return QueryEnd::Stopped;
+  }
 
   WireAnswer wire_answer;
   iovec in[2] = {{&wire_answer, sizeof wire_answer}, {data, data != nullptr ? wire.Size : 0}};

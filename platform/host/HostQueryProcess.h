@@ -15,6 +15,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/host/HostDirReader.h"
@@ -42,8 +43,13 @@ struct QueryAnswer {
   UniqueFd Opened;  // the descriptor an Open opened, ours now
 };
 
-// How an exchange with a helper ended.
-enum class QueryEnd { Answered, NoAnswer, Gone };
+// How an exchange with a helper ended: Stopped when the waiter's own test
+// (below) gave up before the deadline.
+enum class QueryEnd { Answered, NoAnswer, Gone, Stopped };
+
+// Called now and then while an answer is awaited, on the waiting thread;
+// false gives the wait up. Empty: the wait only ends at the deadline.
+using WaitingTurn = std::function<bool()>;
 
 class HostQueryProcess {
  public:
@@ -61,7 +67,7 @@ class HostQueryProcess {
   // bytes go to data (at most size, which is at most kMaxRead). Gone when
   // the helper has died.
   QueryEnd Ask(const Query& query, QueryAnswer& answer, void* data, std::size_t size,
-               std::chrono::steady_clock::time_point deadline);
+               std::chrono::steady_clock::time_point deadline, const WaitingTurn& turn = {});
   // Kills a helper that did not answer: it goes when the kernel lets it.
   void Abandon();
 

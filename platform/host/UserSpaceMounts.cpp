@@ -72,6 +72,7 @@ struct MountPointIn {
 // What the mount table says, as it was read once; never changed after.
 struct Table {
   std::vector<dev_t> Devices;
+  std::vector<dev_t> AllDevices;  // of every mount, user-space or not
   std::vector<std::string> Points;
   std::vector<MountPointIn> InFolders;
 
@@ -158,6 +159,7 @@ class Mounts {
     text_ = std::move(text);
     auto t = std::make_unique<Table>();
     for (const MountEntry& m : ParseMountInfo(text_)) {
+      t->AllDevices.push_back(makedev(m.Major, m.Minor));
       if (!IsUserSpaceType(m.FsType)) continue;
       t->Devices.push_back(makedev(m.Major, m.Minor));
       t->Points.push_back(m.MountPoint);
@@ -177,18 +179,42 @@ class Mounts {
     // Kept: a query may still be reading an earlier one. A table is small,
     // and one is made only when the mounts change.
     tables_.push_back(std::move(t));
+    others_.clear();
+  }
+
+  // Whether dev is a mount's of the table, or one found after a fresh read
+  // not to be a mount's at all (a sub-volume's own number, say). A device
+  // that is neither may be a mount made since the table was read: the way
+  // would ask that file system next, so the table is read at once.
+  bool KnownDevice(const Table*& t, dev_t dev) {
+    if (std::find(t->AllDevices.begin(), t->AllDevices.end(), dev) != t->AllDevices.end())
+      return true;
+    {
+      const std::lock_guard lock(mutex_);
+      if (std::find(others_.begin(), others_.end(), dev) != others_.end()) return true;
+    }
+    Read();
+    checked_.store(Now(), std::memory_order_relaxed);
+    t = current_.load(std::memory_order_acquire);
+    if (std::find(t->AllDevices.begin(), t->AllDevices.end(), dev) != t->AllDevices.end())
+      return false;
+    const std::lock_guard lock(mutex_);
+    others_.push_back(dev);
+    return true;
   }
 
   // Whether the way to path, links followed, enters a mount of the table:
   // a link on our own disk into a user-space mount leads there under
   // another name. Each folder on the way is asked for its own kind only
   // before the way enters such a mount, so only other file systems are asked.
-  static bool ReachesByWay(const Table& t, std::string way) {
+  bool ReachesByWay(const Table& table, std::string way) {
     // The kernel's own bound on links followed in one lookup.
     constexpr int kMaxLinks = 40;
+    const Table* t = &table;
     for (int links = 0; links <= kMaxLinks; ++links) {
-      if (t.Covers(way)) return true;
+      if (t->Covers(way)) return true;
       std::size_t end = 0;
+      dev_t last_dev = 0;
       for (;;) {
         if (end >= way.size()) return false;
         end = way.find('/', end + 1);
@@ -198,6 +224,16 @@ class Mounts {
         if (statx(AT_FDCWD, step.c_str(),
                   AT_SYMLINK_NOFOLLOW | AT_STATX_DONT_SYNC | AT_NO_AUTOMOUNT, STATX_TYPE, &x) != 0)
           return false;  // nothing there: the query fails alike on its own
+        const dev_t dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+        if (dev != last_dev) {
+          last_dev = dev;
+          // A mount the table does not know yet: told by the table read now.
+          if (!KnownDevice(t, dev)) {
+            if (t->Covers(way)) return true;
+            if (std::find(t->Devices.begin(), t->Devices.end(), dev) != t->Devices.end())
+              return true;
+          }
+        }
         if (!S_ISLNK(x.stx_mode)) continue;
         char target[PATH_MAX];
         const ssize_t n = readlink(step.c_str(), target, sizeof target - 1);
@@ -237,6 +273,7 @@ class Mounts {
   std::atomic<const Table*> current_{nullptr};
   std::mutex mutex_;
   std::vector<std::unique_ptr<const Table>> tables_;
+  std::vector<dev_t> others_;  // KnownDevice's finds since the table was last made
 };
 
 }  // namespace

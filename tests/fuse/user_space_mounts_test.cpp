@@ -8,7 +8,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <string>
+#include <thread>
 
 #include "platform/host/HostDirReader.h"
 #include "platform/host/UserSpaceMounts.h"
@@ -99,6 +103,35 @@ TEST(UserSpaceMountsTest, APathThroughALinkIntoTheMountIsTold) {
   for (const char* link : {"into", "relative", "twice", "elsewhere"})
     unlink((links + "/" + link).c_str());
   rmdir(links.c_str());
+}
+
+// A mount made a moment ago, before the table has been read again: a query
+// below it is still told, by the device number of its mount point, before
+// the way to it asks the mount itself, which here never answers below its
+// folder /dead. Another mount keeps the table busy meanwhile, as a listing
+// of it would.
+TEST(UserSpaceMountsTest, AMountMadeJustNowIsToldBeforeItIsAsked) {
+  // Made before the mounts, so that it goes after them: a query stuck in a
+  // mount ends when the mount's file system does.
+  std::future<bool> told;
+  test::SlowMount busy(test::SlowMountOptions{.Files = 5});
+  if (!busy.Trouble().empty()) GTEST_SKIP() << busy.Trouble();
+  std::atomic<bool> asking{true};
+  std::thread reader([&] {
+    while (asking) {
+      OnUserSpaceMount(AT_FDCWD, busy.Path().c_str());
+      usleep(1'000);
+    }
+  });
+  test::SlowMount fresh(test::SlowMountOptions{.Files = 5, .Hang = true});
+  asking = false;
+  reader.join();
+  if (!fresh.Trouble().empty()) GTEST_SKIP() << fresh.Trouble();
+  const std::string below = fresh.Path() + "/dead/gone.txt";
+  told =
+      std::async(std::launch::async, [below] { return OnUserSpaceMount(AT_FDCWD, below.c_str()); });
+  ASSERT_EQ(told.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(told.get());
 }
 
 // Made first, while the program has no other thread.

@@ -95,6 +95,38 @@ TEST(WindowThreadWaitsTest, APathAppliedInAFolderThatNeverAnswersKeepsTheWindowA
   EXPECT_GT(turns.turns, 0);
 }
 
+// A query that the window's thread hands to a helper process itself (here
+// the stored spelling of a file in a folder whose contents never answer,
+// as a folder watch asks it) is waited for with the window's turns: it
+// gives up at the time limit when left alone, and at once on Esc even when
+// the limit is far away.
+TEST(WindowThreadWaitsTest, AHelperQueryOfTheWindowsThreadGivesTurnsAndEndsOnEsc) {
+  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
+  struct Case {
+    const char* Name;
+    std::chrono::milliseconds Limit;
+    bool Esc;
+  };
+  for (const Case& c : {Case{"Esc", 120s, true}, Case{"left alone", 1s, false}}) {
+    SCOPED_TRACE(c.Name);
+    HostFileSystem fs;
+    fs.SetTimeLimit(c.Limit);
+    const ScopedServices services(&fs, nullptr);
+    const std::string dead = fs.ToWindowsPath(mount.Path()) + "\\dead\\gone.txt";
+    const BusyScope busy;
+    test::BusyTurns turns([&c](int) {
+      if (c.Esc) RequestStop();
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(fs.ToHostPath(dead), mount.Path() + "/dead/gone.txt");
+    EXPECT_GT(turns.turns, 0);
+    if (c.Esc) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, c.Limit / 2);
+    }
+  }
+}
+
 // Made first, while the program has no other thread.
 const bool kNamespace = (test::MountNamespaceTrouble(), true);
 
