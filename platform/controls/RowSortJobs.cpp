@@ -1,6 +1,8 @@
 #include "platform/controls/RowSortJobs.h"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 #include <thread>
 
 namespace dv {
@@ -20,12 +22,22 @@ void RowSortJobs::Post(std::function<void()> job) {
     const std::lock_guard lock(pending_->Mutex);
     ++pending_->Count;
   }
-  worker_.Post([job = std::move(job), pending = pending_](const WorkerSide&) {
-    job();
+  const auto shared = std::make_shared<std::function<void()>>(std::move(job));
+  const auto ended = [pending = pending_] {
     const std::lock_guard lock(pending->Mutex);
     --pending->Count;
     pending->Ended.notify_all();
-  });
+  };
+  try {
+    worker_.Post([shared, ended](const WorkerSide&) {
+      (*shared)();
+      ended();
+    });
+  } catch (const std::system_error&) {
+    // No thread to be had: the sort keys this run itself, as a short sort does.
+    (*shared)();
+    ended();
+  }
 }
 
 void RowSortJobs::Finish() {
