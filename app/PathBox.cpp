@@ -65,14 +65,14 @@ bool ChooseClosedFolder(TDirTree& tree, const std::string& path) {
 }  // namespace
 
 std::string PathForms::Shown(const std::string& path) const {
-  if (!ToNative) return path;
-  std::string native = ToNative(path);
+  if (!to_native) return path;
+  std::string native = to_native(path);
   return native.empty() ? path : native;
 }
 
 std::string PathForms::Applied(const std::string& text) const {
-  if (!FromNative) return text;
-  std::string platform = FromNative(text);
+  if (!from_native) return text;
+  std::string platform = from_native(text);
   return platform.empty() ? text : platform;
 }
 

@@ -19,8 +19,8 @@ class TForm1;
 // and a text in the system's form back in the platform's (empty when the text
 // is not of that form, so it is taken as the platform's own).
 struct PathForms {
-  std::function<std::string(const std::string&)> ToNative;
-  std::function<std::string(const std::string&)> FromNative;
+  std::function<std::string(const std::string&)> to_native;
+  std::function<std::string(const std::string&)> from_native;
 
   std::string Shown(const std::string& path) const;
   std::string Applied(const std::string& text) const;

@@ -169,9 +169,9 @@ class TurnGaps {
     saved_ = dv::SetBusyHooks({});
     dv::SetBusyHooks({[this] {
                         Mark();
-                        if (saved_.Turn) saved_.Turn();
+                        if (saved_.turn) saved_.turn();
                       },
-                      saved_.Ended});
+                      saved_.ended});
   }
   ~TurnGaps() { dv::SetBusyHooks(saved_); }
   void Start() {

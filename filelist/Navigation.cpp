@@ -80,7 +80,7 @@ void TFileListView::ListAsClosed(std::uint32_t reason) {
 std::string FullFolderPath(const std::string& folder) {
   const PathContext context{GetCurrentDir(), [](char) { return std::string(); }};
   const ResolvedPath resolved = ResolvePath(folder, context);
-  return resolved.Error == 0 ? resolved.Full : folder;
+  return resolved.error == 0 ? resolved.full : folder;
 }
 
 void TFileListView::ChangeDirectory(const std::string& NewDir) {

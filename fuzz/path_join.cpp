@@ -34,14 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const dv::ResolvedPath dir = dv::ResolvePath(folder, ctx);
   const bool plain = !name.empty() && name != "." && name != ".." &&
                      name.find_first_of(std::string("\\/:*?\0", 6)) == std::string::npos;
-  if (dir.Error == 0 && plain) {
-    const std::string full = dv::JoinPath(dir.Full, name);
+  if (dir.error == 0 && plain) {
+    const std::string full = dv::JoinPath(dir.full, name);
     const dv::ResolvedPath r = dv::ResolvePath(full, ctx);
     if (full.size() <= dv::MAX_PATH) {
-      FUZZ_CHECK(r.Error == 0);
-      FUZZ_CHECK(r.Full == full);
+      FUZZ_CHECK(r.error == 0);
+      FUZZ_CHECK(r.full == full);
     } else {
-      FUZZ_CHECK(r.Error == dv::ERROR_FILENAME_EXCED_RANGE);
+      FUZZ_CHECK(r.error == dv::ERROR_FILENAME_EXCED_RANGE);
     }
   }
   return 0;

@@ -51,27 +51,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                          "\\\\SERVER\\SHARE\\", "c:\\Mixed Case\\x"};
   dv::PathContext ctx;
   const bool proper_current = in.ConsumeBool();
-  ctx.CurrentDir =
+  ctx.current_dir =
       proper_current ? kCurrent[in.ConsumeIntegralInRange<std::size_t>(0, 4)] : Text(in, 300);
   const bool proper_remembered = in.ConsumeBool();
   const std::string remembered = proper_remembered ? "C:\\WINDOWS" : Text(in, 300);
-  ctx.DriveDir = [&remembered](char) { return remembered; };
+  ctx.drive_dir = [&remembered](char) { return remembered; };
 
   const std::string path = Text(in, 600);
   const dv::ResolvedPath r = dv::ResolvePath(path, ctx);
-  if (r.Error != 0) {
-    FUZZ_CHECK(r.Full.empty());
-    FUZZ_CHECK(r.Error == dv::ERROR_INVALID_NAME || r.Error == dv::ERROR_FILENAME_EXCED_RANGE ||
-               r.Error == dv::ERROR_PATH_NOT_FOUND);
+  if (r.error != 0) {
+    FUZZ_CHECK(r.full.empty());
+    FUZZ_CHECK(r.error == dv::ERROR_INVALID_NAME || r.error == dv::ERROR_FILENAME_EXCED_RANGE ||
+               r.error == dv::ERROR_PATH_NOT_FOUND);
   } else if (proper_current && proper_remembered) {
     // From a context the file system could hold, the result is well-formed.
-    CheckFull(r.Full);
+    CheckFull(r.full);
     // Already resolved: the same text again, from anywhere.
     const dv::PathContext elsewhere{"Q:\\ELSEWHERE", {}};
-    const dv::ResolvedPath again = dv::ResolvePath(r.Full, elsewhere);
-    FUZZ_CHECK(again.Error == 0 && again.Full == r.Full);
+    const dv::ResolvedPath again = dv::ResolvePath(r.full, elsewhere);
+    FUZZ_CHECK(again.error == 0 && again.full == r.full);
   } else {
-    FUZZ_CHECK(!dv::RootOf(r.Full).empty());
+    FUZZ_CHECK(!dv::RootOf(r.full).empty());
   }
 
   // A pattern splits into a folder part and a name part with nothing lost.

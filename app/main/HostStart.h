@@ -62,8 +62,8 @@ inline int StartOnHost(int argc, char** argv, const std::function<void()>& ready
   ScopedServices services(&fs, &shell, &locale, &front, &watcher);
   if (ready) ready();
   PathForms forms;
-  forms.ToNative = [&fs](const std::string& path) { return fs.ToHostPath(path); };
-  forms.FromNative = [&fs](const std::string& text) { return HostTextToPath(fs, text); };
+  forms.to_native = [&fs](const std::string& path) { return fs.ToHostPath(path); };
+  forms.from_native = [&fs](const std::string& text) { return HostTextToPath(fs, text); };
   return RunDirview(
       [&fs](const std::string& path) {
         if (fs.OpensAsDocument(path)) OpenWithDesktop(fs.ToHostPath(path));

@@ -5,9 +5,9 @@
 namespace dv {
 
 LabelNotice LabelNoticeOf(const WindowNotice& notice) {
-  if (notice.Item == nullptr)
-    return notice.Change == WindowChange::Created ? LabelNotice::WindowMade : LabelNotice::None;
-  return dynamic_cast<const TLabel*>(static_cast<const TControl*>(notice.Item)) != nullptr
+  if (notice.item == nullptr)
+    return notice.change == WindowChange::Created ? LabelNotice::WindowMade : LabelNotice::None;
+  return dynamic_cast<const TLabel*>(static_cast<const TControl*>(notice.item)) != nullptr
              ? LabelNotice::AboutLabel
              : LabelNotice::None;
 }

@@ -212,8 +212,8 @@ void TControl::ScaleBy(int M, int D) {
 
 void TControl::NotifyWindow(const WindowNotice& notice) {
   // A control without a window of its own is drawn by its parent.
-  if (parent_ != nullptr && parent_->Window() != nullptr && notice.Change != WindowChange::Created)
-    parent_->Window()->Notify({notice.Change, this, notice.Index, notice.Count});
+  if (parent_ != nullptr && parent_->Window() != nullptr && notice.change != WindowChange::Created)
+    parent_->Window()->Notify({notice.change, this, notice.index, notice.count});
 }
 
 TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}

@@ -68,10 +68,10 @@ enum class WindowChange {
 };
 
 struct WindowNotice {
-  WindowChange Change;
-  const void* Item = nullptr;
-  int Index = -1;
-  int Count = 0;
+  WindowChange change;
+  const void* item = nullptr;
+  int index = -1;
+  int count = 0;
 };
 
 // What a notice asks of every window, before what its kind of window does
@@ -80,15 +80,15 @@ struct WindowNotice {
 // take the focus.
 enum class EveryWindow { Nothing, Create, Destroy, Place, Restyle, TakeFocus };
 constexpr EveryWindow WhatEveryWindowDoes(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
       return EveryWindow::Create;
     case WindowChange::Destroyed:
       return EveryWindow::Destroy;
     case WindowChange::BoundsChanged:
-      return notice.Item == nullptr ? EveryWindow::Place : EveryWindow::Nothing;
+      return notice.item == nullptr ? EveryWindow::Place : EveryWindow::Nothing;
     case WindowChange::PropertyChanged:
-      return notice.Item == nullptr ? EveryWindow::Restyle : EveryWindow::Nothing;
+      return notice.item == nullptr ? EveryWindow::Restyle : EveryWindow::Nothing;
     case WindowChange::FocusTaken:
       return EveryWindow::TakeFocus;
     default:

@@ -25,11 +25,11 @@ std::string DialogCaption(TMsgDlgType type);
 // A message box as a front end was asked to show it, for the hook that
 // answers boxes instead of showing them (tests).
 struct DialogRequest {
-  std::string Text;
-  std::string Caption;  // as the box shows it
-  TMsgDlgType Type = mtCustom;
-  TMsgDlgButtons Buttons = 0;
-  bool IsErrorReport = false;  // the application's error report, not MessageDlg
+  std::string text;
+  std::string caption;  // as the box shows it
+  TMsgDlgType type = mtCustom;
+  TMsgDlgButtons buttons = 0;
+  bool is_error_report = false;  // the application's error report, not MessageDlg
 };
 
 }  // namespace dv

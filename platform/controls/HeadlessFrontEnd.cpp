@@ -177,14 +177,14 @@ int HeadlessFrontEnd::CountNotices(const TWinControl& control, WindowChange chan
   if (it == windows_->notices.end()) return 0;
   return static_cast<int>(
       std::count_if(it->second.begin(), it->second.end(),
-                    [change](const WindowNotice& n) { return n.Change == change; }));
+                    [change](const WindowNotice& n) { return n.change == change; }));
 }
 
 int HeadlessFrontEnd::NoticesAbout(const void* item, WindowChange change) const {
   int count = 0;
   for (const auto& [control, notices] : windows_->notices)
     for (const WindowNotice& n : notices)
-      if (n.Item == item && n.Change == change) ++count;
+      if (n.item == item && n.change == change) ++count;
   return count;
 }
 

@@ -19,14 +19,14 @@ RowSortJobs::RowSortJobs()
 
 void RowSortJobs::Post(std::function<void()> job) {
   {
-    const std::lock_guard lock(pending_->Mutex);
-    ++pending_->Count;
+    const std::lock_guard lock(pending_->mutex);
+    ++pending_->count;
   }
   const auto shared = std::make_shared<std::function<void()>>(std::move(job));
   const auto ended = [pending = pending_] {
-    const std::lock_guard lock(pending->Mutex);
-    --pending->Count;
-    pending->Ended.notify_all();
+    const std::lock_guard lock(pending->mutex);
+    --pending->count;
+    pending->ended.notify_all();
   };
   try {
     worker_.Post([shared, ended](const WorkerSide&) {
@@ -45,9 +45,9 @@ void RowSortJobs::Finish() {
 }
 
 void RowSortJobs::WaitBelow(unsigned most) {
-  std::unique_lock lock(pending_->Mutex);
+  std::unique_lock lock(pending_->mutex);
   WaitFor(
-      lock, pending_->Ended, [&] { return pending_->Count < most; }, kNoLimit, false);
+      lock, pending_->ended, [&] { return pending_->count < most; }, kNoLimit, false);
 }
 
 }  // namespace dv

@@ -24,9 +24,9 @@ class RowSortJobs final : public SortJobs {
  private:
   // The jobs not yet ended, shared with them.
   struct Pending {
-    std::mutex Mutex;
-    std::condition_variable Ended;
-    unsigned Count = 0;
+    std::mutex mutex;
+    std::condition_variable ended;
+    unsigned count = 0;
   };
   unsigned width_;
   std::shared_ptr<Pending> pending_ = std::make_shared<Pending>();

@@ -67,8 +67,8 @@ std::uint32_t DosTimeCache::Of(std::time_t t) {
     zone_ = zone;
   }
   Slot& slot = slots_[static_cast<std::uint64_t>(t) % slots_.size()];
-  if (!slot.Used || slot.Time != t) slot = Slot{t, DosTimeOf(t), true};
-  return slot.Packed;
+  if (!slot.used || slot.time != t) slot = Slot{t, DosTimeOf(t), true};
+  return slot.packed;
 }
 
 }  // namespace dv

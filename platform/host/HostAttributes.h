@@ -48,16 +48,16 @@ class DosTimeCache {
 
  private:
   struct Slot {
-    std::time_t Time = 0;
-    std::uint32_t Packed = 0;
-    bool Used = false;
+    std::time_t time = 0;
+    std::uint32_t packed = 0;
+    bool used = false;
   };
   // What tzset() sets: the names and offset of the zone in use.
   struct Zone {
-    const char* Standard = nullptr;
-    const char* Summer = nullptr;
-    long Offset = 0;
-    int Daylight = 0;
+    const char* standard = nullptr;
+    const char* summer = nullptr;
+    long offset = 0;
+    int daylight = 0;
     bool operator==(const Zone&) const = default;
   };
   static Zone CurrentZone();

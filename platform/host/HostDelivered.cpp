@@ -6,17 +6,17 @@
 namespace dv {
 
 bool DeliveredEntry::IsPathOf(std::string_view path) const {
-  if (Owner == nullptr) return false;
-  const std::string& folder = Folder->Full;
+  if (owner == nullptr) return false;
+  const std::string& full = folder->full;
   // The limits that resolving the path holds to.
   if (path.size() >= PATH_MAX) return false;
-  if (path.size() > folder.size() + 1 && path.back() == '\\') path.remove_suffix(1);
-  const bool at_root = !folder.empty() && folder.back() == '\\';
-  if (path.size() != folder.size() + (at_root ? 0 : 1) + Name.size()) return false;
-  if (!path.ends_with(Name) || !path.starts_with(folder)) return false;
-  if (!at_root && path[folder.size()] != '\\') return false;
-  return Folder->RestAt <= path.size() &&
-         Folder->BaseLength + 1 + (path.size() - Folder->RestAt) < PATH_MAX;
+  if (path.size() > full.size() + 1 && path.back() == '\\') path.remove_suffix(1);
+  const bool at_root = !full.empty() && full.back() == '\\';
+  if (path.size() != full.size() + (at_root ? 0 : 1) + name.size()) return false;
+  if (!path.ends_with(name) || !path.starts_with(full)) return false;
+  if (!at_root && path[full.size()] != '\\') return false;
+  return folder->rest_at <= path.size() &&
+         folder->base_length + 1 + (path.size() - folder->rest_at) < PATH_MAX;
 }
 
 bool DeliveredEntry::Nameable(std::string_view name) {

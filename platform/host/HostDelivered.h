@@ -19,24 +19,24 @@ class HostSearch;
 
 // The folder a search reads.
 struct SearchFolder {
-  std::string Full;            // in the platform's form, as resolved
-  std::size_t BaseLength = 0;  // length of the host folder of Full's root
-  std::size_t RestAt = 0;      // where the part after the root begins in Full
+  std::string full;             // in the platform's form, as resolved
+  std::size_t base_length = 0;  // length of the host folder of full's root
+  std::size_t rest_at = 0;      // where the part after the root begins in full
 };
 
 struct DeliveredEntry {
-  HostSearch* Owner = nullptr;           // the open search; null when nothing is kept
-  const SearchFolder* Folder = nullptr;  // the owner's folder
-  std::string Name;                      // the entry's name as stored
-  bool IsFolder = false;                 // a folder, or a link to one
-  unsigned char Type = 0;                // as the folder lists it (DT_*)
+  HostSearch* owner = nullptr;           // the open search; null when nothing is kept
+  const SearchFolder* folder = nullptr;  // the owner's folder
+  std::string name;                      // the entry's name as stored
+  bool is_folder = false;                // a folder, or a link to one
+  unsigned char type = 0;                // as the folder lists it (DT_*)
   // That of the link's target, a dangling link's own; taken when the search
-  // asked for it (HasStatus).
-  bool HasStatus = false;
-  struct stat Status {};
+  // asked for it (has_status).
+  bool has_status = false;
+  struct stat status {};
   // A folder the search's folder holds itself, not one reached through a
   // link: its ".." is the search's folder.
-  bool InFolder = false;
+  bool in_folder = false;
 
   // Is path the entry's full path in the form the search's folder gives it,
   // so that resolving it leads to this entry (one trailing "\" allowed)?

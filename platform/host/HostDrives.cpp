@@ -40,14 +40,14 @@ std::string ReadFirstLine(const std::string& path) {
 // The sysfs folder of the block device behind the mount, or empty.
 std::string SysBlockDir(const MountEntry& mount) {
   std::string dir;
-  if (StartsWith(mount.Source, "/dev/")) {
-    const std::string dev = RealPath(mount.Source);  // /dev/disk/by-uuid/... -> /dev/sdb1
+  if (StartsWith(mount.source, "/dev/")) {
+    const std::string dev = RealPath(mount.source);  // /dev/disk/by-uuid/... -> /dev/sdb1
     const auto slash = dev.rfind('/');
     if (slash != std::string::npos) dir = RealPath("/sys/class/block/" + dev.substr(slash + 1));
   }
-  if (dir.empty() && mount.Major != 0)
-    dir = RealPath("/sys/dev/block/" + std::to_string(mount.Major) + ":" +
-                   std::to_string(mount.Minor));
+  if (dir.empty() && mount.dev_major != 0)
+    dir = RealPath("/sys/dev/block/" + std::to_string(mount.dev_major) + ":" +
+                   std::to_string(mount.dev_minor));
   return dir;
 }
 
@@ -60,13 +60,13 @@ bool IsNetworkFileSystem(std::string_view fs_type) {
 }
 
 bool IsVolumeMount(const MountEntry& mount) {
-  if (IsNetworkFileSystem(mount.FsType)) return true;
-  if (!StartsWith(mount.Source, "/dev/")) return false;
+  if (IsNetworkFileSystem(mount.fs_type)) return true;
+  if (!StartsWith(mount.source, "/dev/")) return false;
   for (const auto t : kSystemImageTypes)
-    if (mount.FsType == t) return false;
+    if (mount.fs_type == t) return false;
   // A bind mount shows only a part of a volume (containers bind single files
   // such as /etc/hosts this way); btrfs names its subvolumes there instead.
-  return mount.Root == "/" || mount.FsType == "btrfs";
+  return mount.root == "/" || mount.fs_type == "btrfs";
 }
 
 bool IsRemovableMount(const MountEntry& mount) {
@@ -79,20 +79,20 @@ bool IsRemovableMount(const MountEntry& mount) {
 }
 
 unsigned DriveTypeOf(const MountEntry& mount, bool removable) {
-  if (mount.FsType == "iso9660" || mount.FsType == "udf" || StartsWith(mount.Source, "/dev/sr"))
+  if (mount.fs_type == "iso9660" || mount.fs_type == "udf" || StartsWith(mount.source, "/dev/sr"))
     return DRIVE_CDROM;
-  if (IsNetworkFileSystem(mount.FsType)) return DRIVE_REMOTE;
+  if (IsNetworkFileSystem(mount.fs_type)) return DRIVE_REMOTE;
   return removable ? DRIVE_REMOVABLE : DRIVE_FIXED;
 }
 
 std::string UncOf(const MountEntry& mount) {
   std::string path;
-  if (StartsWith(mount.Source, "//")) {
-    path = mount.Source.substr(2);  // "srv/share/sub"
-  } else if (mount.FsType == "nfs" || mount.FsType == "nfs4") {
-    const auto colon = mount.Source.find(":/");
+  if (StartsWith(mount.source, "//")) {
+    path = mount.source.substr(2);  // "srv/share/sub"
+  } else if (mount.fs_type == "nfs" || mount.fs_type == "nfs4") {
+    const auto colon = mount.source.find(":/");
     if (colon == std::string::npos || colon == 0) return {};
-    path = mount.Source.substr(0, colon) + mount.Source.substr(colon + 1);  // "srv/export"
+    path = mount.source.substr(0, colon) + mount.source.substr(colon + 1);  // "srv/export"
   } else {
     return {};
   }
@@ -113,14 +113,14 @@ void DriveTable::Update(const std::vector<MountEntry>& mounts) {
   std::vector<const MountEntry*> volumes;
   const MountEntry* root = nullptr;
   for (const auto& m : mounts) {
-    if (m.MountPoint == "/") {
+    if (m.mount_point == "/") {
       root = &m;
       continue;
     }
     if (!IsVolumeMount(m)) continue;
     bool replaced = false;
     for (auto& v : volumes)
-      if (v->MountPoint == m.MountPoint) {
+      if (v->mount_point == m.mount_point) {
         v = &m;
         replaced = true;
       }
@@ -128,14 +128,15 @@ void DriveTable::Update(const std::vector<MountEntry>& mounts) {
   }
 
   auto describe = [this](const MountEntry& m, char letter) {
-    const bool removable = !IsNetworkFileSystem(m.FsType) && probe_ && probe_(m);
-    return HostDrive{letter, m.MountPoint, m.Source, m.FsType, DriveTypeOf(m, removable), UncOf(m)};
+    const bool removable = !IsNetworkFileSystem(m.fs_type) && probe_ && probe_(m);
+    return HostDrive{letter,  m.mount_point, m.source, m.fs_type, DriveTypeOf(m, removable),
+                     UncOf(m)};
   };
 
   std::vector<HostDrive> next;
   HostDrive c{'C', "/", {}, {}, DRIVE_FIXED, {}};
   if (root != nullptr && IsVolumeMount(*root)) c = describe(*root, 'C');
-  c.MountPoint = "/";
+  c.mount_point = "/";
   next.push_back(c);
 
   std::uint32_t used = 1u << 2;  // A and B stay free, as on a machine without floppies
@@ -143,10 +144,10 @@ void DriveTable::Update(const std::vector<MountEntry>& mounts) {
   for (const auto* v : volumes) {
     const HostDrive* old = nullptr;
     for (const auto& d : drives_)
-      if (d.Letter != 'C' && d.MountPoint == v->MountPoint) old = &d;
+      if (d.letter != 'C' && d.mount_point == v->mount_point) old = &d;
     if (old != nullptr) {
-      next.push_back(describe(*v, old->Letter));
-      used |= 1u << (old->Letter - 'A');
+      next.push_back(describe(*v, old->letter));
+      used |= 1u << (old->letter - 'A');
     } else {
       fresh.push_back(v);
     }
@@ -159,20 +160,20 @@ void DriveTable::Update(const std::vector<MountEntry>& mounts) {
     next.push_back(describe(*v, static_cast<char>('A' + n)));
   }
   std::sort(next.begin(), next.end(),
-            [](const HostDrive& a, const HostDrive& b) { return a.Letter < b.Letter; });
+            [](const HostDrive& a, const HostDrive& b) { return a.letter < b.letter; });
   drives_ = std::move(next);
 }
 
 std::uint32_t DriveTable::Mask() const {
   std::uint32_t mask = 0;
-  for (const auto& d : drives_) mask |= 1u << (d.Letter - 'A');
+  for (const auto& d : drives_) mask |= 1u << (d.letter - 'A');
   return mask;
 }
 
 const HostDrive* DriveTable::Find(char letter) const {
   if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
   for (const auto& d : drives_)
-    if (d.Letter == letter) return &d;
+    if (d.letter == letter) return &d;
   return nullptr;
 }
 
@@ -180,7 +181,7 @@ const HostDrive* DriveTable::Containing(std::string_view host_path) const {
   const HostDrive* best = nullptr;
   std::size_t best_len = 0;
   for (const auto& d : drives_) {
-    const std::string_view mp = d.MountPoint;
+    const std::string_view mp = d.mount_point;
     const bool inside = mp == "/" || (StartsWith(host_path, mp) && (host_path.size() == mp.size() ||
                                                                     host_path[mp.size()] == '/'));
     if (inside && (best == nullptr || mp.size() > best_len)) {
@@ -194,10 +195,10 @@ const HostDrive* DriveTable::Containing(std::string_view host_path) const {
 const HostDrive* DriveTable::ShareOf(std::string_view unc_path) const {
   const HostDrive* best = nullptr;
   for (const auto& d : drives_) {
-    if (d.Unc.empty() || unc_path.size() < d.Unc.size()) continue;
-    if (!SameName(unc_path.substr(0, d.Unc.size()), d.Unc)) continue;
-    if (unc_path.size() != d.Unc.size() && unc_path[d.Unc.size()] != '\\') continue;
-    if (best == nullptr || d.Unc.size() > best->Unc.size()) best = &d;
+    if (d.unc.empty() || unc_path.size() < d.unc.size()) continue;
+    if (!SameName(unc_path.substr(0, d.unc.size()), d.unc)) continue;
+    if (unc_path.size() != d.unc.size() && unc_path[d.unc.size()] != '\\') continue;
+    if (best == nullptr || d.unc.size() > best->unc.size()) best = &d;
   }
   return best;
 }

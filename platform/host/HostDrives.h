@@ -14,12 +14,12 @@
 namespace dv {
 
 struct HostDrive {
-  char Letter = 'C';
-  std::string MountPoint;  // "/", "/media/user/MYUSB"
-  std::string Source;      // the mounted device or share
-  std::string FsType;
-  unsigned Type = 3;  // DRIVE_FIXED, DRIVE_REMOVABLE, ...
-  std::string Unc;    // "\\server\share" for a network share; empty otherwise
+  char letter = 'C';
+  std::string mount_point;  // "/", "/media/user/MYUSB"
+  std::string source;       // the mounted device or share
+  std::string fs_type;
+  unsigned type = 3;  // DRIVE_FIXED, DRIVE_REMOVABLE, ...
+  std::string unc;    // "\\server\share" for a network share; empty otherwise
 };
 
 // A network file system: the mount is a share of another machine.

@@ -42,8 +42,8 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
   auto base = std::make_shared<UniqueFd>(at == AT_FDCWD ? -1 : fcntl(at, F_DUPFD_CLOEXEC, 0));
   if (at != AT_FDCWD && !*base) return errno;
   struct Opened {
-    UniqueFd Fd;
-    int Error = 0;
+    UniqueFd fd;
+    int error = 0;
   };
   Opened opened;
   const WaitEnd end = AskWithin<Opened>(
@@ -56,26 +56,26 @@ int OpenFolderWithin(const std::string& host, int flags, bool must_be_folder,
         const int dir = *base ? base->Get() : AT_FDCWD;
         if (must_be_folder) {
           if (QueryStatAt(dir, host.c_str(), &st, 0) != 0) {
-            o.Error = errno;
+            o.error = errno;
             return o;
           }
           if (!S_ISDIR(st.st_mode)) {
-            o.Error = kNotAFolder;
+            o.error = kNotAFolder;
             return o;
           }
         }
         const int f = QueryOpenAt(dir, host.c_str(), flags | O_CLOEXEC);
         if (f < 0)
-          o.Error = errno;
+          o.error = errno;
         else
-          o.Fd = UniqueFd(f);
+          o.fd = UniqueFd(f);
         return o;
       },
       opened, limit);
   if (end != WaitEnd::Ready && query) query->LeftBehind();
   if (end != WaitEnd::Ready) return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
-  if (opened.Error != 0) return opened.Error;
-  fd = std::move(opened.Fd);
+  if (opened.error != 0) return opened.error;
+  fd = std::move(opened.fd);
   return 0;
 }
 
@@ -104,14 +104,14 @@ int StatusWithin(const std::string& host, struct stat& st, std::chrono::millisec
   if (stuck->Covers(host)) return kNoAnswer;
   auto query = std::make_shared<StuckQuery>(stuck, host);
   struct Answer {
-    struct stat St {};
-    int Error = 0;
+    struct stat st {};
+    int error = 0;
   };
   Answer answer;
   const WaitEnd end = AskWithin<Answer>(
       [host, query] {
         Answer a;
-        a.Error = StatusOf(host, a.St);
+        a.error = StatusOf(host, a.st);
         query->Returned();
         return a;
       },
@@ -120,8 +120,8 @@ int StatusWithin(const std::string& host, struct stat& st, std::chrono::millisec
     query->LeftBehind();
     return end == WaitEnd::TimedOut ? kNoAnswer : kStopped;
   }
-  st = answer.St;
-  return answer.Error;
+  st = answer.st;
+  return answer.error;
 }
 
 // The lookup reads whole folders along the path, so it runs on a thread of
@@ -132,8 +132,8 @@ CaseLookup LookupWithin(const std::string& base, std::string_view rest,
                         const std::shared_ptr<HostStuckPaths>& stuck) {
   const std::string host = JoinHostPath(base, rest);
   CaseLookup gave_up;
-  gave_up.Path = host;
-  gave_up.Error = ERROR_SEM_TIMEOUT;
+  gave_up.path = host;
+  gave_up.error = ERROR_SEM_TIMEOUT;
   if (stuck->Covers(host)) return gave_up;
   auto query = std::make_shared<StuckQuery>(stuck, host);
   CaseLookup found;
@@ -146,7 +146,7 @@ CaseLookup LookupWithin(const std::string& base, std::string_view rest,
       found, limit, false);
   if (end == WaitEnd::Ready) return found;
   query->LeftBehind();
-  gave_up.Error = ErrorOf(end);
+  gave_up.error = ErrorOf(end);
   return gave_up;
 }
 
@@ -157,7 +157,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // resolved from its short head (root, drive or current folder) by the same steps.
 ResolvedPath ResolveAnyLength(std::string_view path, const PathContext& ctx) {
   ResolvedPath r = ResolvePath(path, ctx);
-  if (r.Error != ERROR_FILENAME_EXCED_RANGE || path.size() >= PATH_MAX) return r;
+  if (r.error != ERROR_FILENAME_EXCED_RANGE || path.size() >= PATH_MAX) return r;
   std::size_t head = 0;
   if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
     int separators = 0;  // after the server and after the share
@@ -172,8 +172,8 @@ ResolvedPath ResolveAnyLength(std::string_view path, const PathContext& ctx) {
   const std::string_view steps = path.substr(head);
   if (steps.find_first_of("*?:") != std::string_view::npos) return {ERROR_INVALID_NAME, {}};
   r = ResolvePath(head == 0 ? std::string_view(".") : path.substr(0, head), ctx);
-  if (r.Error != 0) return r;
-  std::string full = std::move(r.Full);
+  if (r.error != 0) return r;
+  std::string full = std::move(r.full);
   const std::size_t root = RootOf(full).size();
   std::size_t from = 0;
   while (from <= steps.size()) {
@@ -203,11 +203,11 @@ HostFileSystem::HostFileSystem() : stuck_(std::make_shared<HostStuckPaths>()) {
 }
 
 void HostFileSystem::SetTimeLimit(std::chrono::milliseconds limit) {
-  searches_->TimeLimit = limit;
+  searches_->time_limit = limit;
   SetQueryTimeLimit(limit);
 }
 
-void HostFileSystem::SetSpecialFiles(SpecialFilesAs value) { searches_->Special = value; }
+void HostFileSystem::SetSpecialFiles(SpecialFilesAs value) { searches_->special = value; }
 
 bool HostFileSystem::OpensAsDocument(const std::string& path) {
   struct stat st;
@@ -221,13 +221,13 @@ void HostFileSystem::RefreshDrives() {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     const HostDrive* was = before.Find(letter);
     const HostDrive* now = drives_.Find(letter);
-    if (now == nullptr || was == nullptr || was->MountPoint != now->MountPoint)
+    if (now == nullptr || was == nullptr || was->mount_point != now->mount_point)
       drive_dirs_[letter - 'A'].clear();
   }
   case_full_.clear();
   case_host_.clear();
   // A path may lead elsewhere now.
-  searches_->Delivered.Owner = nullptr;
+  searches_->delivered.owner = nullptr;
 }
 
 std::uint32_t HostFileSystem::GetLogicalDrives() {
@@ -238,13 +238,13 @@ std::uint32_t HostFileSystem::GetLogicalDrives() {
 unsigned HostFileSystem::GetDriveType(const std::string& root) {
   if (root.size() >= 2 && root[1] == ':' && (root.size() == 2 || root.substr(2) == "\\")) {
     const HostDrive* d = drives_.Find(root[0]);
-    return d != nullptr ? d->Type : DRIVE_NO_ROOT_DIR;
+    return d != nullptr ? d->type : DRIVE_NO_ROOT_DIR;
   }
   if (root.starts_with("\\\\")) {
     std::string_view share = root;
     if (share.ends_with('\\')) share.remove_suffix(1);
     const HostDrive* d = drives_.ShareOf(share);
-    return d != nullptr && d->Unc.size() == share.size() ? DRIVE_REMOTE : DRIVE_NO_ROOT_DIR;
+    return d != nullptr && d->unc.size() == share.size() ? DRIVE_REMOTE : DRIVE_NO_ROOT_DIR;
   }
   return DRIVE_NO_ROOT_DIR;
 }
@@ -252,8 +252,8 @@ unsigned HostFileSystem::GetDriveType(const std::string& root) {
 PathContext HostFileSystem::Context() {
   Sync();
   PathContext ctx;
-  ctx.CurrentDir = current_;
-  ctx.DriveDir = [this](char drive) -> std::string {
+  ctx.current_dir = current_;
+  ctx.drive_dir = [this](char drive) -> std::string {
     if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
     if (drive < 'A' || drive > 'Z') return {};
     return drive_dirs_[drive - 'A'];
@@ -269,61 +269,61 @@ HostFileSystem::Target HostFileSystem::Locate(std::string_view path, bool any_le
                                          (IsSeparator(path[0]) && IsSeparator(path[1])));
   const PathContext ctx = full ? PathContext{current_, {}} : Context();
   ResolvedPath r = any_length ? ResolveAnyLength(path, ctx) : ResolvePath(path, ctx);
-  if (r.Error != 0) {
-    t.Error = r.Error;
+  if (r.error != 0) {
+    t.error = r.error;
     return t;
   }
-  t.Full = std::move(r.Full);
-  if (t.Full.size() >= 2 && t.Full[1] == ':') {
-    const HostDrive* d = drives_.Find(t.Full[0]);
+  t.full = std::move(r.full);
+  if (t.full.size() >= 2 && t.full[1] == ':') {
+    const HostDrive* d = drives_.Find(t.full[0]);
     if (d == nullptr) {
-      t.Error = ERROR_PATH_NOT_FOUND;
+      t.error = ERROR_PATH_NOT_FOUND;
       return t;
     }
-    t.Base = d->MountPoint;
-    t.RestAt = 3;
-  } else if (t.Full.starts_with("\\\\")) {
-    const HostDrive* d = drives_.ShareOf(t.Full);
+    t.base = d->mount_point;
+    t.rest_at = 3;
+  } else if (t.full.starts_with("\\\\")) {
+    const HostDrive* d = drives_.ShareOf(t.full);
     if (d == nullptr) {
-      t.Error = ERROR_BAD_NETPATH;
+      t.error = ERROR_BAD_NETPATH;
       return t;
     }
-    t.Base = d->MountPoint;
-    t.RestAt = d->Unc.size();
+    t.base = d->mount_point;
+    t.rest_at = d->unc.size();
   } else {
-    t.Error = ERROR_PATH_NOT_FOUND;
+    t.error = ERROR_PATH_NOT_FOUND;
     return t;
   }
   // Every component becomes one host component, so the lengths add up.
-  if (t.Base.size() + 1 + (t.Full.size() - std::min(t.RestAt, t.Full.size())) >= PATH_MAX)
-    t.Error = ERROR_FILENAME_EXCED_RANGE;
+  if (t.base.size() + 1 + (t.full.size() - std::min(t.rest_at, t.full.size())) >= PATH_MAX)
+    t.error = ERROR_FILENAME_EXCED_RANGE;
   return t;
 }
 
 template <class Op>
 std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& host,
                                          std::uint32_t missing_last) {
-  const std::string_view full = t.Full;
-  const std::string_view rest = t.IsRoot() ? std::string_view() : full.substr(t.RestAt);
+  const std::string_view full = t.full;
+  const std::string_view rest = t.IsRoot() ? std::string_view() : full.substr(t.rest_at);
   // Below the folder last found ignoring case, start from where it was found.
   const bool below_case_folder =
       !case_full_.empty() && full.starts_with(case_full_) &&
       (full.size() == case_full_.size() || full[case_full_.size()] == '\\');
   host = below_case_folder ? JoinHostPath(case_host_, full.substr(case_full_.size()))
-                           : JoinHostPath(t.Base, rest);
+                           : JoinHostPath(t.base, rest);
   int error = op(host);
   if (error == 0) return ERROR_SUCCESS;
   if (error == ENOENT) {
-    CaseLookup found = LookupWithin(t.Base, rest, TimeLimit(), stuck_);
-    host = std::move(found.Path);
-    if (found.Error == ERROR_FILE_NOT_FOUND) return missing_last;
-    if (found.Error != 0) return found.Error;
+    CaseLookup found = LookupWithin(t.base, rest, TimeLimit(), stuck_);
+    host = std::move(found.path);
+    if (found.error == ERROR_FILE_NOT_FOUND) return missing_last;
+    if (found.error != 0) return found.error;
     error = op(host);
     if (error == 0) {
       // Remember the folder of what was found, for its neighbours.
       const auto win_cut = full.rfind('\\');
       const auto host_cut = host.rfind('/');
-      if (win_cut != std::string_view::npos && win_cut >= t.RestAt && host_cut != 0 &&
+      if (win_cut != std::string_view::npos && win_cut >= t.rest_at && host_cut != 0 &&
           host_cut != std::string::npos) {
         case_full_.assign(full.substr(0, win_cut));
         case_host_.assign(host, 0, host_cut);
@@ -340,7 +340,7 @@ std::uint32_t HostFileSystem::OnHostPath(const Target& t, Op&& op, std::string& 
 
 std::uint32_t HostFileSystem::Status(const std::string& path, struct stat& st, std::string* host) {
   const Target t = Locate(path);
-  if (t.Error != 0) return t.Error;
+  if (t.error != 0) return t.error;
   std::string tried;
   const std::uint32_t error = OnHostPath(
       t, [&](const std::string& h) { return StatusWithin(h, st, TimeLimit(), stuck_); }, tried);
@@ -360,7 +360,7 @@ std::uint32_t HostFileSystem::GetFileAttributes(const std::string& path, std::ui
   }
   const auto slash = host.rfind('/');
   const std::string_view name = std::string_view(host).substr(slash + 1);
-  return AttributesOf(name, st, searches_->Special);
+  return AttributesOf(name, st, searches_->special);
 }
 
 std::unique_ptr<FindSearch> HostFileSystem::FindFirstFile(const std::string& pattern,
@@ -391,8 +391,8 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
   if (error != 0) return nullptr;  // the folder did not answer
   if (search == nullptr) {
     const Target t = Locate(folder.empty() ? std::string_view(".") : std::string_view(folder));
-    if (t.Error != 0) {
-      error = t.Error;
+    if (t.error != 0) {
+      error = t.error;
       return nullptr;
     }
     HostDirReader reader;
@@ -407,7 +407,7 @@ std::unique_ptr<FindSearch> HostFileSystem::FindFirst(const std::string& pattern
         },
         host, ERROR_PATH_NOT_FOUND);
     if (error != 0) return nullptr;
-    SearchFolder searched{t.Full, t.Base.size(), t.RestAt};
+    SearchFolder searched{t.full, t.base.size(), t.rest_at};
     search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
                                           std::move(name), !t.IsRoot(), exact, kinds_only);
   }
@@ -431,10 +431,10 @@ std::vector<bool> HostFileSystem::HaveSubFolders(const std::vector<std::string>&
   for (std::size_t i = 0; i < folders.size(); ++i) {
     // A path that names no folder of a drive: the search would fail.
     const Target t = Locate(folders[i]);
-    if (t.Error != 0) continue;
+    if (t.error != 0) continue;
     const std::string_view rest =
-        t.IsRoot() ? std::string_view() : std::string_view(t.Full).substr(t.RestAt);
-    probed.push_back({JoinHostPath(t.Base, rest), t.Base, std::string(rest)});
+        t.IsRoot() ? std::string_view() : std::string_view(t.full).substr(t.rest_at);
+    probed.push_back({JoinHostPath(t.base, rest), t.base, std::string(rest)});
     at.push_back(i);
   }
   const std::vector<ProbeAnswer> answers = ProbeHostFolders(probed, exclude, TimeLimit(), stuck_);
@@ -450,14 +450,14 @@ std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder,
                                                             bool exact, bool kinds_only,
                                                             std::uint32_t& error) {
   error = 0;
-  const DeliveredEntry& d = searches_->Delivered;
-  if (folder.empty() || !d.IsPathOf(folder) || !d.IsFolder) return nullptr;
+  const DeliveredEntry& d = searches_->delivered;
+  if (folder.empty() || !d.IsPathOf(folder) || !d.is_folder) return nullptr;
   HostDirReader reader;
   // Below the open folder, where it was just listed. Whatever else keeps it
   // from opening now is told by the way through the path.
   UniqueFd fd;
-  const int opened = OpenFolderWithin(d.Name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd,
-                                      stuck_, d.Owner->FolderFd());
+  const int opened = OpenFolderWithin(d.name, O_RDONLY | O_DIRECTORY, false, TimeLimit(), fd,
+                                      stuck_, d.owner->FolderFd());
   if (opened == kNoAnswer || opened == kStopped) {
     error = opened == kNoAnswer ? ERROR_SEM_TIMEOUT : ERROR_OPERATION_ABORTED;
     return nullptr;
@@ -465,14 +465,14 @@ std::unique_ptr<HostSearch> HostFileSystem::SearchDelivered(std::string& folder,
   if (opened != 0) return nullptr;
   reader.Adopt(std::move(fd));
   if (folder.back() == '\\') folder.pop_back();
-  SearchFolder searched{std::move(folder), d.Folder->BaseLength, d.Folder->RestAt};
+  SearchFolder searched{std::move(folder), d.folder->base_length, d.folder->rest_at};
   auto search = std::make_unique<HostSearch>(std::move(reader), std::move(searched), searches_,
                                              std::move(name), true, exact, kinds_only);
   if (!kinds_only) {
     // Its own status is the one just taken, and the parent of a folder held
     // by the open search's folder is that folder.
-    search->KnowDots(d.HasStatus ? &d.Status : nullptr,
-                     d.InFolder ? d.Owner->FolderStatus() : nullptr);
+    search->KnowDots(d.has_status ? &d.status : nullptr,
+                     d.in_folder ? d.owner->FolderStatus() : nullptr);
   }
   return search;
 }
@@ -505,7 +505,7 @@ std::string HostFileSystem::GetCurrentDirectory() {
 
 std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
   const Target t = Locate(path, false);
-  if (t.Error != 0) return t.Error;
+  if (t.error != 0) return t.error;
   std::string host;
   const std::uint32_t error = OnHostPath(
       t,
@@ -520,13 +520,13 @@ std::uint32_t HostFileSystem::SetCurrentDirectory(const std::string& path) {
       host);
   if (error != 0) return error;
   std::string real = CurrentHostDir();
-  Remember(t.Full, real.empty() ? host : std::move(real));
+  Remember(t.full, real.empty() ? host : std::move(real));
   return ERROR_SUCCESS;
 }
 
 std::string HostFileSystem::ToHostPath(const std::string& path) {
   const Target t = Locate(path);
-  if (t.Error != 0) return {};
+  if (t.error != 0) return {};
   std::string host;
   struct stat st;
   const std::uint32_t error = OnHostPath(
@@ -557,10 +557,10 @@ std::string HostFileSystem::ToWindowsPath(const std::string& host_path) const {
 
   const HostDrive* drive = drives_.Containing(normal);
   if (drive == nullptr) return {};
-  std::string full{drive->Letter, ':', '\\'};
-  const std::string_view below = drive->MountPoint == "/"
+  std::string full{drive->letter, ':', '\\'};
+  const std::string_view below = drive->mount_point == "/"
                                      ? std::string_view(normal).substr(1)
-                                     : std::string_view(normal).substr(drive->MountPoint.size());
+                                     : std::string_view(normal).substr(drive->mount_point.size());
   for (const char c : below) {
     if (c == '/') {
       if (full.back() != '\\') full += '\\';

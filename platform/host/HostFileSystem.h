@@ -69,17 +69,17 @@ class HostFileSystem final : public FileSystem {
   // What it is (and its status, when the search took one) stands for what
   // Status would find now.
   const DeliveredEntry* Delivered(std::string_view path) const {
-    return searches_->Delivered.IsPathOf(path) ? &searches_->Delivered : nullptr;
+    return searches_->delivered.IsPathOf(path) ? &searches_->delivered : nullptr;
   }
 
   // How long a folder read or a status query may go unanswered before the
   // search gives up with ERROR_SEM_TIMEOUT (10 s to begin with).
-  std::chrono::milliseconds TimeLimit() const { return searches_->TimeLimit; }
+  std::chrono::milliseconds TimeLimit() const { return searches_->time_limit; }
   void SetTimeLimit(std::chrono::milliseconds limit);
 
   // How sockets, pipes and device nodes are described (AttributesOf); as
   // system files to begin with.
-  SpecialFilesAs SpecialFiles() const { return searches_->Special; }
+  SpecialFilesAs SpecialFiles() const { return searches_->special; }
   void SetSpecialFiles(SpecialFilesAs value);
   // Whether an application may be given what path names to open: not a
   // socket, pipe or device node, which it would block on (a pipe without a
@@ -92,11 +92,11 @@ class HostFileSystem final : public FileSystem {
  private:
   // A resolved path split at its drive or share root.
   struct Target {
-    std::uint32_t Error = 0;
-    std::string Full;        // "C:\usr\share", "\\srv\share\dir"
-    std::string Base;        // the root's host folder: "/" or a mount point
-    std::size_t RestAt = 0;  // where the part after the root begins in Full
-    bool IsRoot() const { return RestAt >= Full.size(); }
+    std::uint32_t error = 0;
+    std::string full;         // "C:\usr\share", "\\srv\share\dir"
+    std::string base;         // the root's host folder: "/" or a mount point
+    std::size_t rest_at = 0;  // where the part after the root begins in full
+    bool IsRoot() const { return rest_at >= full.size(); }
   };
 
   // any_length: up to the host's limit (PATH_MAX) rather than MAX_PATH.

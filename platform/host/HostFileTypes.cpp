@@ -23,9 +23,9 @@ namespace {
 // The database is read by a module of its own, loaded on first need: a
 // program that shows no file type never loads Qt.
 struct FileTypesCalls {
-  DirviewLoadFileTypes Load = nullptr;
-  DirviewFileTypeOf OfExtension = nullptr;
-  DirviewFileTypeOf OfMimeType = nullptr;
+  DirviewLoadFileTypes load = nullptr;
+  DirviewFileTypeOf of_extension = nullptr;
+  DirviewFileTypeOf of_mime_type = nullptr;
 };
 
 std::string ProgramFolder() {
@@ -59,9 +59,9 @@ const FileTypesCalls& Calls() {
     // Kept for the process: its code stays in use by the look-ups.
     void* module = OpenModule();
     if (module == nullptr) return;
-    calls.Load = reinterpret_cast<DirviewLoadFileTypes>(dlsym(module, kLoadFileTypesCall));
-    calls.OfExtension = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kExtensionTypeCall));
-    calls.OfMimeType = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kMimeTypeCall));
+    calls.load = reinterpret_cast<DirviewLoadFileTypes>(dlsym(module, kLoadFileTypesCall));
+    calls.of_extension = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kExtensionTypeCall));
+    calls.of_mime_type = reinterpret_cast<DirviewFileTypeOf>(dlsym(module, kMimeTypeCall));
   });
   return calls;
 }
@@ -69,8 +69,8 @@ const FileTypesCalls& Calls() {
 void PutInfo(void* context, const char* type_name, std::size_t type_size, const char* icon_name,
              std::size_t icon_size) {
   auto& info = *static_cast<FileTypeInfo*>(context);
-  info.TypeName.assign(type_name, type_size);
-  info.IconName.assign(icon_name, icon_size);
+  info.type_name.assign(type_name, type_size);
+  info.icon_name.assign(icon_name, icon_size);
 }
 
 // The module's answer, when it has one.
@@ -81,19 +81,19 @@ bool Described(DirviewFileTypeOf call, std::string_view text, FileTypeInfo& info
 }  // namespace
 
 void LoadFileTypes() {
-  if (const auto load = Calls().Load) load();
+  if (const auto load = Calls().load) load();
 }
 
 FileTypeInfo LookUpMimeType(std::string_view mime_name) {
   FileTypeInfo info;
-  if (Described(Calls().OfMimeType, mime_name, info)) return info;
+  if (Described(Calls().of_mime_type, mime_name, info)) return info;
   return {"File", std::string(kUnknownFileIcon)};
 }
 
 FileTypeInfo LookUpFileType(std::string_view extension) {
   if (extension.empty()) return {"File", std::string(kUnknownFileIcon)};
   FileTypeInfo info;
-  if (Described(Calls().OfExtension, extension, info)) return info;
+  if (Described(Calls().of_extension, extension, info)) return info;
   return {UpperCaseAscii(extension) + " File", std::string(kUnknownFileIcon)};
 }
 

@@ -8,8 +8,8 @@
 namespace dv {
 
 struct FileTypeInfo {
-  std::string TypeName;  // "Plain text document", "XYZ File", "File"
-  std::string IconName;  // icon-theme name, "text-plain"
+  std::string type_name;  // "Plain text document", "XYZ File", "File"
+  std::string icon_name;  // icon-theme name, "text-plain"
 };
 
 // The extension of a name: what follows its last ".", empty when there is

@@ -43,9 +43,9 @@ unsigned char TypeOfMode(mode_t mode) {
 }
 
 struct Kind {
-  unsigned char Type = DT_UNKNOWN;  // DT_UNKNOWN: the entry went, or Error
-  bool AsQueried = true;
-  int Error = 0;  // the errno of a query that failed otherwise
+  unsigned char type = DT_UNKNOWN;  // DT_UNKNOWN: the entry went, or error
+  bool as_queried = true;
+  int error = 0;  // the errno of a query that failed otherwise
 };
 
 // The type of the entry name of the folder at, links followed (a link that
@@ -69,55 +69,55 @@ Kind KindAt(int at, const char* name) {
 
 struct HostKindsAhead::State {
   struct Slot {
-    KindsEntry Entry;
-    bool Known = false;
-    bool Gone = false;
-    int Error = 0;
+    KindsEntry entry;
+    bool known = false;
+    bool gone = false;
+    int error = 0;
   };
 
-  HostDirReader Reader;
-  std::mutex Mutex;
-  std::condition_variable Changed;
-  std::deque<Slot> Slots;           // from the first entry not yet taken
-  std::size_t Taken = 0;            // entries taken before Slots.front()
-  std::deque<std::size_t> Unknown;  // entries (by number) waiting for their type
-  bool Read = false;
-  int ReadError = 0;
-  bool Abandoned = false;
-  unsigned Threads = 0, MostThreads = 1;
+  HostDirReader reader;
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::deque<Slot> slots;           // from the first entry not yet taken
+  std::size_t taken = 0;            // entries taken before slots.front()
+  std::deque<std::size_t> unknown;  // entries (by number) waiting for their type
+  bool read = false;
+  int read_error = 0;
+  bool abandoned = false;
+  unsigned threads = 0, most_threads = 1;
 
-  Slot& At(std::size_t number) { return Slots[number - Taken]; }
+  Slot& At(std::size_t number) { return slots[number - taken]; }
 
   void Add(std::string name, unsigned char type) {
     Slot slot;
     const std::uint32_t attributes = KindAttributesOf(name, type);
-    slot.Entry.Name = std::move(name);
+    slot.entry.name = std::move(name);
     if (attributes != INVALID_FILE_ATTRIBUTES) {
-      slot.Entry.Attributes = attributes;
-      slot.Entry.IsFolder = type == DT_DIR;
-      slot.Known = true;
+      slot.entry.attributes = attributes;
+      slot.entry.is_folder = type == DT_DIR;
+      slot.known = true;
     } else {
-      Unknown.push_back(Taken + Slots.size());
+      unknown.push_back(taken + slots.size());
     }
-    Slots.push_back(std::move(slot));
+    slots.push_back(std::move(slot));
   }
 
   // With the lock held: one more thread per batch of entries waiting,
   // posted by the owner's worker or from the reader's side of it.
   template <class Poster>
   void StartThreads(const std::shared_ptr<State>& self, Poster& to) {
-    while (Threads < MostThreads && Unknown.size() > Threads * kBatch) {
-      ++Threads;
+    while (threads < most_threads && unknown.size() > threads * kBatch) {
+      ++threads;
       to.Post([self](const WorkerSide&) { self->AskTypes(); });
     }
   }
 
   void ReadNames(const std::shared_ptr<State>& self, const WorkerSide& side) {
-    std::unique_lock lock(Mutex);
-    while (!Abandoned) {
+    std::unique_lock lock(mutex);
+    while (!abandoned) {
       // The search takes what is read; far ahead of it, the reading waits.
-      if (Slots.size() >= kMostAhead) {
-        Changed.wait(lock);
+      if (slots.size() >= kMostAhead) {
+        changed.wait(lock);
         continue;
       }
       lock.unlock();
@@ -125,7 +125,7 @@ struct HostKindsAhead::State {
       int error = 0;
       bool end = false;
       do {
-        const dirent64* e = Reader.Next(error);
+        const dirent64* e = reader.Next(error);
         if (e == nullptr) {
           end = true;
           break;
@@ -133,47 +133,47 @@ struct HostKindsAhead::State {
         const std::size_t length = std::strlen(e->d_name);
         if (IsDots(e->d_name) || std::memchr(e->d_name, '\\', length) != nullptr) continue;
         block.emplace_back(std::string(e->d_name, length), e->d_type);
-      } while (!Reader.BlockDone());
+      } while (!reader.BlockDone());
       lock.lock();
       for (auto& [name, type] : block) Add(std::move(name), type);
       if (end) {
-        Read = true;
-        ReadError = error;
+        read = true;
+        read_error = error;
       }
       StartThreads(self, side);
-      Changed.notify_all();
+      changed.notify_all();
       if (end) return;
     }
   }
 
   void AskTypes() {
-    std::unique_lock lock(Mutex);
+    std::unique_lock lock(mutex);
     for (;;) {
-      while (!Abandoned && Unknown.empty() && !Read) Changed.wait(lock);
-      if (Abandoned || Unknown.empty()) {
-        --Threads;
+      while (!abandoned && unknown.empty() && !read) changed.wait(lock);
+      if (abandoned || unknown.empty()) {
+        --threads;
         return;
       }
       std::vector<std::pair<std::size_t, std::string>> batch;
-      while (batch.size() < kBatch && !Unknown.empty()) {
-        const std::size_t number = Unknown.front();
-        Unknown.pop_front();
-        batch.emplace_back(number, At(number).Entry.Name);
+      while (batch.size() < kBatch && !unknown.empty()) {
+        const std::size_t number = unknown.front();
+        unknown.pop_front();
+        batch.emplace_back(number, At(number).entry.name);
       }
       lock.unlock();
       std::vector<Kind> kinds;
-      for (const auto& [number, name] : batch) kinds.push_back(KindAt(Reader.Fd(), name.c_str()));
+      for (const auto& [number, name] : batch) kinds.push_back(KindAt(reader.Fd(), name.c_str()));
       lock.lock();
       for (std::size_t i = 0; i < batch.size(); ++i) {
         Slot& slot = At(batch[i].first);
-        slot.Known = true;
-        slot.Gone = kinds[i].Type == DT_UNKNOWN;
-        slot.Error = kinds[i].Error;
-        slot.Entry.Attributes = KindAttributesOf(slot.Entry.Name, kinds[i].Type);
-        slot.Entry.IsFolder = kinds[i].Type == DT_DIR;
-        slot.Entry.AsQueried = kinds[i].AsQueried;
+        slot.known = true;
+        slot.gone = kinds[i].type == DT_UNKNOWN;
+        slot.error = kinds[i].error;
+        slot.entry.attributes = KindAttributesOf(slot.entry.name, kinds[i].type);
+        slot.entry.is_folder = kinds[i].type == DT_DIR;
+        slot.entry.as_queried = kinds[i].as_queried;
       }
-      Changed.notify_all();
+      changed.notify_all();
     }
   }
 };
@@ -182,55 +182,55 @@ HostKindsAhead::HostKindsAhead(HostDirReader reader, std::string first, unsigned
                                std::chrono::milliseconds limit)
     : state_(std::make_shared<State>()), limit_(limit) {
   State& s = *state_;
-  s.Reader = std::move(reader);
+  s.reader = std::move(reader);
   s.Add(std::move(first), first_type);
   // Many at once where queries wait on a network or another process.
-  s.MostThreads = HostReadAhead::ThreadsFor(s.Reader.Fd());
+  s.most_threads = HostReadAhead::ThreadsFor(s.reader.Fd());
   // The reader and the type threads, which the close does not wait for.
-  workers_ = std::make_unique<Worker>(s.MostThreads + 1);
-  const std::lock_guard lock(s.Mutex);
+  workers_ = std::make_unique<Worker>(s.most_threads + 1);
+  const std::lock_guard lock(s.mutex);
   s.StartThreads(state_, *workers_);
   workers_->Post([self = state_](const WorkerSide& side) { self->ReadNames(self, side); });
 }
 
 HostKindsAhead::~HostKindsAhead() {
   {
-    const std::lock_guard lock(state_->Mutex);
-    state_->Abandoned = true;
-    state_->Changed.notify_all();
+    const std::lock_guard lock(state_->mutex);
+    state_->abandoned = true;
+    state_->changed.notify_all();
   }
   workers_->Stop();
 }
 
-int HostKindsAhead::Fd() const { return state_->Reader.Fd(); }
+int HostKindsAhead::Fd() const { return state_->reader.Fd(); }
 
 const KindsEntry* HostKindsAhead::Next(std::uint32_t& error) {
   State& s = *state_;
-  std::unique_lock lock(s.Mutex);
+  std::unique_lock lock(s.mutex);
   for (;;) {
     const auto ready = [&] {
-      return (!s.Slots.empty() && s.Slots.front().Known) || (s.Slots.empty() && s.Read);
+      return (!s.slots.empty() && s.slots.front().known) || (s.slots.empty() && s.read);
     };
     // Opening a branch only waits: the search is not stopped by a person.
-    const WaitEnd end = WaitFor(lock, s.Changed, ready, limit_, false);
+    const WaitEnd end = WaitFor(lock, s.changed, ready, limit_, false);
     if (end != WaitEnd::Ready) {
       error = ErrorOf(end);
       return nullptr;
     }
-    if (s.Slots.empty()) {
-      error = s.ReadError != 0 ? ErrorFromErrno(s.ReadError) : ERROR_NO_MORE_FILES;
+    if (s.slots.empty()) {
+      error = s.read_error != 0 ? ErrorFromErrno(s.read_error) : ERROR_NO_MORE_FILES;
       return nullptr;
     }
-    State::Slot slot = std::move(s.Slots.front());
-    if (slot.Error != 0) {
-      error = ErrorFromErrno(slot.Error);
+    State::Slot slot = std::move(s.slots.front());
+    if (slot.error != 0) {
+      error = ErrorFromErrno(slot.error);
       return nullptr;
     }
-    s.Slots.pop_front();
-    ++s.Taken;
-    s.Changed.notify_all();
-    if (slot.Gone) continue;  // removed since the folder was read
-    current_ = std::move(slot.Entry);
+    s.slots.pop_front();
+    ++s.taken;
+    s.changed.notify_all();
+    if (slot.gone) continue;  // removed since the folder was read
+    current_ = std::move(slot.entry);
     return &current_;
   }
 }

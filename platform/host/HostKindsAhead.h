@@ -20,12 +20,12 @@ namespace dv {
 class Worker;
 
 struct KindsEntry {
-  std::string Name;
-  std::uint32_t Attributes = 0;  // as KindAttributesOf gives them
-  bool IsFolder = false;
+  std::string name;
+  std::uint32_t attributes = 0;  // as KindAttributesOf gives them
+  bool is_folder = false;
   // What a status query of its path finds too: not a link that cannot be
   // followed (one that leads nowhere is found as itself).
-  bool AsQueried = true;
+  bool as_queried = true;
 };
 
 class HostKindsAhead {

@@ -43,7 +43,7 @@ bool ParseDevice(std::string_view field, unsigned& major, unsigned& minor) {
 bool ParseLine(std::string_view line, MountEntry& entry) {
   NextField(line);  // mount id
   NextField(line);  // parent id
-  if (!ParseDevice(NextField(line), entry.Major, entry.Minor)) return false;
+  if (!ParseDevice(NextField(line), entry.dev_major, entry.dev_minor)) return false;
   const std::string_view root = NextField(line);
   const std::string_view mount_point = NextField(line);
   NextField(line);  // mount options
@@ -56,10 +56,10 @@ bool ParseLine(std::string_view line, MountEntry& entry) {
   const std::string_view fs_type = NextField(line);
   const std::string_view source = NextField(line);
   if (root.empty() || mount_point.empty() || fs_type.empty()) return false;
-  entry.Root = UnescapeMountField(root);
-  entry.MountPoint = UnescapeMountField(mount_point);
-  entry.FsType = UnescapeMountField(fs_type);
-  entry.Source = UnescapeMountField(source);
+  entry.root = UnescapeMountField(root);
+  entry.mount_point = UnescapeMountField(mount_point);
+  entry.fs_type = UnescapeMountField(fs_type);
+  entry.source = UnescapeMountField(source);
   return true;
 }
 

@@ -8,11 +8,11 @@
 namespace dv {
 
 struct MountEntry {
-  unsigned Major = 0, Minor = 0;  // the device number ("8:1")
-  std::string Root;               // the part of the file system mounted ("/" for all of it)
-  std::string MountPoint;         // where it is mounted, e.g. "/media/user/MYUSB"
-  std::string FsType;             // "ext4", "vfat", "nfs4", "fuse.sshfs" ...
-  std::string Source;             // "/dev/sdb1", "//server/share", "server:/export"
+  unsigned dev_major = 0, dev_minor = 0;  // the device number ("8:1")
+  std::string root;                       // the part of the file system mounted ("/" for all of it)
+  std::string mount_point;                // where it is mounted, e.g. "/media/user/MYUSB"
+  std::string fs_type;                    // "ext4", "vfat", "nfs4", "fuse.sshfs" ...
+  std::string source;                     // "/dev/sdb1", "//server/share", "server:/export"
 };
 
 // Undoes the octal escapes of a mountinfo field ("\040" is a space, "\134" a backslash).

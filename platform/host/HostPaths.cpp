@@ -104,52 +104,52 @@ std::string JoinHostPath(std::string_view base, std::string_view rest) {
 
 CaseLookup LookupIgnoringCase(std::string_view base, std::string_view rest) {
   CaseLookup result;
-  result.Path.assign(base);
+  result.path.assign(base);
   std::string found;
   while (MoreComponents(rest)) {
     const std::string_view part = NextComponent(rest);
     const bool last = !MoreComponents(rest);
-    const std::size_t folder_len = result.Path.size();
-    Append(result.Path, part);
-    if (result.Path.size() >= PATH_MAX) {
-      result.Error = ERROR_FILENAME_EXCED_RANGE;
+    const std::size_t folder_len = result.path.size();
+    Append(result.path, part);
+    if (result.path.size() >= PATH_MAX) {
+      result.error = ERROR_FILENAME_EXCED_RANGE;
       return result;
     }
     struct stat st;
-    if (QueryStatAt(AT_FDCWD, result.Path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+    if (QueryStatAt(AT_FDCWD, result.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
     int error = errno;
     if (error == ENOENT) {
       const std::string folder =
-          folder_len == 0 ? std::string("/") : result.Path.substr(0, folder_len);
+          folder_len == 0 ? std::string("/") : result.path.substr(0, folder_len);
       if (FindNameIgnoringCase(folder, part, found, error)) {
-        result.Path.resize(folder_len);
-        Append(result.Path, found);
+        result.path.resize(folder_len);
+        Append(result.path, found);
         continue;
       }
       // A last name that does not exist as written is read the platform's
       // way, without its final dots and blanks, as a plain-name search reads it.
       const std::string_view trimmed = NameWithoutEnd(part);
       if (error == ENOENT && last && !trimmed.empty() && trimmed.size() != part.size()) {
-        result.Path.resize(folder_len);
-        Append(result.Path, trimmed);
-        if (QueryStatAt(AT_FDCWD, result.Path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
+        result.path.resize(folder_len);
+        Append(result.path, trimmed);
+        if (QueryStatAt(AT_FDCWD, result.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) continue;
         if (FindNameIgnoringCase(folder, trimmed, found, error)) {
-          result.Path.resize(folder_len);
-          Append(result.Path, found);
+          result.path.resize(folder_len);
+          Append(result.path, found);
           continue;
         }
-        result.Path.resize(folder_len);
-        Append(result.Path, part);
+        result.path.resize(folder_len);
+        Append(result.path, part);
       }
       if (error == ENOENT) {
         // Missing: the rest is kept as given.
-        while (MoreComponents(rest)) Append(result.Path, NextComponent(rest));
-        result.Error = last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+        while (MoreComponents(rest)) Append(result.path, NextComponent(rest));
+        result.error = last ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
         return result;
       }
     }
-    while (MoreComponents(rest)) Append(result.Path, NextComponent(rest));
-    result.Error = error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error);
+    while (MoreComponents(rest)) Append(result.path, NextComponent(rest));
+    result.error = error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ErrorFromErrno(error);
     return result;
   }
   return result;

@@ -20,8 +20,8 @@ std::string ResolveDots(std::string_view absolute);
 std::string JoinHostPath(std::string_view base, std::string_view rest);
 
 struct CaseLookup {
-  std::uint32_t Error = 0;  // 0; 2 the last component is missing; 3 an earlier one; 5 ...
-  std::string Path;         // the components found, then any missing ones as given
+  std::uint32_t error = 0;  // 0; 2 the last component is missing; 3 an earlier one; 5 ...
+  std::string path;         // the components found, then any missing ones as given
 };
 
 // Finds rest below base taking each component that exists in its exact case

@@ -78,7 +78,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     folders_.reserve(folders.size());
     for (const ProbeFolder& f : folders) {
       folders_.emplace_back();
-      folders_.back().Where = f;
+      folders_.back().where = f;
     }
   }
 
@@ -86,7 +86,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     std::unique_lock lock(mutex_);
     // A folder that a query is stuck in gets no second thread stuck there.
     for (Folder& f : folders_)
-      if (stuck_->Covers(f.Where.Host)) Answer(f, ProbeAnswer::NoAnswer);
+      if (stuck_->Covers(f.where.host)) Answer(f, ProbeAnswer::NoAnswer);
     StartThreads(std::min(kProbeThreads, folders_.size()));
     // Esc or another choice ends the wait too: what has not answered keeps
     // its mark, as at the limit, so a walk through many folders stops at once.
@@ -96,12 +96,12 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     changed_.notify_all();
     std::vector<ProbeAnswer> answers;
     for (Folder& f : folders_) {
-      answers.push_back(f.Answer.value_or(ProbeAnswer::NoAnswer));
+      answers.push_back(f.answer.value_or(ProbeAnswer::NoAnswer));
       // A query that has waited long keeps its folder out of later queries
       // until it returns; one that is only slow in coming does not.
-      if (!f.Answer && !f.Since.empty() && BusyClock::now() - *f.Since.begin() >= limit / 2) {
-        f.Marked = true;
-        stuck_->Add(f.Where.Host);
+      if (!f.answer && !f.since.empty() && BusyClock::now() - *f.since.begin() >= limit / 2) {
+        f.marked = true;
+        stuck_->Add(f.where.host);
       }
     }
     return answers;
@@ -109,14 +109,14 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
 
  private:
   struct Folder {
-    ProbeFolder Where;
-    std::optional<ProbeAnswer> Answer;
-    std::shared_ptr<const UniqueFd> Fd;  // for the status queries, once open
-    std::deque<std::string> Unknown;     // names only a status query can tell
-    bool Read = false;                   // every name has been read
+    ProbeFolder where;
+    std::optional<ProbeAnswer> answer;
+    std::shared_ptr<const UniqueFd> fd;  // for the status queries, once open
+    std::deque<std::string> unknown;     // names only a status query can tell
+    bool read = false;                   // every name has been read
     // When each query under way began (its thread's slot).
-    std::multiset<BusyClock::time_point> Since;
-    bool Marked = false;  // in the stuck paths
+    std::multiset<BusyClock::time_point> since;
+    bool marked = false;  // in the stuck paths
   };
 
   // With the lock held.
@@ -128,9 +128,9 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
   }
 
   void Answer(Folder& f, ProbeAnswer answer) {
-    if (f.Answer) return;
-    f.Answer = answer;
-    f.Unknown.clear();
+    if (f.answer) return;
+    f.answer = answer;
+    f.unknown.clear();
     --left_;
     changed_.notify_all();
   }
@@ -138,18 +138,18 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
   using Slot = std::multiset<BusyClock::time_point>::iterator;
 
   // With the lock held: a thread begins a query on f, or its next one.
-  static Slot Begin(Folder& f) { return f.Since.insert(BusyClock::now()); }
+  static Slot Begin(Folder& f) { return f.since.insert(BusyClock::now()); }
   static Slot Again(Folder& f, Slot slot) {
-    f.Since.erase(slot);
+    f.since.erase(slot);
     return Begin(f);
   }
 
   void Done(Folder& f, Slot slot) {
-    f.Since.erase(slot);
-    if (f.Read && f.Since.empty() && f.Unknown.empty()) Answer(f, ProbeAnswer::None);
-    if (f.Marked && f.Since.empty()) {
-      f.Marked = false;
-      stuck_->Remove(f.Where.Host);
+    f.since.erase(slot);
+    if (f.read && f.since.empty() && f.unknown.empty()) Answer(f, ProbeAnswer::None);
+    if (f.marked && f.since.empty()) {
+      f.marked = false;
+      stuck_->Remove(f.where.host);
     }
   }
 
@@ -162,7 +162,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     while (!abandoned_ && left_ > 0) {
       if (next_ < folders_.size()) {
         Folder& f = folders_[next_++];
-        if (f.Answer) continue;
+        if (f.answer) continue;
         Slot slot = Begin(f);
         lock.unlock();
         ReadFolder(f, slot);
@@ -171,7 +171,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
         continue;
       }
       const auto waiting = std::find_if(folders_.begin(), folders_.end(), [](const Folder& f) {
-        return !f.Answer && !f.Unknown.empty();
+        return !f.answer && !f.unknown.empty();
       });
       if (waiting == folders_.end()) {
         changed_.wait(lock);
@@ -179,11 +179,11 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
       }
       Folder& f = *waiting;
       std::vector<std::string> names;
-      while (names.size() < kStatusBatch && !f.Unknown.empty()) {
-        names.push_back(std::move(f.Unknown.front()));
-        f.Unknown.pop_front();
+      while (names.size() < kStatusBatch && !f.unknown.empty()) {
+        names.push_back(std::move(f.unknown.front()));
+        f.unknown.pop_front();
       }
-      const std::shared_ptr<const UniqueFd> fd = f.Fd;
+      const std::shared_ptr<const UniqueFd> fd = f.fd;
       Slot slot = Begin(f);
       lock.unlock();
       bool found = false;
@@ -193,7 +193,7 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
           break;
         }
         const std::lock_guard look(mutex_);
-        if (abandoned_ || f.Answer) break;
+        if (abandoned_ || f.answer) break;
         slot = Again(f, slot);
       }
       lock.lock();
@@ -206,10 +206,10 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
   // go to the threads for their statuses.
   void ReadFolder(Folder& f, Slot& slot) {
     HostDirReader reader;
-    int error = reader.Open(f.Where.Host);
-    if (error == ENOENT && !f.Where.Base.empty()) {
-      const CaseLookup found = LookupIgnoringCase(f.Where.Base, f.Where.Rest);
-      if (found.Error == 0) error = reader.Open(found.Path);
+    int error = reader.Open(f.where.host);
+    if (error == ENOENT && !f.where.base.empty()) {
+      const CaseLookup found = LookupIgnoringCase(f.where.base, f.where.rest);
+      if (found.error == 0) error = reader.Open(found.path);
     }
     // A folder that may be read but not entered has no sub-folder to
     // offer: looking up "." in it needs the right to enter it.
@@ -226,19 +226,19 @@ class ProbeRun : public std::enable_shared_from_this<ProbeRun> {
     std::vector<std::string> unknown;
     const auto hand_over = [&](bool last) {
       const std::lock_guard lock(mutex_);
-      if (f.Answer || abandoned_) return false;
+      if (f.answer || abandoned_) return false;
       if (!unknown.empty() && !*fd) {
         Answer(f, ProbeAnswer::NoAnswer);  // no descriptor left to ask with
         return false;
       }
-      f.Fd = fd;
-      for (std::string& name : unknown) f.Unknown.push_back(std::move(name));
+      f.fd = fd;
+      for (std::string& name : unknown) f.unknown.push_back(std::move(name));
       unknown.clear();
-      if (last) f.Read = true;
-      if (!f.Unknown.empty()) {
+      if (last) f.read = true;
+      if (!f.unknown.empty()) {
         // On a mount whose queries wait, they are asked many at once.
         if (waiting_mount) max_threads_ = std::max(max_threads_, kSlowMountThreads);
-        StartThreads((f.Unknown.size() + kStatusBatch - 1) / kStatusBatch);
+        StartThreads((f.unknown.size() + kStatusBatch - 1) / kStatusBatch);
         changed_.notify_all();
       }
       return true;

@@ -19,10 +19,10 @@ class HostStuckPaths;
 enum class ProbeAnswer : std::uint8_t { SubFolder, None, NoAnswer };
 
 struct ProbeFolder {
-  std::string Host;  // the host path as written
-  // Where to look for it ignoring letter case when nothing is at Host: the
+  std::string host;  // the host path as written
+  // Where to look for it ignoring letter case when nothing is at host: the
   // mount's folder and the "\"-separated rest below it.
-  std::string Base, Rest;
+  std::string base, rest;
 };
 
 // One answer per folder, in their order. None also for a folder that cannot

@@ -52,8 +52,8 @@ bool WindowTurn() {
 // Asks a helper; false (errno set) when the query failed or got no answer
 // (ETIMEDOUT), or when the window's wait for it was stopped (ECANCELED).
 bool AskHelper(Query query, QueryAnswer& answer, void* data = nullptr, std::size_t size = 0) {
-  const std::string path = Absolute(query.Folder, query.Path);
-  query.Path = path.c_str();
+  const std::string path = Absolute(query.folder, query.path);
+  query.path = path.c_str();
   const auto deadline = std::chrono::steady_clock::now() + QueryTimeLimit();
   static const WaitingTurn kWindowTurn = WindowTurn;
   static const WaitingTurn kNoTurn;
@@ -63,8 +63,8 @@ bool AskHelper(Query query, QueryAnswer& answer, void* data = nullptr, std::size
     errno = end == QueryEnd::Stopped ? ECANCELED : ETIMEDOUT;
     return false;
   }
-  if (answer.Result < 0) {
-    errno = answer.Error;
+  if (answer.result < 0) {
+    errno = answer.error;
     return false;
   }
   return true;
@@ -94,7 +94,7 @@ int QueryOpenAt(int dir, const char* path, int flags) {
   QueryAnswer answer;
   if (!AskHelper({QueryKind::Open, dir, path, flags, 0}, answer)) return -1;
   // The helper opens with O_CLOEXEC and the descriptor arrives with it.
-  return answer.Opened ? answer.Opened.Release() : (errno = EMFILE, -1);
+  return answer.opened ? answer.opened.Release() : (errno = EMFILE, -1);
 }
 
 int QueryStatAt(int dir, const char* path, struct stat* st, int flags) {
@@ -109,7 +109,7 @@ int QueryStatx(int dir, const char* path, int flags, unsigned mask, struct statx
   if (!OnUserSpaceMount(dir, path)) return statx(dir, path, flags, mask, x);
   QueryAnswer answer;
   if (!AskHelper({QueryKind::Status, dir, path, flags, mask}, answer)) return -1;
-  *x = answer.Status;
+  *x = answer.status;
   return 0;
 }
 
@@ -119,7 +119,7 @@ ssize_t QueryReadFolder(int fd, void* buffer, std::size_t size) {
   if (!AskHelper({QueryKind::ReadFolder, fd, "", 0, 0}, answer, buffer,
                  std::min(size, HostQueryProcess::kMaxRead)))
     return -1;
-  return answer.Result;
+  return answer.result;
 }
 
 int QueryChangeFolder(int fd) {
@@ -138,7 +138,7 @@ int QueryAddWatch(int inotify, const char* path, std::uint32_t mask) {
   const std::string full = Absolute(AT_FDCWD, path);
   QueryAnswer answer;
   if (!AskHelper({QueryKind::Watch, inotify, full.c_str(), 0, mask}, answer)) return -1;
-  return answer.Result;
+  return answer.result;
 }
 
 int QueryStatFs(int fd, struct statfs* fs) {

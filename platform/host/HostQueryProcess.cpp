@@ -24,17 +24,17 @@ constexpr int kHelperSocket = 3;
 constexpr std::chrono::seconds kStartLimit{5};
 
 struct WireQuery {
-  std::uint32_t Kind;
-  std::int32_t Flags;
-  std::uint32_t Mask;
-  std::uint32_t Size;
-  char Path[PATH_MAX];
+  std::uint32_t kind;
+  std::int32_t flags;
+  std::uint32_t mask;
+  std::uint32_t size;
+  char path[PATH_MAX];
 };
 
 struct WireAnswer {
-  std::int32_t Result;
-  std::int32_t Error;
-  struct statx Status;
+  std::int32_t result;
+  std::int32_t error;
+  struct statx status;
 };
 
 union FdMessage {
@@ -102,39 +102,39 @@ int AttachedFd(msghdr& msg) {
     msg.msg_controllen = sizeof control.Space;
     const ssize_t got = recvmsg(kHelperSocket, &msg, MSG_CMSG_CLOEXEC);
     if (got < 0 && errno == EINTR) continue;
-    if (got < static_cast<ssize_t>(offsetof(WireQuery, Path))) _exit(0);  // the parent has gone
-    query.Path[sizeof query.Path - 1] = 0;
+    if (got < static_cast<ssize_t>(offsetof(WireQuery, path))) _exit(0);  // the parent has gone
+    query.path[sizeof query.path - 1] = 0;
     const int given = AttachedFd(msg);
     const int folder = given >= 0 ? given : AT_FDCWD;
     int opened = -1;
     std::size_t length = 0;
-    answer.Error = 0;
-    switch (static_cast<QueryKind>(query.Kind)) {
+    answer.error = 0;
+    switch (static_cast<QueryKind>(query.kind)) {
       case QueryKind::Open:
-        answer.Result = opened = openat(folder, query.Path, query.Flags | O_CLOEXEC);
+        answer.result = opened = openat(folder, query.path, query.flags | O_CLOEXEC);
         break;
       case QueryKind::Status:
-        answer.Result = statx(folder, query.Path, query.Flags, query.Mask, &answer.Status);
+        answer.result = statx(folder, query.path, query.flags, query.mask, &answer.status);
         break;
       case QueryKind::ReadFolder: {
-        const std::size_t size = query.Size < sizeof data ? query.Size : sizeof data;
+        const std::size_t size = query.size < sizeof data ? query.size : sizeof data;
         const ssize_t read = getdents64(folder, data, size);
-        answer.Result = static_cast<int>(read);
+        answer.result = static_cast<int>(read);
         if (read > 0) length = static_cast<std::size_t>(read);
         break;
       }
       case QueryKind::ChangeFolder:
-        answer.Result = fchdir(folder);
+        answer.result = fchdir(folder);
         break;
       case QueryKind::Watch:
-        answer.Result = inotify_add_watch(folder, query.Path, query.Mask);
+        answer.result = inotify_add_watch(folder, query.path, query.mask);
         break;
       default:
-        answer.Result = -1;
+        answer.result = -1;
         errno = EINVAL;
         break;
     }
-    if (answer.Result < 0) answer.Error = errno;
+    if (answer.result < 0) answer.error = errno;
     iovec out[2] = {{&answer, sizeof answer}, {data, length}};
     msghdr reply{};
     reply.msg_iov = out;
@@ -210,23 +210,23 @@ QueryEnd HostQueryProcess::Ask(const Query& query, QueryAnswer& answer, void* da
                                std::size_t size, std::chrono::steady_clock::time_point deadline,
                                const WaitingTurn& turn) {
   WireQuery wire;
-  wire.Kind = static_cast<std::uint32_t>(query.Kind);
-  wire.Flags = query.Flags;
-  wire.Mask = query.Mask;
-  wire.Size = static_cast<std::uint32_t>(std::min(size, kMaxRead));
-  const std::size_t length = std::strlen(query.Path);
-  if (length >= sizeof wire.Path) {
-    answer.Result = -1;
-    answer.Error = ENAMETOOLONG;
+  wire.kind = static_cast<std::uint32_t>(query.kind);
+  wire.flags = query.flags;
+  wire.mask = query.mask;
+  wire.size = static_cast<std::uint32_t>(std::min(size, kMaxRead));
+  const std::size_t length = std::strlen(query.path);
+  if (length >= sizeof wire.path) {
+    answer.result = -1;
+    answer.error = ENAMETOOLONG;
     return QueryEnd::Answered;
   }
-  std::memcpy(wire.Path, query.Path, length + 1);
-  iovec out{&wire, offsetof(WireQuery, Path) + length + 1};
+  std::memcpy(wire.path, query.path, length + 1);
+  iovec out{&wire, offsetof(WireQuery, path) + length + 1};
   msghdr msg{};
   msg.msg_iov = &out;
   msg.msg_iovlen = 1;
   FdMessage control;
-  if (query.Folder >= 0) AttachFd(msg, control, query.Folder);
+  if (query.folder >= 0) AttachFd(msg, control, query.folder);
   if (sendmsg(socket_.Get(), &msg, MSG_NOSIGNAL) < 0) return QueryEnd::Gone;
   switch (Readable(socket_.Get(), deadline, turn)) {
     case Wait::Readable:
@@ -238,7 +238,7 @@ QueryEnd HostQueryProcess::Ask(const Query& query, QueryAnswer& answer, void* da
   }
 
   WireAnswer wire_answer;
-  iovec in[2] = {{&wire_answer, sizeof wire_answer}, {data, data != nullptr ? wire.Size : 0}};
+  iovec in[2] = {{&wire_answer, sizeof wire_answer}, {data, data != nullptr ? wire.size : 0}};
   FdMessage in_control;
   msghdr reply{};
   reply.msg_iov = in;
@@ -247,10 +247,10 @@ QueryEnd HostQueryProcess::Ask(const Query& query, QueryAnswer& answer, void* da
   reply.msg_controllen = sizeof in_control.Space;
   const ssize_t got = recvmsg(socket_.Get(), &reply, MSG_CMSG_CLOEXEC | MSG_DONTWAIT);
   if (got < static_cast<ssize_t>(sizeof wire_answer)) return QueryEnd::Gone;
-  answer.Opened = UniqueFd(AttachedFd(reply));
-  answer.Result = wire_answer.Result;
-  answer.Error = wire_answer.Error;
-  answer.Status = wire_answer.Status;
+  answer.opened = UniqueFd(AttachedFd(reply));
+  answer.result = wire_answer.result;
+  answer.error = wire_answer.error;
+  answer.status = wire_answer.status;
   return QueryEnd::Answered;
 }
 

@@ -27,20 +27,20 @@ namespace dv {
 enum class QueryKind : std::uint32_t { Open, Status, ReadFolder, ChangeFolder, Watch };
 
 struct Query {
-  QueryKind Kind = QueryKind::Status;
+  QueryKind kind = QueryKind::Status;
   // The open folder the path is taken from (handed to the helper with the
   // query), or the descriptor read or entered; AT_FDCWD: none.
-  int Folder = AT_FDCWD;
-  const char* Path = "";  // absolute unless Folder is given
-  int Flags = 0;
-  unsigned Mask = 0;  // the fields a status query asks for, the events a watch
+  int folder = AT_FDCWD;
+  const char* path = "";  // absolute unless folder is given
+  int flags = 0;
+  unsigned mask = 0;  // the fields a status query asks for, the events a watch
 };
 
 struct QueryAnswer {
-  int Result = -1;  // what the call returned (the bytes a folder read gave)
-  int Error = 0;    // and its errno, when it failed
-  struct statx Status {};
-  UniqueFd Opened;  // the descriptor an Open opened, ours now
+  int result = -1;  // what the call returned (the bytes a folder read gave)
+  int error = 0;    // and its errno, when it failed
+  struct statx status {};
+  UniqueFd opened;  // the descriptor an Open opened, ours now
 };
 
 // How an exchange with a helper ended: Stopped when the waiter's own test

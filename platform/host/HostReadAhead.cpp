@@ -60,69 +60,69 @@ int StatusOf(int dir, const char* name, int flags, struct stat& st) {
 // Links are followed; a dangling link is described by itself (as the
 // serial search does). Only an entry that went has no status quietly.
 void AskStatus(int dir, AheadEntry& entry) {
-  const char* name = entry.Name.c_str();
-  entry.FollowError = StatusOf(dir, name, 0, entry.Status);
-  if (entry.FollowError == 0) return;
-  const int own = StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, entry.Status);
+  const char* name = entry.name.c_str();
+  entry.follow_error = StatusOf(dir, name, 0, entry.status);
+  if (entry.follow_error == 0) return;
+  const int own = StatusOf(dir, name, AT_SYMLINK_NOFOLLOW, entry.status);
   if (own == 0) return;
-  entry.FollowError = -1;
-  if (own != ENOENT) entry.StatusError = own;
+  entry.follow_error = -1;
+  if (own != ENOENT) entry.status_error = own;
 }
 
 struct Batch {
-  explicit Batch(std::size_t n) : Entries(n), Done(n) {}
-  std::vector<AheadEntry> Entries;
-  std::vector<std::atomic<bool>> Done;
-  std::size_t Claimed = 0;  // under the state's lock
+  explicit Batch(std::size_t n) : entries(n), done(n) {}
+  std::vector<AheadEntry> entries;
+  std::vector<std::atomic<bool>> done;
+  std::size_t claimed = 0;  // under the state's lock
 };
 
 }  // namespace
 
 struct HostReadAhead::State {
-  HostDirReader Reader;  // its descriptor serves the status queries too
-  std::string Pattern;
-  bool Dots = false;
+  HostDirReader reader;  // its descriptor serves the status queries too
+  std::string pattern;
+  bool dots = false;
 
-  std::mutex Mutex;
+  std::mutex mutex;
   // One condition per wait: the reader's for room ahead, the status
   // threads' for entries to claim, the consumer's for its next entry.
-  std::condition_variable Room, Work, Ready;
-  std::deque<std::unique_ptr<Batch>> Batches;  // the consumer's first
-  std::size_t Unclaimed = 0;                   // batches with entries to claim
-  std::size_t UnclaimedEntries = 0;            // their entries not yet claimed
-  unsigned Threads = 1;                        // asking statuses
-  bool NamesDone = false;
-  int ReadError = 0;
-  bool Abandoned = false;
-  bool ConsumerWaiting = false;
+  std::condition_variable room, work, ready;
+  std::deque<std::unique_ptr<Batch>> batches;  // the consumer's first
+  std::size_t unclaimed = 0;                   // batches with entries to claim
+  std::size_t unclaimed_entries = 0;           // their entries not yet claimed
+  unsigned threads = 1;                        // asking statuses
+  bool names_done = false;
+  int read_error = 0;
+  bool abandoned = false;
+  bool consumer_waiting = false;
 
-  int Fd() const { return Reader.Fd(); }
+  int Fd() const { return reader.Fd(); }
 
   // With the lock held: the threads stop at their next look.
   void Abandon() {
-    Abandoned = true;
-    Room.notify_all();
-    Work.notify_all();
+    abandoned = true;
+    room.notify_all();
+    work.notify_all();
   }
 
   // Reads the names, a buffer of the folder at a time.
   void ReadNames() {
     std::vector<AheadEntry> found;
-    if (Dots) {
+    if (dots) {
       for (const char* dot : {".", ".."})
-        if (Pattern.empty() || MatchesPattern(dot, Pattern)) found.push_back({dot, DT_DIR});
+        if (pattern.empty() || MatchesPattern(dot, pattern)) found.push_back({dot, DT_DIR});
     }
     int error = 0;
     for (;;) {
-      const dirent64* e = Reader.Next(error);
+      const dirent64* e = reader.Next(error);
       if (e != nullptr) {
         const char* name = e->d_name;
         const std::size_t length = std::strlen(name);
         if (!IsDots(name) && std::memchr(name, '\\', length) == nullptr &&
-            (Pattern.empty() || MatchesPattern({name, length}, Pattern)))
+            (pattern.empty() || MatchesPattern({name, length}, pattern)))
           found.push_back({std::string(name, length), e->d_type});
       }
-      if (e != nullptr && !Reader.BlockDone()) continue;
+      if (e != nullptr && !reader.BlockDone()) continue;
       if (!Publish(found, e == nullptr, error)) return;
       found.clear();
       if (e == nullptr) break;
@@ -132,22 +132,22 @@ struct HostReadAhead::State {
   // Hands a buffer's entries to the status threads, the last with the
   // read's error; false when abandoned.
   bool Publish(std::vector<AheadEntry>& found, bool last, int error) {
-    std::unique_lock lock(Mutex);
-    Room.wait(lock, [&] { return Abandoned || Batches.size() < kMaxBatchesAhead; });
-    if (Abandoned) return false;
+    std::unique_lock lock(mutex);
+    room.wait(lock, [&] { return abandoned || batches.size() < kMaxBatchesAhead; });
+    if (abandoned) return false;
     if (!found.empty()) {
       auto batch = std::make_unique<Batch>(found.size());
-      std::move(found.begin(), found.end(), batch->Entries.begin());
-      Batches.push_back(std::move(batch));
-      ++Unclaimed;
-      UnclaimedEntries += found.size();
+      std::move(found.begin(), found.end(), batch->entries.begin());
+      batches.push_back(std::move(batch));
+      ++unclaimed;
+      unclaimed_entries += found.size();
     }
     if (last) {
-      NamesDone = true;
-      ReadError = error;
+      names_done = true;
+      read_error = error;
     }
-    Work.notify_all();
-    Ready.notify_all();
+    work.notify_all();
+    ready.notify_all();
     return true;
   }
 
@@ -157,32 +157,32 @@ struct HostReadAhead::State {
       Batch* batch = nullptr;
       std::size_t from = 0, to = 0;
       {
-        std::unique_lock lock(Mutex);
-        Work.wait(lock, [&] { return Abandoned || Unclaimed > 0 || NamesDone; });
-        if (Abandoned) return;
-        for (const auto& b : Batches) {
-          if (b->Claimed < b->Entries.size()) {
+        std::unique_lock lock(mutex);
+        work.wait(lock, [&] { return abandoned || unclaimed > 0 || names_done; });
+        if (abandoned) return;
+        for (const auto& b : batches) {
+          if (b->claimed < b->entries.size()) {
             batch = b.get();
             break;
           }
         }
         if (batch == nullptr) {
-          if (NamesDone) return;
+          if (names_done) return;
           continue;
         }
-        from = batch->Claimed;
-        const std::size_t share = std::clamp<std::size_t>(UnclaimedEntries / Threads, 1, kClaim);
-        to = std::min(from + share, batch->Entries.size());
-        batch->Claimed = to;
-        UnclaimedEntries -= to - from;
-        if (to == batch->Entries.size()) --Unclaimed;
+        from = batch->claimed;
+        const std::size_t share = std::clamp<std::size_t>(unclaimed_entries / threads, 1, kClaim);
+        to = std::min(from + share, batch->entries.size());
+        batch->claimed = to;
+        unclaimed_entries -= to - from;
+        if (to == batch->entries.size()) --unclaimed;
       }
       for (std::size_t i = from; i < to; ++i) {
-        AskStatus(Fd(), batch->Entries[i]);
-        batch->Done[i].store(true, std::memory_order_release);
+        AskStatus(Fd(), batch->entries[i]);
+        batch->done[i].store(true, std::memory_order_release);
       }
-      const std::lock_guard lock(Mutex);
-      if (ConsumerWaiting) Ready.notify_one();
+      const std::lock_guard lock(mutex);
+      if (consumer_waiting) ready.notify_one();
     }
   }
 };
@@ -192,11 +192,11 @@ HostReadAhead::HostReadAhead(UniqueFd dir, std::string pattern, bool dots,
     : state_(std::make_shared<State>()), limit_(limit) {
   // The names' reader and the status threads; one that the kernel holds
   // at the consumer's close is left behind.
-  state_->Pattern = pattern == "*" || pattern == "*.*" ? std::string() : std::move(pattern);
-  state_->Dots = dots;
+  state_->pattern = pattern == "*" || pattern == "*.*" ? std::string() : std::move(pattern);
+  state_->dots = dots;
   const unsigned threads = ThreadsFor(dir.Get());
-  state_->Threads = threads;
-  state_->Reader.Adopt(std::move(dir));
+  state_->threads = threads;
+  state_->reader.Adopt(std::move(dir));
   workers_ = std::make_unique<Worker>(threads + 1, kLeaveBehindAfter);
   workers_->Post([self = state_](const WorkerSide&) { self->ReadNames(); });
   for (unsigned i = threads; i > 0; --i)
@@ -207,13 +207,13 @@ int HostReadAhead::Fd() const { return state_->Fd(); }
 
 HostReadAhead::~HostReadAhead() {
   {
-    const std::lock_guard lock(state_->Mutex);
+    const std::lock_guard lock(state_->mutex);
     state_->Abandon();
   }
   // Threads between two queries end at once and give the folder back; one
   // that the kernel holds is not waited for.
   if (workers_->Stop())
-    state_->Reader = HostDirReader();  // the folder is given back now, not by the last thread
+    state_->reader = HostDirReader();  // the folder is given back now, not by the last thread
 }
 
 const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
@@ -222,33 +222,33 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
     return nullptr;
   }
   State& s = *state_;
-  std::unique_lock lock(s.Mutex);
+  std::unique_lock lock(s.mutex);
   // The entry the last call gave is done with.
-  while (!s.Batches.empty() && consumed_ >= s.Batches.front()->Entries.size()) {
-    s.Batches.pop_front();
+  while (!s.batches.empty() && consumed_ >= s.batches.front()->entries.size()) {
+    s.batches.pop_front();
     consumed_ = 0;
-    s.Room.notify_one();
+    s.room.notify_one();
   }
   const auto ready = [&] {
-    if (!s.Batches.empty())
-      return s.Batches.front()->Done[consumed_].load(std::memory_order_acquire);
-    return s.NamesDone;
+    if (!s.batches.empty())
+      return s.batches.front()->done[consumed_].load(std::memory_order_acquire);
+    return s.names_done;
   };
-  s.ConsumerWaiting = true;
-  const WaitEnd end = WaitFor(lock, s.Ready, ready, limit_);
-  s.ConsumerWaiting = false;
+  s.consumer_waiting = true;
+  const WaitEnd end = WaitFor(lock, s.ready, ready, limit_);
+  s.consumer_waiting = false;
   if (end != WaitEnd::Ready) {
     error = ErrorOf(end);
     return nullptr;
   }
-  if (s.Batches.empty()) {
-    error = s.ReadError != 0 ? ErrorFromErrno(s.ReadError) : ERROR_NO_MORE_FILES;
+  if (s.batches.empty()) {
+    error = s.read_error != 0 ? ErrorFromErrno(s.read_error) : ERROR_NO_MORE_FILES;
     return nullptr;
   }
-  const AheadEntry& entry = s.Batches.front()->Entries[consumed_++];
-  if (entry.StatusError != 0) {
+  const AheadEntry& entry = s.batches.front()->entries[consumed_++];
+  if (entry.status_error != 0) {
     // The rest would be asked in vain.
-    failed_ = error = ErrorFromErrno(entry.StatusError);
+    failed_ = error = ErrorFromErrno(entry.status_error);
     s.Abandon();
     return nullptr;
   }

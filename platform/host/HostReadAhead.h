@@ -22,15 +22,15 @@ class Worker;
 
 // One entry read ahead.
 struct AheadEntry {
-  std::string Name;
-  unsigned char Type = 0;  // as the folder lists it (DT_*)
+  std::string name;
+  unsigned char type = 0;  // as the folder lists it (DT_*)
   // 0, or the errno of following a link whose own status was taken
-  // instead; -1 when the entry has no status (it went, or StatusError).
-  int FollowError = 0;
+  // instead; -1 when the entry has no status (it went, or status_error).
+  int follow_error = 0;
   // The errno of a status query that failed for another reason than the
   // entry having gone (the folder closed to us meanwhile, a failing disk).
-  int StatusError = 0;
-  struct stat Status {};
+  int status_error = 0;
+  struct stat status {};
 };
 
 class HostReadAhead {

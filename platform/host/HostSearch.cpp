@@ -45,12 +45,12 @@ HostSearch::HostSearch(HostDirReader reader, SearchFolder folder,
       kinds_only_(kinds_only),
       read_ahead_(!kinds_only && !exact) {
   if (exact_) plain_trimmed_ = NameWithoutEnd(pattern_);
-  ++shared_->OpenSearches;
+  ++shared_->open_searches;
 }
 
 HostSearch::~HostSearch() {
   Forget();
-  if (--shared_->OpenSearches == 0) shared_->Times.Clear();
+  if (--shared_->open_searches == 0) shared_->times.Clear();
 }
 
 void HostSearch::KnowDots(const struct stat* self, const struct stat* parent) {
@@ -104,7 +104,7 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
       if (st == nullptr) continue;
       Fill(name, *st, data);
     }
-    if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+    if (shared_->delivered.owner == this) shared_->delivered.owner = nullptr;
     return true;
   }
   if (exact_) {
@@ -141,7 +141,7 @@ bool HostSearch::Next(FindData& data, std::uint32_t& error) {
       std::string first(name, length);
       const unsigned char type = e->d_type;
       kinds_ahead_ = std::make_unique<HostKindsAhead>(std::move(reader_), std::move(first), type,
-                                                      shared_->TimeLimit);
+                                                      shared_->time_limit);
       return NextKindsAhead(data, error);
     }
     if (Describe(name, length, e->d_type, data, error)) return true;
@@ -163,12 +163,12 @@ bool HostSearch::NextKindsAhead(FindData& data, std::uint32_t& error) {
     Forget();
     return false;
   }
-  data.Attributes = e->Attributes;
+  data.Attributes = e->attributes;
   data.Size = 0;
   data.Time = 0;
-  data.Name = e->Name;
+  data.Name = e->name;
   // Its own kind (a link?) was not asked: only what it leads to.
-  Remember(e->Name, e->IsFolder, DT_UNKNOWN, nullptr, e->AsQueried, false);
+  Remember(e->name, e->is_folder, DT_UNKNOWN, nullptr, e->as_queried, false);
   return true;
 }
 
@@ -180,7 +180,7 @@ bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
         dots_left_ == 2 && self_known_ == Known::NotYet && parent_known_ == Known::NotYet;
     if (dots_ahead) dots_left_ = 0;
     ahead_ = std::make_unique<HostReadAhead>(
-        reader_.Release(), match_all_ ? std::string() : pattern_, dots_ahead, shared_->TimeLimit);
+        reader_.Release(), match_all_ ? std::string() : pattern_, dots_ahead, shared_->time_limit);
   }
   while (dots_left_ > 0) {
     const bool self = dots_left_-- == 2;
@@ -189,7 +189,7 @@ bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
     const struct stat* st = self ? FolderStatus() : ParentStatus();
     if (st == nullptr) continue;
     Fill(name, *st, data);
-    if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+    if (shared_->delivered.owner == this) shared_->delivered.owner = nullptr;
     return true;
   }
   for (;;) {
@@ -199,17 +199,17 @@ bool HostSearch::NextAhead(FindData& data, std::uint32_t& error) {
       Forget();
       return false;
     }
-    if (e->FollowError < 0) continue;  // removed since the folder was read
-    if (IsDots(e->Name.c_str())) {
-      if (e->Name.size() == 1) KnowDots(&e->Status, nullptr);
-      Fill(e->Name, e->Status, data);
-      if (shared_->Delivered.Owner == this) shared_->Delivered.Owner = nullptr;
+    if (e->follow_error < 0) continue;  // removed since the folder was read
+    if (IsDots(e->name.c_str())) {
+      if (e->name.size() == 1) KnowDots(&e->status, nullptr);
+      Fill(e->name, e->status, data);
+      if (shared_->delivered.owner == this) shared_->delivered.owner = nullptr;
       return true;
     }
-    Fill(e->Name, e->Status, data);
-    const bool as_queried = e->FollowError == 0 || e->FollowError == ENOENT;
-    Remember(e->Name, S_ISDIR(e->Status.st_mode), e->Type, &e->Status, as_queried,
-             e->Type == DT_DIR && S_ISDIR(e->Status.st_mode));
+    Fill(e->name, e->status, data);
+    const bool as_queried = e->follow_error == 0 || e->follow_error == ENOENT;
+    Remember(e->name, S_ISDIR(e->status.st_mode), e->type, &e->status, as_queried,
+             e->type == DT_DIR && S_ISDIR(e->status.st_mode));
     return true;
   }
 }
@@ -218,7 +218,7 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
                           std::uint32_t& error) {
   error = ERROR_SUCCESS;
   if (kinds_only_) {
-    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type, shared_->Special);
+    if (const std::uint32_t attributes = KindAttributesOf({name, length}, type, shared_->special);
         attributes != INVALID_FILE_ATTRIBUTES) {
       data.Attributes = attributes;
       data.Size = 0;
@@ -248,32 +248,32 @@ bool HostSearch::Describe(const char* name, std::size_t length, unsigned char ty
 }
 
 void HostSearch::Fill(std::string_view name, const struct stat& st, FindData& data) {
-  data.Attributes = AttributesOf(name, st, shared_->Special);
+  data.Attributes = AttributesOf(name, st, shared_->special);
   data.Size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
-  data.Time = shared_->Times.Of(st.st_mtime);
+  data.Time = shared_->times.Of(st.st_mtime);
   data.Name.assign(name);
 }
 
 void HostSearch::Remember(std::string_view name, bool is_folder, unsigned char type,
                           const struct stat* st, bool keep, bool in_folder) {
-  DeliveredEntry& d = shared_->Delivered;
+  DeliveredEntry& d = shared_->delivered;
   if (!keep || !DeliveredEntry::Nameable(name)) {
-    d.Owner = nullptr;
+    d.owner = nullptr;
     return;
   }
-  d.Owner = this;
-  d.Folder = &folder_;
-  d.Name.assign(name);
-  d.IsFolder = is_folder;
-  d.Type = type;
-  d.HasStatus = st != nullptr;
-  if (st != nullptr) d.Status = *st;
-  d.InFolder = in_folder;
+  d.owner = this;
+  d.folder = &folder_;
+  d.name.assign(name);
+  d.is_folder = is_folder;
+  d.type = type;
+  d.has_status = st != nullptr;
+  if (st != nullptr) d.status = *st;
+  d.in_folder = in_folder;
 }
 
 void HostSearch::Forget() {
-  DeliveredEntry& d = shared_->Delivered;
-  if (d.Owner == this) d.Owner = nullptr;
+  DeliveredEntry& d = shared_->delivered;
+  if (d.owner == this) d.owner = nullptr;
 }
 
 }  // namespace dv

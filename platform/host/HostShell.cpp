@@ -62,7 +62,7 @@ const HostShell::FileKind& HostShell::KindOf(std::string_view name) {
   const auto it = kinds_.find(std::string_view(key_));
   if (it != kinds_.end()) return it->second;
   const FileTypeInfo type = LookUpFileType(ext);
-  FileKind kind{CutText(type.TypeName, kTypeNameLength), icons_.IndexOf(type.IconName)};
+  FileKind kind{CutText(type.type_name, kTypeNameLength), icons_.IndexOf(type.icon_name)};
   return kinds_.emplace(key_, std::move(kind)).first->second;
 }
 
@@ -78,7 +78,7 @@ const HostShell::FileKind& HostShell::SpecialKindOf(mode_t mode) {
   const auto it = kinds_.find(mime);
   if (it != kinds_.end()) return it->second;
   const FileTypeInfo type = LookUpMimeType(mime);
-  FileKind kind{CutText(type.TypeName, kTypeNameLength), icons_.IndexOf(type.IconName)};
+  FileKind kind{CutText(type.type_name, kTypeNameLength), icons_.IndexOf(type.icon_name)};
   return kinds_.emplace(std::string(mime), std::move(kind)).first->second;
 }
 
@@ -96,12 +96,12 @@ bool HostShell::DescribeDrive(char letter, SHFILEINFO& info, unsigned flags) {
   if (drive == nullptr) return false;
   if ((flags & SHGFI_DISPLAYNAME) != 0) {
     std::string label;
-    if (drive->Letter != 'C') label = VolumeLabel(drive->Source);
-    if (label.empty()) label = DriveTypeName(drive->Type);
-    info.szDisplayName = label + " (" + drive->Letter + ":)";
+    if (drive->letter != 'C') label = VolumeLabel(drive->source);
+    if (label.empty()) label = DriveTypeName(drive->type);
+    info.szDisplayName = label + " (" + drive->letter + ":)";
   }
-  if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = DriveTypeName(drive->Type);
-  if ((flags & SHGFI_SYSICONINDEX) != 0) info.iIcon = icons_.IndexOf(DriveIconName(drive->Type));
+  if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = DriveTypeName(drive->type);
+  if ((flags & SHGFI_SYSICONINDEX) != 0) info.iIcon = icons_.IndexOf(DriveIconName(drive->type));
   return true;
 }
 
@@ -129,10 +129,10 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
     std::string_view name;
     if (const DeliveredEntry* entry = fs_.Delivered(path)) {
       // Just delivered by an open search: what it is is known already.
-      folder = entry->IsFolder;
-      link = entry->Type == DT_LNK;
-      mode = entry->HasStatus ? entry->Status.st_mode : DTTOIF(entry->Type);
-      name = entry->Name;
+      folder = entry->is_folder;
+      link = entry->type == DT_LNK;
+      mode = entry->has_status ? entry->status.st_mode : DTTOIF(entry->type);
+      name = entry->name;
     } else if (fs_.Status(path, st, &host) == 0) {
       folder = S_ISDIR(st.st_mode);
       mode = st.st_mode;
@@ -153,8 +153,8 @@ ImageListHandle HostShell::GetFileInfo(const std::string& path, std::uint32_t at
       if (want_list) info.iIcon = (flags & SHGFI_OPENICON) != 0 ? open_folder_icon_ : folder_icon_;
     } else if ((flags & (SHGFI_TYPENAME | SHGFI_SYSICONINDEX)) != 0) {
       const FileKind& kind = IsSpecialFile(mode) ? SpecialKindOf(mode) : KindOf(name);
-      if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = kind.TypeName;
-      if (want_list) info.iIcon = kind.Icon;
+      if ((flags & SHGFI_TYPENAME) != 0) info.szTypeName = kind.type_name;
+      if (want_list) info.iIcon = kind.icon;
     }
     if (link && want_list) info.iIcon = LinkIcon(info.iIcon);
   }

@@ -24,8 +24,8 @@ class HostShell final : public Shell {
 
  private:
   struct FileKind {
-    std::string TypeName;
-    int Icon = 0;
+    std::string type_name;
+    int icon = 0;
   };
   // Hashes std::string and std::string_view alike, so looking up needs no
   // copy; extensions are short, so a plain byte-wise hash does.

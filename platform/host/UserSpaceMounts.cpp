@@ -64,20 +64,20 @@ std::atomic<std::uint64_t> closed_descriptors{0};
 
 // A user-space mount point inside a folder of another file system.
 struct MountPointIn {
-  dev_t Dev;
-  ino_t Ino;
-  std::string Name;
+  dev_t dev;
+  ino_t ino;
+  std::string name;
 };
 
 // What the mount table says, as it was read once; never changed after.
 struct Table {
-  std::vector<dev_t> Devices;
-  std::vector<dev_t> AllDevices;  // of every mount, user-space or not
-  std::vector<std::string> Points;
-  std::vector<MountPointIn> InFolders;
+  std::vector<dev_t> devices;
+  std::vector<dev_t> all_devices;  // of every mount, user-space or not
+  std::vector<std::string> points;
+  std::vector<MountPointIn> in_folders;
 
   bool Covers(std::string_view path) const {
-    return std::any_of(Points.begin(), Points.end(),
+    return std::any_of(points.begin(), points.end(),
                        [&](const std::string& p) { return AtOrBelow(path, p); });
   }
 };
@@ -87,16 +87,16 @@ class Mounts {
   bool Reaches(int dir, const char* path) {
     Recheck();
     const Table& t = *current_.load(std::memory_order_acquire);
-    if (t.Points.empty()) return false;
+    if (t.points.empty()) return false;
     if (path[0] == '/') return ReachesByWay(t, ResolveDots(path));
     const std::string_view first(path, std::strcspn(path, "/"));
     if (dir == AT_FDCWD || first == ".." || first.size() != std::strlen(path))
       return ReachesByWay(t, FullPath(dir, path));
     const Folder* folder = FolderOf(dir, t);
-    if (folder == nullptr || folder->OnMount) return true;
+    if (folder == nullptr || folder->on_mount) return true;
     if (first.empty()) return false;
-    return std::any_of(t.InFolders.begin(), t.InFolders.end(), [&](const MountPointIn& m) {
-      return m.Dev == folder->Dev && m.Ino == folder->Ino && m.Name == first;
+    return std::any_of(t.in_folders.begin(), t.in_folders.end(), [&](const MountPointIn& m) {
+      return m.dev == folder->dev && m.ino == folder->ino && m.name == first;
     });
   }
 
@@ -107,26 +107,26 @@ class Mounts {
   // until one of our descriptors closes (so the number may stand for
   // another folder) or the table changes.
   struct Folder {
-    int Fd = -1;
-    std::uint64_t Closed = 0;
-    const Table* Of = nullptr;
-    dev_t Dev = 0;
-    ino_t Ino = 0;
-    bool OnMount = false;
+    int fd = -1;
+    std::uint64_t closed = 0;
+    const Table* of = nullptr;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    bool on_mount = false;
   };
 
   static const Folder* FolderOf(int dir, const Table& t) {
     thread_local Folder known;
     const std::uint64_t closed = closed_descriptors.load(std::memory_order_acquire);
-    if (known.Fd == dir && known.Closed == closed && known.Of == &t) return &known;
+    if (known.fd == dir && known.closed == closed && known.of == &t) return &known;
     struct statx x;
     if (!CachedStatus(dir, x)) return nullptr;
-    known.Fd = dir;
-    known.Closed = closed;
-    known.Of = &t;
-    known.Dev = makedev(x.stx_dev_major, x.stx_dev_minor);
-    known.Ino = x.stx_ino;
-    known.OnMount = std::find(t.Devices.begin(), t.Devices.end(), known.Dev) != t.Devices.end();
+    known.fd = dir;
+    known.closed = closed;
+    known.of = &t;
+    known.dev = makedev(x.stx_dev_major, x.stx_dev_minor);
+    known.ino = x.stx_ino;
+    known.on_mount = std::find(t.devices.begin(), t.devices.end(), known.dev) != t.devices.end();
     return &known;
   }
 
@@ -159,12 +159,12 @@ class Mounts {
     text_ = std::move(text);
     auto t = std::make_unique<Table>();
     for (const MountEntry& m : ParseMountInfo(text_)) {
-      t->AllDevices.push_back(makedev(m.Major, m.Minor));
-      if (!IsUserSpaceType(m.FsType)) continue;
-      t->Devices.push_back(makedev(m.Major, m.Minor));
-      t->Points.push_back(m.MountPoint);
+      t->all_devices.push_back(makedev(m.dev_major, m.dev_minor));
+      if (!IsUserSpaceType(m.fs_type)) continue;
+      t->devices.push_back(makedev(m.dev_major, m.dev_minor));
+      t->points.push_back(m.mount_point);
     }
-    for (const std::string& point : t->Points) {
+    for (const std::string& point : t->points) {
       const auto slash = point.rfind('/');
       if (slash == std::string::npos || point.size() == 1) continue;
       const std::string folder = slash == 0 ? std::string("/") : point.substr(0, slash);
@@ -172,7 +172,7 @@ class Mounts {
       if (t->Covers(folder)) continue;
       struct statx x;
       if (CachedStatus(AT_FDCWD, folder.c_str(), 0, x))
-        t->InFolders.push_back(
+        t->in_folders.push_back(
             {makedev(x.stx_dev_major, x.stx_dev_minor), x.stx_ino, point.substr(slash + 1)});
     }
     current_.store(t.get(), std::memory_order_release);
@@ -187,7 +187,7 @@ class Mounts {
   // that is neither may be a mount made since the table was read: the way
   // would ask that file system next, so the table is read at once.
   bool KnownDevice(const Table*& t, dev_t dev) {
-    if (std::find(t->AllDevices.begin(), t->AllDevices.end(), dev) != t->AllDevices.end())
+    if (std::find(t->all_devices.begin(), t->all_devices.end(), dev) != t->all_devices.end())
       return true;
     {
       const std::lock_guard lock(mutex_);
@@ -196,7 +196,7 @@ class Mounts {
     Read();
     checked_.store(Now(), std::memory_order_relaxed);
     t = current_.load(std::memory_order_acquire);
-    if (std::find(t->AllDevices.begin(), t->AllDevices.end(), dev) != t->AllDevices.end())
+    if (std::find(t->all_devices.begin(), t->all_devices.end(), dev) != t->all_devices.end())
       return false;
     const std::lock_guard lock(mutex_);
     others_.push_back(dev);
@@ -230,7 +230,7 @@ class Mounts {
           // A mount the table does not know yet: told by the table read now.
           if (!KnownDevice(t, dev)) {
             if (t->Covers(way)) return true;
-            if (std::find(t->Devices.begin(), t->Devices.end(), dev) != t->Devices.end())
+            if (std::find(t->devices.begin(), t->devices.end(), dev) != t->devices.end())
               return true;
           }
         }

@@ -228,37 +228,37 @@ void MemoryFileSystem::SetAttributes(std::string_view path, std::uint32_t attrib
 
 bool MemoryFileSystem::RemoveFolder(std::string_view path) {
   const ResolvedPath r = ResolvePath(path, Context());
-  if (r.Error != ERROR_SUCCESS) return false;
-  const Found f = Walk(r.Full, false);
+  if (r.error != ERROR_SUCCESS) return false;
+  const Found f = Walk(r.full, false);
   if (f.node == nullptr || f.node->parent == nullptr || !f.node->IsFolder()) return false;
   f.node->Detach();
-  Changed(r.Full, true);
+  Changed(r.full, true);
   return true;
 }
 
 bool MemoryFileSystem::RemoveFile(std::string_view path) {
   const ResolvedPath r = ResolvePath(path, Context());
-  if (r.Error != ERROR_SUCCESS) return false;
-  const Found f = Walk(r.Full, false);
+  if (r.error != ERROR_SUCCESS) return false;
+  const Found f = Walk(r.full, false);
   if (f.node == nullptr || f.node->IsFolder()) return false;
   f.node->Detach();
-  Changed(r.Full, false);
+  Changed(r.full, false);
   return true;
 }
 
 bool MemoryFileSystem::MoveFolder(std::string_view from, std::string_view to) {
   const ResolvedPath source = ResolvePath(from, Context());
   const ResolvedPath target = ResolvePath(to, Context());
-  if (source.Error != ERROR_SUCCESS || target.Error != ERROR_SUCCESS) return false;
-  const Found moved = Walk(source.Full, false);
+  if (source.error != ERROR_SUCCESS || target.error != ERROR_SUCCESS) return false;
+  const Found moved = Walk(source.full, false);
   if (moved.node == nullptr || moved.node->parent == nullptr || !moved.node->IsFolder())
     return false;
 
-  const std::string root = RootOf(target.Full);
-  if (target.Full.size() <= root.size()) return false;  // a root cannot be a target
-  const std::size_t cut = target.Full.rfind('\\');
-  const std::string name = target.Full.substr(cut + 1);
-  std::string parent_path = target.Full.substr(0, cut);
+  const std::string root = RootOf(target.full);
+  if (target.full.size() <= root.size()) return false;  // a root cannot be a target
+  const std::size_t cut = target.full.rfind('\\');
+  const std::string name = target.full.substr(cut + 1);
+  std::string parent_path = target.full.substr(0, cut);
   if (parent_path.size() < root.size()) parent_path = root;
   const Found parent = Walk(parent_path, false);
   if (parent.node == nullptr || !parent.node->IsFolder()) return false;
@@ -272,8 +272,8 @@ bool MemoryFileSystem::MoveFolder(std::string_view from, std::string_view to) {
   node->name = name;
   node->parent = parent.node;
   parent.node->children.push_back(std::move(node));
-  Changed(source.Full, true);
-  Changed(target.Full, true);
+  Changed(source.full, true);
+  Changed(target.full, true);
   return true;
 }
 
@@ -334,9 +334,9 @@ void MemoryFileSystem::SetAfterCall(std::function<void(Call, const std::string&)
 
 std::size_t MemoryFileSystem::FindFirstCalls(std::string_view folder) const {
   const ResolvedPath r = ResolvePath(folder, Context());
-  if (r.Error != ERROR_SUCCESS) return 0;
+  if (r.error != ERROR_SUCCESS) return 0;
   for (const auto& [searched, count] : folder_searches_)
-    if (SameName(searched, r.Full)) return count;
+    if (SameName(searched, r.full)) return count;
   return 0;
 }
 
@@ -368,9 +368,9 @@ unsigned MemoryFileSystem::GetDriveType(const std::string& root) {
 std::uint32_t MemoryFileSystem::GetFileAttributes(const std::string& path, std::uint32_t& error) {
   if ((error = Pace{latency_, time_limit_}.Answer()) != 0) return INVALID_FILE_ATTRIBUTES;
   const ResolvedPath r = ResolvePath(path, ServiceContext());
-  error = r.Error;
+  error = r.error;
   if (error != ERROR_SUCCESS) return INVALID_FILE_ATTRIBUTES;
-  const Found f = Walk(r.Full);
+  const Found f = Walk(r.full);
   error = f.error;
   if (error != ERROR_SUCCESS) return INVALID_FILE_ATTRIBUTES;
   // A trailing separator names a folder.
@@ -392,8 +392,8 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
     std::string full = current_;
     if (!folder.empty()) {
       const ResolvedPath r = ResolvePath(folder, ServiceContext());
-      if (r.Error != ERROR_SUCCESS) return r.Error;
-      full = r.Full;
+      if (r.error != ERROR_SUCCESS) return r.error;
+      full = r.full;
     }
     auto counted = std::find_if(folder_searches_.begin(), folder_searches_.end(),
                                 [&](const auto& entry) { return SameName(entry.first, full); });
@@ -448,13 +448,13 @@ std::unique_ptr<FindSearch> MemoryFileSystem::FindFirstFile(const std::string& p
 std::string MemoryFileSystem::StoredSpelling(const std::string& path) {
   if (!case_sensitive_) return {};
   const ResolvedPath r = ResolvePath(path, ServiceContext());
-  if (r.Error != ERROR_SUCCESS) return {};
-  const std::string root = RootOf(r.Full);
+  if (r.error != ERROR_SUCCESS) return {};
+  const std::string root = RootOf(r.full);
   Volume* volume = FindVolume(root);
   if (volume == nullptr) return {};
   std::string stored = volume->root;
   const Node* node = &volume->top;
-  for (const std::string& name : NamesAfterRoot(r.Full, root.size())) {
+  for (const std::string& name : NamesAfterRoot(r.full, root.size())) {
     const Node* child = node != nullptr ? node->Child(name, Lookup::ExactFirst) : nullptr;
     if (stored.back() != '\\') stored += '\\';
     stored += child != nullptr ? child->name : name;
@@ -469,14 +469,14 @@ std::uint32_t MemoryFileSystem::SetCurrentDirectory(const std::string& path) {
     if (const std::uint32_t gave_up = Pace{latency_, time_limit_}.Answer(); gave_up != 0)
       return gave_up;
     const ResolvedPath r = ResolvePath(path, ServiceContext());
-    if (r.Error != ERROR_SUCCESS) return r.Error;
-    const Found f = Walk(r.Full);
+    if (r.error != ERROR_SUCCESS) return r.error;
+    const Found f = Walk(r.full);
     if (f.error != ERROR_SUCCESS) return f.error;
     if (!f.node->IsFolder()) return ERROR_DIRECTORY;
     if (f.node->hang_entry) return Pace{latency_, time_limit_}.Answer(false);
     for (const Node* n = f.node; n != nullptr; n = n->parent)
       if (n->deny_entry) return ERROR_ACCESS_DENIED;
-    current_ = r.Full;
+    current_ = r.full;
     if (OnDrive(current_)) f.volume->remembered = current_;
     return ERROR_SUCCESS;
   }();
@@ -508,8 +508,8 @@ std::vector<bool> MemoryFileSystem::HaveSubFolders(const std::vector<std::string
 
 bool MemoryFileSystem::EntryDenied(const std::string& path) {
   const ResolvedPath r = ResolvePath(path, ServiceContext());
-  if (r.Error != ERROR_SUCCESS) return false;
-  const Found f = Walk(r.Full);
+  if (r.error != ERROR_SUCCESS) return false;
+  const Found f = Walk(r.full);
   if (f.error != ERROR_SUCCESS) return false;
   for (const Node* n = f.node; n != nullptr; n = n->parent)
     if (n->deny_entry) return true;
@@ -525,7 +525,7 @@ PathContext MemoryFileSystem::ServiceContext() const {
   // platform's way; building takes names as they are written, as a test may
   // want a name the platform's services cannot make ("...").
   PathContext ctx = Context();
-  ctx.TrimNameEnds = true;
+  ctx.trim_name_ends = true;
   return ctx;
 }
 
@@ -566,8 +566,8 @@ MemoryFileSystem::Found MemoryFileSystem::Walk(const std::string& full, bool nee
 
 std::string MemoryFileSystem::Resolve(std::string_view path) const {
   const ResolvedPath r = ResolvePath(path, Context());
-  if (r.Error != ERROR_SUCCESS) throw std::invalid_argument("bad path: " + std::string(path));
-  return r.Full;
+  if (r.error != ERROR_SUCCESS) throw std::invalid_argument("bad path: " + std::string(path));
+  return r.full;
 }
 
 MemoryFileSystem::Node& MemoryFileSystem::Build(std::string_view path, bool folder) {

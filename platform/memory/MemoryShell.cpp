@@ -18,7 +18,7 @@ bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 // The last name of a path, after resolving "." and ".." against the current folder.
 std::string LastName(const std::string& path) {
   const ResolvedPath r = ResolvePath(path, PathContext{FileSys().GetCurrentDirectory(), {}});
-  std::string_view text = r.Error == ERROR_SUCCESS ? std::string_view(r.Full) : path;
+  std::string_view text = r.error == ERROR_SUCCESS ? std::string_view(r.full) : path;
   while (!text.empty() && IsSeparator(text.back())) text.remove_suffix(1);
   const std::size_t cut = text.find_last_of("\\/:");
   return std::string(cut == std::string_view::npos ? text : text.substr(cut + 1));

@@ -27,8 +27,8 @@ class QtChildLabels : public ChildLabelNotices<QtChildLabels> {
 
  private:
   struct Entry {
-    std::weak_ptr<void> Alive;
-    QPointer<QLabel> Widget;
+    std::weak_ptr<void> alive;
+    QPointer<QLabel> widget;
   };
   void Update(const TLabel& label, Entry& entry);
 

@@ -7,7 +7,7 @@ QtContainerWindow::QtContainerWindow(QtFrontEnd& front, TWinControl& control)
 
 void QtContainerWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  if (notice.Change == WindowChange::Repaint) Widget()->repaint();
+  if (notice.change == WindowChange::Repaint) Widget()->repaint();
 }
 
 }  // namespace dv

@@ -12,9 +12,9 @@ namespace dv {
 namespace {
 
 struct ButtonMap {
-  TMsgDlgBtn Button;
-  QMessageBox::StandardButton Qt;
-  TModalResult Result;
+  TMsgDlgBtn button;
+  QMessageBox::StandardButton qt;
+  TModalResult result;
 };
 
 // In the platform's order of buttons.
@@ -59,9 +59,9 @@ int ShowMessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons but
   box.setWindowModality(Qt::ApplicationModal);
   QAbstractButton* first = nullptr;
   for (const ButtonMap& b : kButtons) {
-    if ((buttons & b.Button) == 0) continue;
-    QPushButton* button = box.addButton(b.Qt);
-    if (b.Button == mbAll) button->setText(QStringLiteral("All"));
+    if ((buttons & b.button) == 0) continue;
+    QPushButton* button = box.addButton(b.qt);
+    if (b.button == mbAll) button->setText(QStringLiteral("All"));
     if (first == nullptr) first = button;
   }
   if (first == nullptr) first = box.addButton(QMessageBox::Ok);
@@ -71,7 +71,7 @@ int ShowMessageBox(const std::string& text, TMsgDlgType type, TMsgDlgButtons but
   if (clicked == nullptr) return mrCancel;
   const QMessageBox::StandardButton pressed = box.standardButton(clicked);
   for (const ButtonMap& b : kButtons)
-    if (b.Qt == pressed) return b.Result;
+    if (b.qt == pressed) return b.result;
   return mrCancel;
 }
 

@@ -10,8 +10,8 @@ namespace dv {
 namespace {
 
 struct Waiting {
-  QPointer<QObject> Context;
-  std::function<void()> Call;
+  QPointer<QObject> context;
+  std::function<void()> call;
 };
 
 std::deque<Waiting> waiting;
@@ -30,7 +30,7 @@ void RunPosted(QPointer<QObject> context, std::function<void()> call, bool ends_
   while (!waiting.empty()) {
     Waiting next = std::move(waiting.front());
     waiting.pop_front();
-    if (!next.Context.isNull()) Guarded(next.Call);
+    if (!next.context.isNull()) Guarded(next.call);
   }
 }
 

@@ -34,7 +34,7 @@ void QtEditWindow::ApplyColor(const QColor& color) {
 }
 
 void QtEditWindow::Handle(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::TextChanged:
       ShowText();
       break;

@@ -140,9 +140,9 @@ void QtFormWindow::ApplyTabOrder() {
 
 void QtFormWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  if (notice.Change == WindowChange::TextChanged)
+  if (notice.change == WindowChange::TextChanged)
     Widget()->setWindowTitle(ToQString(form_.Caption()));
-  else if (notice.Change == WindowChange::Repaint)
+  else if (notice.change == WindowChange::Repaint)
     Widget()->repaint();
 }
 

@@ -407,7 +407,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
   QTreeView* view = View();
   const bool echo = Syncing();  // raised by the window's own change to the control
   SyncScope sync(*this);
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
     case WindowChange::ItemsReset:
       model_->Reset();
@@ -417,13 +417,13 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       if (scroll_owed_ >= 0) ScrollTo(scroll_owed_, scroll_owed_to_top_);
       break;
     case WindowChange::ItemsInserted:
-      model_->Inserted(notice.Index, notice.Count);
+      model_->Inserted(notice.index, notice.count);
       break;
     case WindowChange::ItemsRemoved:
-      model_->Removed(notice.Index, notice.Count);
+      model_->Removed(notice.index, notice.count);
       break;
     case WindowChange::ItemChanged:
-      model_->Changed(notice.Index);
+      model_->Changed(notice.index);
       break;
     case WindowChange::ItemsSorted:
       if (model_->Reading()) {
@@ -446,34 +446,34 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       break;
     }
     case WindowChange::SelectionChanged: {
-      const auto* row = static_cast<const TListItem*>(notice.Item);
-      if (model_->Frozen() || row == nullptr || notice.Index < 0 ||
-          notice.Index >= model_->rowCount(QModelIndex())) {
+      const auto* row = static_cast<const TListItem*>(notice.item);
+      if (model_->Frozen() || row == nullptr || notice.index < 0 ||
+          notice.index >= model_->rowCount(QModelIndex())) {
         SyncSelection();
         break;
       }
       view->selectionModel()->select(
-          model_->index(notice.Index, 0),
+          model_->index(notice.index, 0),
           (row->Selected() ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
               QItemSelectionModel::Rows);
       break;
     }
     case WindowChange::FocusChanged: {
-      const auto* row = static_cast<const TListItem*>(notice.Item);
-      if (model_->Frozen() || row == nullptr || notice.Index < 0 ||
-          notice.Index >= model_->rowCount(QModelIndex())) {
+      const auto* row = static_cast<const TListItem*>(notice.item);
+      if (model_->Frozen() || row == nullptr || notice.index < 0 ||
+          notice.index >= model_->rowCount(QModelIndex())) {
         SyncSelection();
         break;
       }
       QItemSelectionModel* selection = view->selectionModel();
       if (row->Focused())
-        selection->setCurrentIndex(model_->index(notice.Index, 0), QItemSelectionModel::NoUpdate);
-      else if (selection->currentIndex().row() == notice.Index)
+        selection->setCurrentIndex(model_->index(notice.index, 0), QItemSelectionModel::NoUpdate);
+      else if (selection->currentIndex().row() == notice.index)
         selection->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
       break;
     }
     case WindowChange::ScrolledTo:
-      ScrollTo(notice.Index, notice.Count == TCustomListView::kScrollToTop);
+      ScrollTo(notice.index, notice.count == TCustomListView::kScrollToTop);
       break;
     case WindowChange::UpdatesHeld:
       if (held_++ == 0) {
@@ -483,7 +483,7 @@ void QtListWindow::Handle(const WindowNotice& notice) {
       model_->Freeze();
       break;
     case WindowChange::ItemsShown:
-      ShowHeldRows(notice.Count);
+      ShowHeldRows(notice.count);
       break;
     case WindowChange::UpdatesReleased:
       if (held_ > 0 && --held_ > 0) break;

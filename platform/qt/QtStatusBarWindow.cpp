@@ -52,12 +52,12 @@ void QtStatusBarWindow::ShowTexts() {
 }
 
 void QtStatusBarWindow::Handle(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::TextChanged:
       ShowTexts();
       break;
     case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) {
+      if (notice.item == nullptr) {
         Bar()->setSizeGripEnabled(bar_.Align() == alBottom);
         Rebuild();
       }

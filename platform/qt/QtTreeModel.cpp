@@ -23,7 +23,7 @@ QtTreeModel::Mirror* QtTreeModel::Find(const TTreeNode* node) const {
 
 QModelIndex QtTreeModel::IndexOfMirror(const Mirror* m) const {
   if (m == nullptr || m == &root_) return {};
-  return createIndex(m->Row, 0, m->Node);
+  return createIndex(m->row, 0, m->node);
 }
 
 QModelIndex QtTreeModel::IndexOf(const TTreeNode* node) const {
@@ -32,36 +32,36 @@ QModelIndex QtTreeModel::IndexOf(const TTreeNode* node) const {
 
 std::unique_ptr<QtTreeModel::Mirror> QtTreeModel::Build(TTreeNode* node, Mirror* parent, int row) {
   auto m = std::make_unique<Mirror>();
-  m->Node = node;
-  m->Parent = parent;
-  m->Row = row;
-  m->Marked = node->HasChildren();
+  m->node = node;
+  m->parent = parent;
+  m->row = row;
+  m->marked = node->HasChildren();
   mirrors_[node] = m.get();
-  m->Kids.reserve(static_cast<std::size_t>(node->Count()));
-  for (int i = 0; i < node->Count(); ++i) m->Kids.push_back(Build(node->Item(i), m.get(), i));
+  m->kids.reserve(static_cast<std::size_t>(node->Count()));
+  for (int i = 0; i < node->Count(); ++i) m->kids.push_back(Build(node->Item(i), m.get(), i));
   return m;
 }
 
 void QtTreeModel::Forget(const Mirror& m) {
-  mirrors_.erase(m.Node);
-  for (const auto& kid : m.Kids) Forget(*kid);
+  mirrors_.erase(m.node);
+  for (const auto& kid : m.kids) Forget(*kid);
 }
 
 void QtTreeModel::Renumber(Mirror& parent, std::size_t from) {
-  for (std::size_t i = from; i < parent.Kids.size(); ++i) parent.Kids[i]->Row = static_cast<int>(i);
+  for (std::size_t i = from; i < parent.kids.size(); ++i) parent.kids[i]->row = static_cast<int>(i);
 }
 
 void QtTreeModel::Inserted(const TTreeNode* node) {
   if (tree_ == nullptr || node == nullptr) return;
   Mirror* const pm = Find(node->Parent());
   const int row = node->Index();
-  if (pm == nullptr || row < 0 || static_cast<std::size_t>(row) > pm->Kids.size() ||
+  if (pm == nullptr || row < 0 || static_cast<std::size_t>(row) > pm->kids.size() ||
       Find(node) != nullptr) {
     Reset();  // out of step: start again from the tree
     return;
   }
   beginInsertRows(IndexOfMirror(pm), row, row);
-  pm->Kids.insert(pm->Kids.begin() + row, Build(const_cast<TTreeNode*>(node), pm, row));
+  pm->kids.insert(pm->kids.begin() + row, Build(const_cast<TTreeNode*>(node), pm, row));
   Renumber(*pm, static_cast<std::size_t>(row));
   endInsertRows();
 }
@@ -69,14 +69,14 @@ void QtTreeModel::Inserted(const TTreeNode* node) {
 void QtTreeModel::Removed(const TTreeNode* parent, int first, int count) {
   if (tree_ == nullptr || count <= 0) return;
   Mirror* const pm = Find(parent);
-  if (pm == nullptr || first < 0 || static_cast<std::size_t>(first + count) > pm->Kids.size()) {
+  if (pm == nullptr || first < 0 || static_cast<std::size_t>(first + count) > pm->kids.size()) {
     Reset();
     return;
   }
   beginRemoveRows(IndexOfMirror(pm), first, first + count - 1);
-  const auto begin = pm->Kids.begin() + first;
+  const auto begin = pm->kids.begin() + first;
   for (auto it = begin; it != begin + count; ++it) Forget(**it);
-  pm->Kids.erase(begin, begin + count);
+  pm->kids.erase(begin, begin + count);
   Renumber(*pm, static_cast<std::size_t>(first));
   endRemoveRows();
 }
@@ -87,9 +87,9 @@ void QtTreeModel::Changed(const TTreeNode* node) {
   if (m == nullptr) return;
   const QModelIndex at = IndexOfMirror(m);
   emit dataChanged(at, at);
-  if (m->Marked != node->HasChildren()) {
-    m->Marked = node->HasChildren();
-    if (m->Kids.empty()) MarksChanged();
+  if (m->marked != node->HasChildren()) {
+    m->marked = node->HasChildren();
+    if (m->kids.empty()) MarksChanged();
   }
 }
 
@@ -108,7 +108,7 @@ void QtTreeModel::Sorted(const TTreeNode* parent) {
   Mirror* const pm = Find(parent);
   if (pm == nullptr) return;
   const int n = parent != nullptr ? parent->Count() : tree_->Items().TopLevelCount();
-  if (static_cast<std::size_t>(n) != pm->Kids.size()) {
+  if (static_cast<std::size_t>(n) != pm->kids.size()) {
     Reset();
     return;
   }
@@ -117,7 +117,7 @@ void QtTreeModel::Sorted(const TTreeNode* parent) {
   for (int i = 0; i < n; ++i) {
     const TTreeNode* live = parent != nullptr ? parent->Item(i) : tree_->Items().TopLevelItem(i);
     Mirror* const m = Find(live);
-    if (m == nullptr || m->Parent != pm) {
+    if (m == nullptr || m->parent != pm) {
       Reset();
       return;
     }
@@ -125,16 +125,16 @@ void QtTreeModel::Sorted(const TTreeNode* parent) {
   }
   const QPersistentModelIndex at = IndexOfMirror(pm);
   emit layoutAboutToBeChanged({at}, QAbstractItemModel::VerticalSortHint);
-  std::vector<std::unique_ptr<Mirror>> old = std::move(pm->Kids);
-  pm->Kids.clear();
-  pm->Kids.resize(old.size());
+  std::vector<std::unique_ptr<Mirror>> old = std::move(pm->kids);
+  pm->kids.clear();
+  pm->kids.resize(old.size());
   for (std::size_t i = 0; i < order.size(); ++i)
-    pm->Kids[i] = std::move(old[static_cast<std::size_t>(order[i]->Row)]);
+    pm->kids[i] = std::move(old[static_cast<std::size_t>(order[i]->row)]);
   Renumber(*pm, 0);
   for (const QModelIndex& before : persistentIndexList()) {
     const Mirror* m = Find(NodeOf(before));
-    if (m != nullptr && m->Parent == pm && m->Row != before.row())
-      changePersistentIndex(before, createIndex(m->Row, before.column(), m->Node));
+    if (m != nullptr && m->parent == pm && m->row != before.row())
+      changePersistentIndex(before, createIndex(m->row, before.column(), m->node));
   }
   emit layoutChanged({at}, QAbstractItemModel::VerticalSortHint);
 }
@@ -142,11 +142,11 @@ void QtTreeModel::Sorted(const TTreeNode* parent) {
 void QtTreeModel::Reset() {
   beginResetModel();
   mirrors_.clear();
-  root_.Kids.clear();
+  root_.kids.clear();
   if (tree_ != nullptr) {
     const TTreeNodes& items = tree_->Items();
     for (int i = 0; i < items.TopLevelCount(); ++i)
-      root_.Kids.push_back(Build(items.TopLevelItem(i), &root_, i));
+      root_.kids.push_back(Build(items.TopLevelItem(i), &root_, i));
   }
   marks_changed_ = false;
   endResetModel();
@@ -173,28 +173,28 @@ void QtTreeModel::Abandon() {
   beginResetModel();
   tree_ = nullptr;
   mirrors_.clear();
-  root_.Kids.clear();
+  root_.kids.clear();
   endResetModel();
 }
 
 QModelIndex QtTreeModel::index(int row, int column, const QModelIndex& parent) const {
   if (column != 0 || row < 0) return {};
   const Mirror* pm = parent.isValid() ? Find(NodeOf(parent)) : &root_;
-  if (pm == nullptr || static_cast<std::size_t>(row) >= pm->Kids.size()) return {};
-  return createIndex(row, 0, pm->Kids[static_cast<std::size_t>(row)]->Node);
+  if (pm == nullptr || static_cast<std::size_t>(row) >= pm->kids.size()) return {};
+  return createIndex(row, 0, pm->kids[static_cast<std::size_t>(row)]->node);
 }
 
 QModelIndex QtTreeModel::parent(const QModelIndex& child) const {
   if (!child.isValid()) return {};
   const Mirror* m = Find(NodeOf(child));
   if (m == nullptr) return {};
-  return IndexOfMirror(m->Parent);
+  return IndexOfMirror(m->parent);
 }
 
 int QtTreeModel::rowCount(const QModelIndex& parent) const {
   if (parent.column() > 0) return 0;
   const Mirror* pm = parent.isValid() ? Find(NodeOf(parent)) : &root_;
-  return pm != nullptr ? static_cast<int>(pm->Kids.size()) : 0;
+  return pm != nullptr ? static_cast<int>(pm->kids.size()) : 0;
 }
 
 int QtTreeModel::columnCount(const QModelIndex&) const { return 1; }
@@ -204,7 +204,7 @@ bool QtTreeModel::hasChildren(const QModelIndex& parent) const {
   const Mirror* pm = parent.isValid() ? Find(NodeOf(parent)) : &root_;
   if (pm == nullptr) return false;
   // The mark shows the expand button before the children are read.
-  return !pm->Kids.empty() || (pm != &root_ && pm->Marked);
+  return !pm->kids.empty() || (pm != &root_ && pm->marked);
 }
 
 QVariant QtTreeModel::data(const QModelIndex& index, int role) const {

@@ -59,11 +59,11 @@ class QtTreeModel final : public QAbstractItemModel {
 
  private:
   struct Mirror {
-    TTreeNode* Node = nullptr;  // null for the hidden root
-    Mirror* Parent = nullptr;
-    int Row = 0;
-    bool Marked = false;  // the has-children mark last seen
-    std::vector<std::unique_ptr<Mirror>> Kids;
+    TTreeNode* node = nullptr;  // null for the hidden root
+    Mirror* parent = nullptr;
+    int row = 0;
+    bool marked = false;  // the has-children mark last seen
+    std::vector<std::unique_ptr<Mirror>> kids;
   };
 
   Mirror* Find(const TTreeNode* node) const;  // the root for null

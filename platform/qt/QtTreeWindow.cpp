@@ -221,9 +221,9 @@ void QtTreeWindow::SyncSettings() {
 
 void QtTreeWindow::Handle(const WindowNotice& notice) {
   QTreeView* view = View();
-  const auto* node = static_cast<const TTreeNode*>(notice.Item);
+  const auto* node = static_cast<const TTreeNode*>(notice.item);
   SyncScope sync(*this);
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
     case WindowChange::ItemsReset:
       shown_selected_ = nullptr;
@@ -237,7 +237,7 @@ void QtTreeWindow::Handle(const WindowNotice& notice) {
     case WindowChange::ItemsRemoved:
       // The selection, when it was inside, has already moved in the control;
       // a removed node is about to be destroyed.
-      model_->Removed(node, notice.Index, notice.Count);
+      model_->Removed(node, notice.index, notice.count);
       if (shown_selected_ != nullptr && !model_->IndexOf(shown_selected_).isValid())
         shown_selected_ = nullptr;
       SyncSelection();

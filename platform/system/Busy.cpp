@@ -33,9 +33,9 @@ BusyScope::~BusyScope() {
   CheckWindowThread("long work");
   if (--busy_depth > 0) return;
   stop_requested = false;
-  if (hooks.Ended) {
+  if (hooks.ended) {
     try {
-      hooks.Ended();
+      hooks.ended();
     } catch (...) {
       // Only schedules the held actions; nothing to undo here.
     }
@@ -59,12 +59,12 @@ BusyHooks SetBusyHooks(BusyHooks value) {
 }
 
 void KeepAlive() {
-  if (!Busy() || in_turn || !hooks.Turn) return;
+  if (!Busy() || in_turn || !hooks.turn) return;
   const auto now = BusyClock::now();
   if (now - busy_since < kTurnDelay || now - last_turn < kBusyTurn) return;
   in_turn = true;
   try {
-    hooks.Turn();
+    hooks.turn();
   } catch (...) {
     // A turn only paints; a failure there must not end the work.
   }

@@ -43,8 +43,8 @@ bool BusyLong();
 // Turn paints the windows and takes Esc, Ended runs when the outermost long
 // work is over (and takes the person's actions held back meanwhile).
 struct BusyHooks {
-  std::function<void()> Turn;
-  std::function<void()> Ended;
+  std::function<void()> turn;
+  std::function<void()> ended;
 };
 // Returns the hooks it replaces.
 BusyHooks SetBusyHooks(BusyHooks hooks);

@@ -42,8 +42,8 @@ std::size_t RootLength(std::string_view s) {
 
 // A full path taken apart: its root ("C:\", "\\SERVER\SHARE\") and its folder names.
 struct PathParts {
-  std::string Root;
-  std::vector<std::string> Names;
+  std::string root;
+  std::vector<std::string> names;
 };
 
 // Applies the steps of a relative text to parts: "." and empty steps stay,
@@ -55,9 +55,9 @@ void ApplySteps(std::string_view steps, PathParts& parts) {
     if (end == std::string_view::npos) end = steps.size();
     const std::string_view step = steps.substr(from, end - from);
     if (step == "..") {
-      if (!parts.Names.empty()) parts.Names.pop_back();
+      if (!parts.names.empty()) parts.names.pop_back();
     } else if (!step.empty() && step != ".") {
-      parts.Names.emplace_back(step);
+      parts.names.emplace_back(step);
     }
     from = end + 1;
   }
@@ -69,9 +69,9 @@ void ApplySteps(std::string_view steps, PathParts& parts) {
 // (and names the folder above when nothing is left). A name of dots only is
 // kept on the way.
 void TrimNameEnds(PathParts& parts, bool ends_in_separator) {
-  for (std::size_t i = 0; i < parts.Names.size(); ++i) {
-    std::string& name = parts.Names[i];
-    const bool last = i + 1 == parts.Names.size() && !ends_in_separator;
+  for (std::size_t i = 0; i < parts.names.size(); ++i) {
+    std::string& name = parts.names[i];
+    const bool last = i + 1 == parts.names.size() && !ends_in_separator;
     if (last) {
       name.assign(NameWithoutEnd(name));
     } else if (name.size() > 1 && name.back() == '.' &&
@@ -79,22 +79,22 @@ void TrimNameEnds(PathParts& parts, bool ends_in_separator) {
       name.pop_back();
     }
   }
-  if (!parts.Names.empty() && parts.Names.back().empty()) parts.Names.pop_back();
+  if (!parts.names.empty() && parts.names.back().empty()) parts.names.pop_back();
 }
 
 bool SplitFull(std::string_view full, PathParts& parts) {
-  parts.Root = RootOf(full);
-  if (parts.Root.empty()) return false;
-  parts.Names.clear();
+  parts.root = RootOf(full);
+  if (parts.root.empty()) return false;
+  parts.names.clear();
   ApplySteps(full.substr(RootLength(full)), parts);
   return true;
 }
 
 std::string Join(const PathParts& parts) {
-  std::string full = parts.Root;
-  for (std::size_t i = 0; i < parts.Names.size(); ++i) {
+  std::string full = parts.root;
+  for (std::size_t i = 0; i < parts.names.size(); ++i) {
     if (i > 0) full += '\\';
-    full += parts.Names[i];
+    full += parts.names[i];
   }
   return full;
 }
@@ -103,8 +103,8 @@ std::string Join(const PathParts& parts) {
 // folder when it is on that drive, else the drive's remembered folder, else its root.
 std::string DriveBase(char letter, const PathContext& ctx) {
   const char drive = UpperLetter(letter);
-  if (HasDrive(ctx.CurrentDir) && UpperLetter(ctx.CurrentDir[0]) == drive) return ctx.CurrentDir;
-  std::string remembered = ctx.DriveDir ? ctx.DriveDir(drive) : std::string();
+  if (HasDrive(ctx.current_dir) && UpperLetter(ctx.current_dir[0]) == drive) return ctx.current_dir;
+  std::string remembered = ctx.drive_dir ? ctx.drive_dir(drive) : std::string();
   if (HasDrive(remembered) && UpperLetter(remembered[0]) == drive) return remembered;
   return std::string{letter, ':', '\\'};
 }
@@ -130,25 +130,25 @@ ResolvedPath ResolvePath(std::string_view path, const PathContext& ctx) {
   if (IsNetwork(path)) {
     const std::size_t root = RootLength(path);
     if (root == 0) return Failure(ERROR_PATH_NOT_FOUND);
-    parts.Root = RootOf(path);
+    parts.root = RootOf(path);
     steps = path.substr(root);
   } else if (HasDrive(path)) {
     if (path.size() > 2 && IsSeparator(path[2])) {
-      parts.Root = RootOf(path);
+      parts.root = RootOf(path);
     } else if (!SplitFull(DriveBase(path[0], ctx), parts)) {
       return Failure(ERROR_PATH_NOT_FOUND);
     }
     steps = path.substr(RootLength(path));
   } else if (IsSeparator(path[0])) {
-    parts.Root = RootOf(ctx.CurrentDir);
-    if (parts.Root.empty()) return Failure(ERROR_PATH_NOT_FOUND);
+    parts.root = RootOf(ctx.current_dir);
+    if (parts.root.empty()) return Failure(ERROR_PATH_NOT_FOUND);
     steps = path.substr(1);
   } else {
-    if (!SplitFull(ctx.CurrentDir, parts)) return Failure(ERROR_PATH_NOT_FOUND);
+    if (!SplitFull(ctx.current_dir, parts)) return Failure(ERROR_PATH_NOT_FOUND);
     steps = path;
   }
   ApplySteps(steps, parts);
-  if (ctx.TrimNameEnds) TrimNameEnds(parts, IsSeparator(path.back()));
+  if (ctx.trim_name_ends) TrimNameEnds(parts, IsSeparator(path.back()));
 
   std::string full = Join(parts);
   if (full.size() > MAX_PATH) return Failure(ERROR_FILENAME_EXCED_RANGE);

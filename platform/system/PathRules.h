@@ -13,18 +13,18 @@ namespace dv {
 // What a resolution needs to know of the process: its current folder and each
 // drive's remembered folder.
 struct PathContext {
-  std::string CurrentDir;  // full, e.g. "D:\WORK" or "C:\"
+  std::string current_dir;  // full, e.g. "D:\WORK" or "C:\"
   std::function<std::string(char drive)>
-      DriveDir;  // remembered folder of a drive (upper-case letter); empty: its root
+      drive_dir;  // remembered folder of a drive (upper-case letter); empty: its root
   // Read the dots and blanks that end a name the platform's way (see
   // NameWithoutEnd), as its file-system services do; off where a name may
   // end so (the Linux host looks such a name up as it is first).
-  bool TrimNameEnds = false;
+  bool trim_name_ends = false;
 };
 
 struct ResolvedPath {
-  std::uint32_t Error = 0;  // 0, or 123 (empty, wildcards), 206 (too long), 3 (bad form)
-  std::string Full;         // "C:\WINDOWS", "C:\", "\\SERVER\SHARE\DIR"; "." and ".." resolved,
+  std::uint32_t error = 0;  // 0, or 123 (empty, wildcards), 206 (too long), 3 (bad form)
+  std::string full;         // "C:\WINDOWS", "C:\", "\\SERVER\SHARE\DIR"; "." and ".." resolved,
                             // no trailing "\" except at a drive or share root; case as typed
 };
 

@@ -11,15 +11,15 @@
 namespace dv {
 
 struct WorkerSide::Block {
-  std::mutex Mutex;
-  std::condition_variable Work;   // waiting threads: a job came, or the stop
-  std::condition_variable Ended;  // the owner: a job or a thread ended
-  std::deque<Worker::Job> Queue;
-  unsigned Most = 1;
-  unsigned Threads = 0;  // started and not ended
-  unsigned Waiting = 0;  // of those, waiting for a job
-  unsigned Running = 0;  // jobs begun and not ended
-  std::atomic<bool> Stop{false};
+  std::mutex mutex;
+  std::condition_variable work;   // waiting threads: a job came, or the stop
+  std::condition_variable ended;  // the owner: a job or a thread ended
+  std::deque<Worker::Job> queue;
+  unsigned most = 1;
+  unsigned threads = 0;  // started and not ended
+  unsigned waiting = 0;  // of those, waiting for a job
+  unsigned running = 0;  // jobs begun and not ended
+  std::atomic<bool> stop{false};
 };
 
 namespace {
@@ -28,15 +28,15 @@ using Block = WorkerSide::Block;
 
 void Serve(const std::shared_ptr<Block>& block) {
   Block& b = *block;
-  std::unique_lock lock(b.Mutex);
+  std::unique_lock lock(b.mutex);
   for (;;) {
-    ++b.Waiting;
-    b.Work.wait(lock, [&] { return b.Stop.load() || !b.Queue.empty(); });
-    --b.Waiting;
-    if (b.Stop.load()) break;
-    Worker::Job job = std::move(b.Queue.front());
-    b.Queue.pop_front();
-    ++b.Running;
+    ++b.waiting;
+    b.work.wait(lock, [&] { return b.stop.load() || !b.queue.empty(); });
+    --b.waiting;
+    if (b.stop.load()) break;
+    Worker::Job job = std::move(b.queue.front());
+    b.queue.pop_front();
+    ++b.running;
     lock.unlock();
     try {
       job(WorkerSide(block));
@@ -45,30 +45,30 @@ void Serve(const std::shared_ptr<Block>& block) {
     }
     job = nullptr;  // what it holds goes before the owner hears it ended
     lock.lock();
-    --b.Running;
-    b.Ended.notify_all();
+    --b.running;
+    b.ended.notify_all();
   }
-  --b.Threads;
-  b.Ended.notify_all();
+  --b.threads;
+  b.ended.notify_all();
 }
 
 void Queue(const std::shared_ptr<Block>& block, Worker::Job job) {
   Block& b = *block;
-  const std::lock_guard lock(b.Mutex);
-  if (b.Stop.load()) return;
-  b.Queue.push_back(std::move(job));
+  const std::lock_guard lock(b.mutex);
+  if (b.stop.load()) return;
+  b.queue.push_back(std::move(job));
   // A waiting thread takes it unless the jobs queued before take them all.
-  if (b.Waiting >= b.Queue.size() || b.Threads >= b.Most) {
-    b.Work.notify_one();
+  if (b.waiting >= b.queue.size() || b.threads >= b.most) {
+    b.work.notify_one();
     return;
   }
-  ++b.Threads;
+  ++b.threads;
   try {
     RunElsewhere([block] { Serve(block); });
   } catch (...) {
-    --b.Threads;
-    if (b.Threads == 0) {
-      b.Queue.pop_back();
+    --b.threads;
+    if (b.threads == 0) {
+      b.queue.pop_back();
       throw;
     }
   }
@@ -76,7 +76,7 @@ void Queue(const std::shared_ptr<Block>& block, Worker::Job job) {
 
 }  // namespace
 
-bool WorkerSide::StopRequested() const { return block_->Stop.load(std::memory_order_acquire); }
+bool WorkerSide::StopRequested() const { return block_->stop.load(std::memory_order_acquire); }
 
 void WorkerSide::Post(std::function<void(const WorkerSide&)> job) const {
   Queue(block_, std::move(job));
@@ -84,7 +84,7 @@ void WorkerSide::Post(std::function<void(const WorkerSide&)> job) const {
 
 Worker::Worker(unsigned most_threads, std::chrono::milliseconds stop_wait)
     : block_(std::make_shared<Block>()), stop_wait_(stop_wait) {
-  block_->Most = most_threads == 0 ? 1 : most_threads;
+  block_->most = most_threads == 0 ? 1 : most_threads;
 }
 
 Worker::~Worker() { Stop(); }
@@ -93,33 +93,33 @@ void Worker::Post(Job job) { Queue(block_, std::move(job)); }
 
 WaitEnd Worker::Finish(std::chrono::milliseconds limit, bool stoppable) {
   Block& b = *block_;
-  std::unique_lock lock(b.Mutex);
+  std::unique_lock lock(b.mutex);
   return WaitFor(
-      lock, b.Ended, [&] { return b.Queue.empty() && b.Running == 0; }, limit, stoppable);
+      lock, b.ended, [&] { return b.queue.empty() && b.running == 0; }, limit, stoppable);
 }
 
 bool Worker::Stop() {
   Block& b = *block_;
-  std::unique_lock lock(b.Mutex);
+  std::unique_lock lock(b.mutex);
   const bool wait_for_jobs = stop_wait_ == kWaitForJobs;
   // Work that the end waits for is done in full, the jobs not begun too.
-  if (wait_for_jobs) b.Ended.wait(lock, [&] { return b.Queue.empty() && b.Running == 0; });
-  b.Stop.store(true, std::memory_order_release);
-  b.Queue.clear();
-  b.Work.notify_all();
-  const auto gone = [&] { return b.Threads == 0; };
+  if (wait_for_jobs) b.ended.wait(lock, [&] { return b.queue.empty() && b.running == 0; });
+  b.stop.store(true, std::memory_order_release);
+  b.queue.clear();
+  b.work.notify_all();
+  const auto gone = [&] { return b.threads == 0; };
   if (wait_for_jobs) {
-    b.Ended.wait(lock, gone);
+    b.ended.wait(lock, gone);
     return true;
   }
-  return b.Ended.wait_for(lock, stop_wait_, gone);
+  return b.ended.wait_for(lock, stop_wait_, gone);
 }
 
-bool Worker::Stopped() const { return block_->Stop.load(std::memory_order_acquire); }
+bool Worker::Stopped() const { return block_->stop.load(std::memory_order_acquire); }
 
 unsigned Worker::Threads() const {
-  const std::lock_guard lock(block_->Mutex);
-  return block_->Threads;
+  const std::lock_guard lock(block_->mutex);
+  return block_->threads;
 }
 
 }  // namespace dv

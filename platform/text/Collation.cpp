@@ -27,8 +27,8 @@ using collation::Element;
 using collation::Kind;
 
 struct MarkEntry {
-  std::size_t Position = 0;
-  std::uint8_t Weight = 0;
+  std::size_t position = 0;
+  std::uint8_t weight = 0;
 };
 
 // Walks a text as its elements and marks, in order.
@@ -82,33 +82,33 @@ class Cursor {
       if (b < 0x80) {
         ++i_;
         const collation::AsciiWeights w = collation::ClassifyAscii(b);
-        if (w.Primary == 0) {
-          m.Position = elements_;
-          m.Weight = w.Mark;
+        if (w.primary == 0) {
+          m.position = elements_;
+          m.weight = w.mark;
           return Step::kMark;
         }
-        e = Element{w.Primary, collation::kNoAccent, w.Upper};
+        e = Element{w.primary, collation::kNoAccent, w.upper};
         AbsorbCombining(e);
         ++elements_;
         return Step::kElement;
       }
       const char32_t c = detail::NextCodePointSlow(s_, i_);
       const CharWeights w = collation::Classify(c);
-      switch (w.Type) {
+      switch (w.type) {
         case Kind::kIgnored:
           continue;
         case Kind::kMark:
-          m.Position = elements_;
-          m.Weight = w.Mark;
+          m.position = elements_;
+          m.weight = w.mark;
           return Step::kMark;
         case Kind::kCombining:
           // Nothing before it to carry the accent: it stands for itself.
           e = Element{collation::kOtherBase + static_cast<std::uint32_t>(c)};
           break;
         case Kind::kElements:
-          e = w.Elements[0];
-          if (w.Count == 2) {
-            second_ = w.Elements[1];
+          e = w.elements[0];
+          if (w.count == 2) {
+            second_ = w.elements[1];
             has_second_ = true;
             ++elements_;
             return Step::kElement;
@@ -130,8 +130,8 @@ class Cursor {
       if (b != 0xCC && b != 0xCD) return;
       std::size_t j = i_;
       const CharWeights w = collation::Classify(NextCodePoint(s_, j));
-      if (w.Type != Kind::kCombining) return;
-      e.Accent = collation::CombineAccent(e.Accent, w.Mark);
+      if (w.type != Kind::kCombining) return;
+      e.accent = collation::CombineAccent(e.accent, w.mark);
       i_ = j;
     }
   }
@@ -165,7 +165,7 @@ std::size_t CommonAsciiPrefix(std::string_view a, std::string_view b) {
 
 bool IsAsciiMark(char c) {
   const auto b = static_cast<unsigned char>(c);
-  return b < 0x80 && collation::ClassifyAscii(b).Primary == 0;
+  return b < 0x80 && collation::ClassifyAscii(b).primary == 0;
 }
 
 // At the end of s, or an ASCII byte.
@@ -192,8 +192,8 @@ int Compare(std::string_view a, std::string_view b, bool with_case) {
       break;
     const auto wa = collation::ClassifyAscii(static_cast<unsigned char>(a[ia]));
     const auto wb = collation::ClassifyAscii(static_cast<unsigned char>(b[ib]));
-    if (wa.Primary != wb.Primary) return Sign(wa.Primary < wb.Primary);
-    if (letter_case == 0 && wa.Upper != wb.Upper) letter_case = Sign(wa.Upper < wb.Upper);
+    if (wa.primary != wb.primary) return Sign(wa.primary < wb.primary);
+    if (letter_case == 0 && wa.upper != wb.upper) letter_case = Sign(wa.upper < wb.upper);
     ++ia;
     ++ib;
   }
@@ -209,9 +209,9 @@ int Compare(std::string_view a, std::string_view b, bool with_case) {
         if (ha != hb) return ha ? 1 : -1;
         break;
       }
-      if (ea.Primary != eb.Primary) return Sign(ea.Primary < eb.Primary);
-      if (accent == 0 && ea.Accent != eb.Accent) accent = Sign(ea.Accent < eb.Accent);
-      if (letter_case == 0 && ea.Upper != eb.Upper) letter_case = Sign(ea.Upper < eb.Upper);
+      if (ea.primary != eb.primary) return Sign(ea.primary < eb.primary);
+      if (accent == 0 && ea.accent != eb.accent) accent = Sign(ea.accent < eb.accent);
+      if (letter_case == 0 && ea.upper != eb.upper) letter_case = Sign(ea.upper < eb.upper);
     }
   }
   if (accent != 0) return accent;
@@ -224,8 +224,8 @@ int Compare(std::string_view a, std::string_view b, bool with_case) {
     const bool ha = ca.NextMark(ma);
     const bool hb = cb.NextMark(mb);
     if (!ha || !hb) return ha == hb ? 0 : (ha ? 1 : -1);
-    if (ma.Position != mb.Position) return Sign(ma.Position > mb.Position);
-    if (ma.Weight != mb.Weight) return Sign(ma.Weight < mb.Weight);
+    if (ma.position != mb.position) return Sign(ma.position > mb.position);
+    if (ma.weight != mb.weight) return Sign(ma.weight < mb.weight);
   }
 }
 
@@ -261,12 +261,12 @@ constexpr std::size_t kMarkBytes = 5;
 
 void WriteMark(char* out, const MarkEntry& m) {
   constexpr std::uint64_t kPositions = 254ull * 254 * 254 * 254;
-  std::uint64_t v = kPositions - 1 - std::min<std::uint64_t>(m.Position, kPositions - 1);
+  std::uint64_t v = kPositions - 1 - std::min<std::uint64_t>(m.position, kPositions - 1);
   for (int i = 3; i >= 0; --i) {
     out[i] = static_cast<char>(0x02 + v % 254);
     v /= 254;
   }
-  out[4] = static_cast<char>(0x02 + m.Weight);
+  out[4] = static_cast<char>(0x02 + m.weight);
 }
 
 void AppendMark(std::string& key, const MarkEntry& m) {
@@ -286,13 +286,13 @@ bool IsAscii(std::string_view s) {
 std::string MakeAsciiKey(std::string_view s, bool with_case) {
   std::size_t elements = 0;
   for (const char c : s)
-    elements += collation::ClassifyAscii(static_cast<unsigned char>(c)).Primary != 0;
+    elements += collation::ClassifyAscii(static_cast<unsigned char>(c)).primary != 0;
   const std::size_t marks = s.size() - elements;
   std::string key(elements + 2 + (with_case ? elements + 1 : 0) + marks * kMarkBytes, '\0');
   char* out = key.data();
   for (const char c : s) {
     const auto w = collation::ClassifyAscii(static_cast<unsigned char>(c));
-    if (w.Primary != 0) *out++ = static_cast<char>(0x02 + w.Primary);
+    if (w.primary != 0) *out++ = static_cast<char>(0x02 + w.primary);
   }
   *out++ = kLevelEnd;
   *out++ = kLevelEnd;  // no accents
@@ -300,9 +300,9 @@ std::string MakeAsciiKey(std::string_view s, bool with_case) {
     char* keep = out;
     for (const char c : s) {
       const auto w = collation::ClassifyAscii(static_cast<unsigned char>(c));
-      if (w.Primary == 0) continue;
-      *out++ = static_cast<char>(0x02 + w.Upper);
-      if (w.Upper != 0) keep = out;
+      if (w.primary == 0) continue;
+      *out++ = static_cast<char>(0x02 + w.upper);
+      if (w.upper != 0) keep = out;
     }
     out = keep;
     *out++ = kLevelEnd;
@@ -311,10 +311,10 @@ std::string MakeAsciiKey(std::string_view s, bool with_case) {
     std::size_t position = 0;
     for (const char c : s) {
       const auto w = collation::ClassifyAscii(static_cast<unsigned char>(c));
-      if (w.Primary != 0) {
+      if (w.primary != 0) {
         ++position;
       } else {
-        WriteMark(out, MarkEntry{position, w.Mark});
+        WriteMark(out, MarkEntry{position, w.mark});
         out += kMarkBytes;
       }
     }
@@ -328,22 +328,22 @@ std::string MakeKey(std::string_view s, bool with_case) {
   std::string key;
   key.reserve(s.size() * 3 + 4);
   Element e;
-  for (Cursor c(s, 0); c.NextElement(e);) AppendPrimary(key, e.Primary);
+  for (Cursor c(s, 0); c.NextElement(e);) AppendPrimary(key, e.primary);
   key.push_back(kLevelEnd);
   // Trailing "no accent" and "lower case" weights are the lowest and are left
   // out: at these levels both texts have as many weights.
   std::size_t keep = key.size();
   for (Cursor c(s, 0); c.NextElement(e);) {
-    AppendAccent(key, e.Accent);
-    if (e.Accent != collation::kNoAccent) keep = key.size();
+    AppendAccent(key, e.accent);
+    if (e.accent != collation::kNoAccent) keep = key.size();
   }
   key.resize(keep);
   key.push_back(kLevelEnd);
   if (with_case) {
     keep = key.size();
     for (Cursor c(s, 0); c.NextElement(e);) {
-      key.push_back(static_cast<char>(0x02 + e.Upper));
-      if (e.Upper != 0) keep = key.size();
+      key.push_back(static_cast<char>(0x02 + e.upper));
+      if (e.upper != 0) keep = key.size();
     }
     key.resize(keep);
     key.push_back(kLevelEnd);

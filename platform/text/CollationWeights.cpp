@@ -48,9 +48,9 @@ constexpr std::uint32_t Other(char32_t c) { return kOtherBase + static_cast<std:
 constexpr CharWeights Single(std::uint32_t primary, std::uint16_t accent = kNoAccent,
                              std::uint8_t upper = 0) {
   CharWeights w;
-  w.Type = Kind::kElements;
-  w.Count = 1;
-  w.Elements[0] = {primary, accent, upper};
+  w.type = Kind::kElements;
+  w.count = 1;
+  w.elements[0] = {primary, accent, upper};
   return w;
 }
 
@@ -60,17 +60,17 @@ constexpr CharWeights Letter(char base, std::uint16_t accent, std::uint8_t upper
 
 constexpr CharWeights Ligature(char first, char second, std::uint8_t upper) {
   CharWeights w;
-  w.Type = Kind::kElements;
-  w.Count = 2;
-  w.Elements[0] = {P(static_cast<char32_t>(first)), kNoAccent, upper};
-  w.Elements[1] = {P(static_cast<char32_t>(second)), kNoAccent, upper};
+  w.type = Kind::kElements;
+  w.count = 2;
+  w.elements[0] = {P(static_cast<char32_t>(first)), kNoAccent, upper};
+  w.elements[1] = {P(static_cast<char32_t>(second)), kNoAccent, upper};
   return w;
 }
 
 constexpr CharWeights MarkOf(std::uint8_t weight) {
   CharWeights w;
-  w.Type = Kind::kMark;
-  w.Mark = weight;
+  w.type = Kind::kMark;
+  w.mark = weight;
   return w;
 }
 
@@ -86,9 +86,9 @@ constexpr std::uint8_t kMarkEmDash = 0x27;         // U+2014
 constexpr std::uint8_t kMarkBar = 0x28;            // U+2015
 
 struct Decomposition {
-  char32_t Code;
-  char Base;
-  std::uint16_t Accent;
+  char32_t code;
+  char base;
+  std::uint16_t accent;
 };
 
 // Capital letters of Latin-1 with their base letter and accent; the small
@@ -151,8 +151,8 @@ constexpr std::array<CharWeights, 0x180> BuildLowWeights() {
   t[0xB2] = Single(P('2'), kSuperscript);
   t[0xB3] = Single(P('3'), kSuperscript);
   for (const Decomposition& d : kLatin1) {
-    t[d.Code] = Letter(d.Base, d.Accent, 1);
-    t[d.Code + 0x20] = Letter(d.Base, d.Accent, 0);
+    t[d.code] = Letter(d.base, d.accent, 1);
+    t[d.code + 0x20] = Letter(d.base, d.accent, 0);
   }
   t[0xC6] = Ligature('a', 'e', 1);
   t[0xE6] = Ligature('a', 'e', 0);
@@ -161,8 +161,8 @@ constexpr std::array<CharWeights, 0x180> BuildLowWeights() {
   t[0xDF] = Ligature('s', 's', 0);
   t[0xFF] = Letter('y', kDiaeresis, 0);
   for (const Decomposition& d : kLatinExtendedA) {
-    t[d.Code] = Letter(d.Base, d.Accent, 1);
-    t[d.Code + 1] = Letter(d.Base, d.Accent, 0);
+    t[d.code] = Letter(d.base, d.accent, 1);
+    t[d.code + 1] = Letter(d.base, d.accent, 0);
   }
   t[0x130] = Letter('i', kDotAbove, 1);
   t[0x131] = Letter('i', kDotless, 0);
@@ -182,23 +182,23 @@ constexpr std::array<AsciiWeights, 0x80> BuildAsciiWeights() {
   std::array<AsciiWeights, 0x80> t{};
   for (std::size_t c = 0; c < t.size(); ++c) {
     const CharWeights& w = low[c];
-    if (w.Type == Kind::kMark) {
-      t[c].Mark = w.Mark;
+    if (w.type == Kind::kMark) {
+      t[c].mark = w.mark;
     } else {
       // The shortened form holds only what ASCII needs.
-      if (w.Type != Kind::kElements || w.Count != 1 || w.Elements[0].Accent != kNoAccent ||
-          w.Elements[0].Primary == 0 || w.Elements[0].Primary >= kOtherBase)
+      if (w.type != Kind::kElements || w.count != 1 || w.elements[0].accent != kNoAccent ||
+          w.elements[0].primary == 0 || w.elements[0].primary >= kOtherBase)
         throw "ASCII needs more than the short weights";
-      t[c].Primary = static_cast<std::uint8_t>(w.Elements[0].Primary);
-      t[c].Upper = w.Elements[0].Upper;
+      t[c].primary = static_cast<std::uint8_t>(w.elements[0].primary);
+      t[c].upper = w.elements[0].upper;
     }
   }
   return t;
 }
 
 struct Listed {
-  char32_t Code;
-  std::uint32_t Primary;
+  char32_t code;
+  std::uint32_t primary;
 };
 
 // The listed characters above the low table, sorted by code for a binary search.
@@ -214,7 +214,7 @@ constexpr auto BuildHighListed() {
   for (const char32_t c : kOrdered)
     if (c >= 0x180) out[k++] = {c, P(c)};
   std::sort(out.begin(), out.end(),
-            [](const Listed& a, const Listed& b) { return a.Code < b.Code; });
+            [](const Listed& a, const Listed& b) { return a.code < b.code; });
   return out;
 }
 
@@ -222,8 +222,8 @@ constexpr auto kHighListed = BuildHighListed();
 
 CharWeights Combining(std::uint16_t accent) {
   CharWeights w;
-  w.Type = Kind::kCombining;
-  w.Mark = static_cast<std::uint8_t>(accent);
+  w.type = Kind::kCombining;
+  w.mark = static_cast<std::uint8_t>(accent);
   return w;
 }
 
@@ -399,8 +399,8 @@ CharWeights ClassifyHigh(char32_t c) {
     return Single(digit == 0 ? P('0') : P('1') + digit - 1, kSubscript);
   }
   const auto* it = std::lower_bound(kHighListed.begin(), kHighListed.end(), c,
-                                    [](const Listed& l, char32_t code) { return l.Code < code; });
-  if (it != kHighListed.end() && it->Code == c) return Single(it->Primary);
+                                    [](const Listed& l, char32_t code) { return l.code < code; });
+  if (it != kHighListed.end() && it->code == c) return Single(it->primary);
   return Single(Other(c));
 }
 

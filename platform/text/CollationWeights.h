@@ -51,18 +51,18 @@ enum Accent : std::uint16_t {
 std::uint16_t CombineAccent(std::uint16_t accent, std::uint16_t added);
 
 struct Element {
-  std::uint32_t Primary = 0;  // base character: its class and its letter
-  std::uint16_t Accent = kNoAccent;
-  std::uint8_t Upper = 0;  // 1 for capitals
+  std::uint32_t primary = 0;  // base character: its class and its letter
+  std::uint16_t accent = kNoAccent;
+  std::uint8_t upper = 0;  // 1 for capitals
 };
 
 enum class Kind : std::uint8_t { kIgnored, kMark, kCombining, kElements };
 
 struct CharWeights {
-  Kind Type = Kind::kIgnored;
-  std::uint8_t Count = 0;  // kElements: 1 or 2
-  std::uint8_t Mark = 0;   // kMark: its last-level weight; kCombining: its accent
-  std::array<Element, 2> Elements{};
+  Kind type = Kind::kIgnored;
+  std::uint8_t count = 0;  // kElements: 1 or 2
+  std::uint8_t mark = 0;   // kMark: its last-level weight; kCombining: its accent
+  std::array<Element, 2> elements{};
 };
 
 // Base weights below this value are the characters of the known classes (white
@@ -73,9 +73,9 @@ inline constexpr std::uint32_t kOtherBase = 222;
 // The weights of an ASCII character in short: no ASCII character has an
 // accent or stands for two elements, and none is ignored.
 struct AsciiWeights {
-  std::uint8_t Primary = 0;  // 0 for a mark
-  std::uint8_t Upper = 0;
-  std::uint8_t Mark = 0;
+  std::uint8_t primary = 0;  // 0 for a mark
+  std::uint8_t upper = 0;
+  std::uint8_t mark = 0;
 };
 
 namespace detail {

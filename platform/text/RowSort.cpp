@@ -14,28 +14,28 @@ namespace {
 // The order of texts as ranks: equal ranks for texts that compare equal, a
 // higher rank for a later text.
 struct TextRanks {
-  std::vector<std::uint32_t> Rank;  // per text; empty when the texts are too varied
-  std::uint32_t Top = 0;            // the highest rank
-  bool Ascending = false;           // the texts stand in ascending order already
-  bool Descending = false;          // ... in descending order
+  std::vector<std::uint32_t> rank;  // per text; empty when the texts are too varied
+  std::uint32_t top = 0;            // the highest rank
+  bool ascending = false;           // the texts stand in ascending order already
+  bool descending = false;          // ... in descending order
 };
 
 // Texts already in order (as the rows stand right after a listing, or after a
 // sort by the same column): the rank of each one's run of equal texts.
 TextRanks PresortedRanks(const std::vector<std::string_view>& texts) {
   TextRanks r;
-  r.Ascending = r.Descending = true;
-  r.Rank.assign(texts.size(), 0);
+  r.ascending = r.descending = true;
+  r.rank.assign(texts.size(), 0);
   for (std::size_t i = 1; i < texts.size(); ++i) {
     const int c = CompareStr(texts[i - 1], texts[i]);
-    if (c < 0) r.Descending = false;
-    if (c > 0) r.Ascending = false;
-    if (!r.Ascending && !r.Descending) return {};
-    r.Rank[i] = r.Rank[i - 1] + (c != 0 ? 1 : 0);
+    if (c < 0) r.descending = false;
+    if (c > 0) r.ascending = false;
+    if (!r.ascending && !r.descending) return {};
+    r.rank[i] = r.rank[i - 1] + (c != 0 ? 1 : 0);
   }
-  r.Top = r.Rank.empty() ? 0 : r.Rank.back();
-  if (r.Descending && !r.Ascending)
-    for (std::uint32_t& rank : r.Rank) rank = r.Top - rank;
+  r.top = r.rank.empty() ? 0 : r.rank.back();
+  if (r.descending && !r.ascending)
+    for (std::uint32_t& rank : r.rank) rank = r.top - rank;
   return r;
 }
 
@@ -98,7 +98,7 @@ TextRanks DistinctTextRanks(const std::vector<std::string_view>& texts) {
   const std::size_t limit = texts.size() / 4 + 16;
   TextIds ids;
   TextRanks r;
-  r.Rank.resize(texts.size());
+  r.rank.resize(texts.size());
   std::uint32_t id = 0;
   for (std::size_t i = 0; i < texts.size(); ++i) {
     // Runs of one text are common (the rows of one folder, one date).
@@ -106,7 +106,7 @@ TextRanks DistinctTextRanks(const std::vector<std::string_view>& texts) {
       id = ids.Of(texts[i]);
       if (id >= limit || id >= i / 2 + 64) return {};
     }
-    r.Rank[i] = id;
+    r.rank[i] = id;
   }
   const std::vector<std::string_view>& distinct = ids.Texts();
   std::vector<std::string> keys(distinct.size());
@@ -118,22 +118,22 @@ TextRanks DistinctTextRanks(const std::vector<std::string_view>& texts) {
   // Texts that compare equal have equal sort keys, and so one rank.
   std::vector<std::uint32_t> rank_of(keys.size());
   for (std::size_t k = 0; k < by_key.size(); ++k) {
-    if (k > 0 && keys[by_key[k]] != keys[by_key[k - 1]]) ++r.Top;
-    rank_of[by_key[k]] = r.Top;
+    if (k > 0 && keys[by_key[k]] != keys[by_key[k - 1]]) ++r.top;
+    rank_of[by_key[k]] = r.top;
   }
-  for (std::uint32_t& rank : r.Rank) rank = rank_of[rank];
+  for (std::uint32_t& rank : r.rank) rank = rank_of[rank];
   return r;
 }
 
 // A stable counting sort by rank.
 std::vector<std::uint32_t> OrderByRanks(const TextRanks& r, bool descending) {
-  const auto place = [&](std::uint32_t rank) { return descending ? r.Top - rank : rank; };
-  std::vector<std::uint32_t> next(static_cast<std::size_t>(r.Top) + 2, 0);
-  for (const std::uint32_t rank : r.Rank) ++next[place(rank) + 1];
+  const auto place = [&](std::uint32_t rank) { return descending ? r.top - rank : rank; };
+  std::vector<std::uint32_t> next(static_cast<std::size_t>(r.top) + 2, 0);
+  for (const std::uint32_t rank : r.rank) ++next[place(rank) + 1];
   std::partial_sum(next.begin(), next.end(), next.begin());
-  std::vector<std::uint32_t> order(r.Rank.size());
-  for (std::size_t i = 0; i < r.Rank.size(); ++i)
-    order[next[place(r.Rank[i])]++] = static_cast<std::uint32_t>(i);
+  std::vector<std::uint32_t> order(r.rank.size());
+  for (std::size_t i = 0; i < r.rank.size(); ++i)
+    order[next[place(r.rank[i])]++] = static_cast<std::uint32_t>(i);
   return order;
 }
 
@@ -201,16 +201,16 @@ std::vector<std::uint32_t> MergeRuns(std::size_t count, std::size_t run_size,
                                      const std::vector<std::uint32_t>* runs, bool descending,
                                      const std::function<void()>& pause) {
   struct Head {
-    PackedKeys Keys;
-    std::size_t At, End;
+    PackedKeys keys;
+    std::size_t at, end;
   };
   std::vector<Head> heads;
   for (std::size_t r = 0; r < packed.size(); ++r) {
     heads.push_back({PackedKeys(packed[r]), r * run_size, std::min(count, (r + 1) * run_size)});
-    heads.back().Keys.Next();
+    heads.back().keys.Next();
   }
   const auto later = [&heads, descending](std::size_t a, std::size_t b) {
-    const int c = heads[a].Keys.Key().compare(heads[b].Keys.Key());
+    const int c = heads[a].keys.Key().compare(heads[b].keys.Key());
     if (c != 0) return descending ? c < 0 : c > 0;
     return a > b;
   };
@@ -221,9 +221,9 @@ std::vector<std::uint32_t> MergeRuns(std::size_t count, std::size_t run_size,
   for (std::size_t i = 0; i < count; ++i) {
     std::pop_heap(heap.begin(), heap.end(), later);
     Head& head = heads[heap.back()];
-    order[i] = runs == nullptr ? static_cast<std::uint32_t>(head.At) : (*runs)[head.At];
-    if (++head.At < head.End) {
-      head.Keys.Next();
+    order[i] = runs == nullptr ? static_cast<std::uint32_t>(head.at) : (*runs)[head.at];
+    if (++head.at < head.end) {
+      head.keys.Next();
       std::push_heap(heap.begin(), heap.end(), later);
     } else {
       std::string().swap(packed[heap.back()]);
@@ -356,11 +356,11 @@ std::vector<std::uint32_t> StableTextOrder(const std::vector<std::string_view>& 
                                            bool descending) {
   if (texts.empty()) return {};
   TextRanks r = PresortedRanks(texts);
-  if (r.Rank.empty()) r = DistinctTextRanks(texts);
-  if (r.Rank.empty())
+  if (r.rank.empty()) r = DistinctTextRanks(texts);
+  if (r.rank.empty())
     return StableKeyOrder(
         texts.size(), [&texts](std::size_t i) { return SortKey(texts[i]); }, descending);
-  if (descending ? r.Descending : r.Ascending) {
+  if (descending ? r.descending : r.ascending) {
     std::vector<std::uint32_t> order(texts.size());
     std::iota(order.begin(), order.end(), 0u);
     return order;

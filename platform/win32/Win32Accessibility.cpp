@@ -482,12 +482,12 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
 
 // What a list's window keeps for its accessible object and its telling.
 struct ListService {
-  const TCustomListView* List;
-  std::string Told;      // the description told last
-  DWORD ToldAt = 0;      // when, in the system's ticks
-  bool Waiting = false;  // the announcement timer runs
-  int ToldFocus = -1;    // the row whose focus was told last, or -1
-  bool FocusOwed = false;
+  const TCustomListView* list;
+  std::string told;      // the description told last
+  DWORD told_at = 0;     // when, in the system's ticks
+  bool waiting = false;  // the announcement timer runs
+  int told_focus = -1;   // the row whose focus was told last, or -1
+  bool focus_owed = false;
 };
 
 // Wine's list view tells no focus of its rows (the system's own tells it,
@@ -505,30 +505,30 @@ bool NativeListTellsNoFocus() {
 // and the calls posted so far are done: a move that passes rows tells only
 // the row it ends on.
 void TellFocusLater(HWND hwnd, ListService& service) {
-  if (service.FocusOwed || !NativeListTellsNoFocus()) return;
-  service.FocusOwed = true;
+  if (service.focus_owed || !NativeListTellsNoFocus()) return;
+  service.focus_owed = true;
   Post([hwnd] {
     DWORD_PTR data = 0;
     if (!::IsWindow(hwnd) || !::GetWindowSubclass(hwnd, ListProc, kListSubclass, &data)) return;
     auto& later = *reinterpret_cast<ListService*>(data);
-    later.FocusOwed = false;
+    later.focus_owed = false;
     if (::GetFocus() != hwnd) return;
-    const TListItem* focused = later.List->ItemFocused();
+    const TListItem* focused = later.list->ItemFocused();
     const int row = focused != nullptr ? focused->Index() : -1;
-    if (row < 0 || row == later.ToldFocus || ListView_GetNextItem(hwnd, -1, LVNI_FOCUSED) != row)
+    if (row < 0 || row == later.told_focus || ListView_GetNextItem(hwnd, -1, LVNI_FOCUSED) != row)
       return;
-    later.ToldFocus = row;
+    later.told_focus = row;
     ::NotifyWinEvent(EVENT_OBJECT_FOCUS, hwnd, OBJID_CLIENT, row + 1);
   });
 }
 
 void Announce(HWND hwnd, ListService& service) {
-  service.Waiting = false;
+  service.waiting = false;
   ::KillTimer(hwnd, kAnnounceTimer);
-  const std::string text = ListDescription(*service.List);
-  if (text.empty() || text == service.Told) return;
-  service.Told = text;
-  service.ToldAt = ::GetTickCount();
+  const std::string text = ListDescription(*service.list);
+  if (text.empty() || text == service.told) return;
+  service.told = text;
+  service.told_at = ::GetTickCount();
   ::NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, hwnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
@@ -596,7 +596,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
   switch (message) {
     case WM_GETOBJECT:
       if (static_cast<LONG>(lParam) == OBJID_CLIENT) {
-        if (const LRESULT answer = AnswerObject<ListObject>(hwnd, wParam, *service->List))
+        if (const LRESULT answer = AnswerObject<ListObject>(hwnd, wParam, *service->list))
           return answer;
       }
       break;
@@ -604,7 +604,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
       // Another listing, or the keyboard came or went: the row is news again.
-      service->ToldFocus = -1;
+      service->told_focus = -1;
       [[fallthrough]];
     case LVM_SETITEMSTATE:
     case WM_KEYDOWN:
@@ -617,7 +617,7 @@ LRESULT CALLBACK ListProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
     case LVM_INSERTCOLUMNA:
     case LVM_INSERTCOLUMNW: {
       const LRESULT result = ::DefSubclassProc(hwnd, message, wParam, lParam);
-      ServeHeader(hwnd, *service->List);
+      ServeHeader(hwnd, *service->list);
       return result;
     }
     case WM_TIMER:
@@ -656,8 +656,8 @@ LRESULT CALLBACK BarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, 
 void ServeAccessibleList(HWND hwnd, const TCustomListView& list) {
   if (hwnd == nullptr) return;
   auto service = std::make_unique<ListService>();
-  service->List = &list;
-  service->Told = ListDescription(list);
+  service->list = &list;
+  service->told = ListDescription(list);
   if (::SetWindowSubclass(hwnd, ListProc, kListSubclass,
                           reinterpret_cast<DWORD_PTR>(service.get())))
     (void)service.release();  // the window's now: freed as the window goes
@@ -677,16 +677,16 @@ void ListDescriptionChanged(HWND hwnd) {
   DWORD_PTR data = 0;
   if (hwnd == nullptr || !::GetWindowSubclass(hwnd, ListProc, kListSubclass, &data)) return;
   auto& service = *reinterpret_cast<ListService*>(data);
-  const std::string text = ListDescription(*service.List);
+  const std::string text = ListDescription(*service.list);
   if (text.empty()) {
     // Nothing to tell; the same text coming back is news again.
-    service.Told.clear();
+    service.told.clear();
     return;
   }
-  if (text == service.Told || service.Waiting) return;
-  const DWORD since = ::GetTickCount() - service.ToldAt;
-  if (service.ToldAt != 0 && since < kAnnounceInterval) {
-    service.Waiting = true;
+  if (text == service.told || service.waiting) return;
+  const DWORD since = ::GetTickCount() - service.told_at;
+  if (service.told_at != 0 && since < kAnnounceInterval) {
+    service.waiting = true;
     ::SetTimer(hwnd, kAnnounceTimer, kAnnounceInterval - since, nullptr);
     return;
   }

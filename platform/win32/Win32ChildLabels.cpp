@@ -12,8 +12,8 @@ Win32ChildLabels::~Win32ChildLabels() {
 
 void Win32ChildLabels::Release(const Entry& entry) {
   // The entry goes with its handles.
-  if (entry.Hwnd != nullptr) ::DestroyWindow(entry.Hwnd);
-  if (entry.Font != nullptr) ::DeleteObject(entry.Font);
+  if (entry.hwnd != nullptr) ::DestroyWindow(entry.hwnd);
+  if (entry.font != nullptr) ::DeleteObject(entry.font);
 }
 
 void Win32ChildLabels::Sync() {
@@ -21,15 +21,15 @@ void Win32ChildLabels::Sync() {
   // Labels that went (or left this parent) lose their window.
   const TWinControl& parent = owner_.Control();
   std::erase_if(labels_, [&](const auto& item) {
-    if (StillChildOf(parent, item.first, item.second.Alive)) return false;
+    if (StillChildOf(parent, item.first, item.second.alive)) return false;
     Release(item.second);
     return true;
   });
   for (const TLabel* label : ChildLabelsOf(parent)) {
     Entry& entry = labels_[label];
-    if (entry.Hwnd == nullptr) {
-      entry.Alive = label->LifetimeToken();
-      entry.Hwnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
+    if (entry.hwnd == nullptr) {
+      entry.alive = label->LifetimeToken();
+      entry.hwnd = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | SS_LEFT | SS_NOPREFIX, 0, 0, 0, 0,
                                      owner_.Hwnd(), nullptr, ::GetModuleHandleA(nullptr), nullptr);
     }
     Update(*label, entry);
@@ -37,22 +37,22 @@ void Win32ChildLabels::Sync() {
 }
 
 void Win32ChildLabels::Update(const TLabel& label, Entry& entry) {
-  if (entry.Hwnd == nullptr) return;
+  if (entry.hwnd == nullptr) return;
   const TRect b = label.BoundsRect();
-  ::SetWindowPos(entry.Hwnd, nullptr, b.Left, b.Top, b.Width(), b.Height(),
+  ::SetWindowPos(entry.hwnd, nullptr, b.Left, b.Top, b.Width(), b.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
-  ::SetWindowTextA(entry.Hwnd, label.Caption().c_str());
+  ::SetWindowTextA(entry.hwnd, label.Caption().c_str());
   if (HFONT font = CreateNativeFont(label.Font())) {
-    ::SendMessageA(entry.Hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-    if (entry.Font != nullptr) ::DeleteObject(entry.Font);
-    entry.Font = font;
+    ::SendMessageA(entry.hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    if (entry.font != nullptr) ::DeleteObject(entry.font);
+    entry.font = font;
   }
-  ::ShowWindow(entry.Hwnd, label.Visible() ? SW_SHOWNA : SW_HIDE);
+  ::ShowWindow(entry.hwnd, label.Visible() ? SW_SHOWNA : SW_HIDE);
 }
 
 HWND Win32ChildLabels::HwndOf(const TLabel* label) const {
   const auto found = labels_.find(label);
-  return found != labels_.end() ? found->second.Hwnd : nullptr;
+  return found != labels_.end() ? found->second.hwnd : nullptr;
 }
 
 }  // namespace dv

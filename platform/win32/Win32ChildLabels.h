@@ -27,9 +27,9 @@ class Win32ChildLabels : public ChildLabelNotices<Win32ChildLabels> {
 
  private:
   struct Entry {
-    std::weak_ptr<void> Alive;
-    HWND Hwnd = nullptr;
-    HFONT Font = nullptr;
+    std::weak_ptr<void> alive;
+    HWND hwnd = nullptr;
+    HFONT font = nullptr;
   };
   void Update(const TLabel& label, Entry& entry);
   static void Release(const Entry& entry);

@@ -54,11 +54,11 @@ UINT SoundOf(TMsgDlgType type) {
 }
 
 struct DialogState {
-  const std::string& Text;
-  const std::string& Caption;
-  TMsgDlgType Type;
-  TMsgDlgButtons Buttons;
-  HFONT Font = nullptr;
+  const std::string& text;
+  const std::string& caption;
+  TMsgDlgType type;
+  TMsgDlgButtons buttons;
+  HFONT font = nullptr;
 };
 
 // Sizes at 96 dots per inch; the dialog scales them to the screen.
@@ -72,12 +72,12 @@ void Layout(HWND dialog, DialogState& state) {
   HDC dc = ::GetDC(dialog);
   const int dpi = ::GetDeviceCaps(dc, LOGPIXELSY);
   auto scaled = [dpi](int size) { return ::MulDiv(size, dpi, 96); };
-  HGDIOBJ old_font = ::SelectObject(dc, state.Font);
+  HGDIOBJ old_font = ::SelectObject(dc, state.font);
 
   RECT text{0, 0, scaled(kTextWidth), 0};
-  ::DrawTextA(dc, state.Text.c_str(), static_cast<int>(state.Text.size()), &text,
+  ::DrawTextA(dc, state.text.c_str(), static_cast<int>(state.text.size()), &text,
               DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
-  const std::vector<TMsgDlgBtn> buttons = DialogButtons(state.Buttons);
+  const std::vector<TMsgDlgBtn> buttons = DialogButtons(state.buttons);
   std::vector<int> widths;
   int buttons_width = 0;
   for (TMsgDlgBtn b : buttons) {
@@ -92,7 +92,7 @@ void Layout(HWND dialog, DialogState& state) {
   ::SelectObject(dc, old_font);
   ::ReleaseDC(dialog, dc);
 
-  const bool has_icon = IconOf(state.Type) != nullptr;
+  const bool has_icon = IconOf(state.type) != nullptr;
   const int icon = has_icon ? ::GetSystemMetrics(SM_CXICON) : 0;
   const int text_left = scaled(kMargin) + (has_icon ? icon + scaled(kMargin) : 0);
   const int body_height = std::max(static_cast<int>(text.bottom), icon);
@@ -131,25 +131,25 @@ void Populate(HWND dialog, DialogState& state) {
   NONCLIENTMETRICSA metrics{};
   metrics.cbSize = sizeof metrics;
   if (::SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0))
-    state.Font = ::CreateFontIndirectA(&metrics.lfMessageFont);
-  ::SetWindowTextA(dialog, state.Caption.c_str());
+    state.font = ::CreateFontIndirectA(&metrics.lfMessageFont);
+  ::SetWindowTextA(dialog, state.caption.c_str());
   HINSTANCE instance = ::GetModuleHandleA(nullptr);
   auto add = [&](const char* window_class, const std::string& text, DWORD style, int id) {
     HWND child =
         ::CreateWindowExA(0, window_class, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0,
                           dialog, reinterpret_cast<HMENU>(std::intptr_t{id}), instance, nullptr);
-    if (state.Font != nullptr)
-      ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.Font), FALSE);
+    if (state.font != nullptr)
+      ::SendMessageA(child, WM_SETFONT, reinterpret_cast<WPARAM>(state.font), FALSE);
     return child;
   };
-  if (const char* icon = IconOf(state.Type)) {
+  if (const char* icon = IconOf(state.type)) {
     HWND picture = add("STATIC", {}, SS_ICON, kIconId);
     ::SendMessageA(picture, STM_SETICON, reinterpret_cast<WPARAM>(::LoadIconA(nullptr, icon)), 0);
   }
-  add("STATIC", state.Text, SS_LEFT | SS_NOPREFIX, kTextId);
+  add("STATIC", state.text, SS_LEFT | SS_NOPREFIX, kTextId);
   bool first = true;
   HWND default_button = nullptr;
-  for (TMsgDlgBtn b : DialogButtons(state.Buttons)) {
+  for (TMsgDlgBtn b : DialogButtons(state.buttons)) {
     HWND button =
         add("BUTTON", ButtonCaption(b),
             WS_TABSTOP | (first ? BS_DEFPUSHBUTTON | WS_GROUP : BS_PUSHBUTTON), ButtonId(b));
@@ -173,10 +173,10 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       if (state == nullptr || HIWORD(wParam) != BN_CLICKED) return FALSE;
       const int id = LOWORD(wParam);
       if (id == IDCANCEL) {
-        ::EndDialog(dialog, CancelResult(state->Buttons));
+        ::EndDialog(dialog, CancelResult(state->buttons));
         return TRUE;
       }
-      for (TMsgDlgBtn b : DialogButtons(state->Buttons))
+      for (TMsgDlgBtn b : DialogButtons(state->buttons))
         if (id == ButtonId(b) && b != mbHelp) {
           ::EndDialog(dialog, ModalResultOf(b));
           return TRUE;
@@ -184,9 +184,9 @@ INT_PTR CALLBACK DialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
       return FALSE;
     }
     case WM_DESTROY:
-      if (state != nullptr && state->Font != nullptr) {
-        ::DeleteObject(state->Font);
-        state->Font = nullptr;
+      if (state != nullptr && state->font != nullptr) {
+        ::DeleteObject(state->font);
+        state->font = nullptr;
       }
       return FALSE;
     default:

@@ -24,7 +24,7 @@ void Win32EditWindow::OnCommand(WORD code) {
 }
 
 void Win32EditWindow::Handle(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::TextChanged:
       // The echo of a person's typing leaves the caret where it is.
       if (NativeText() != edit_.Text()) {
@@ -33,7 +33,7 @@ void Win32EditWindow::Handle(const WindowNotice& notice) {
       }
       break;
     case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) ::SendMessageA(Hwnd(), EM_SETREADONLY, edit_.ReadOnly(), 0);
+      if (notice.item == nullptr) ::SendMessageA(Hwnd(), EM_SETREADONLY, edit_.ReadOnly(), 0);
       break;
     case WindowChange::SelectionChanged:
       ::SendMessageA(Hwnd(), EM_SETSEL, 0, -1);

@@ -57,13 +57,13 @@ Win32SearchAhead::Reader SearchReader(std::shared_ptr<const Win32FileCalls> call
              FindData& data, std::uint32_t& error) mutable {
     WIN32_FIND_DATAA found{};
     if (handle == nullptr) {
-      const HANDLE raw = calls->FindFirst(pattern.c_str(), &found);
+      const HANDLE raw = calls->find_first(pattern.c_str(), &found);
       if (raw == INVALID_HANDLE_VALUE) {
         error = ::GetLastError();
         return false;
       }
       handle = std::shared_ptr<void>(raw, SearchCloser{});
-    } else if (!calls->FindNext(handle.get(), &found)) {
+    } else if (!calls->find_next(handle.get(), &found)) {
       error = ::GetLastError();
       return false;
     }
@@ -122,7 +122,7 @@ std::uint32_t Win32FileSystem::GetFileAttributes(const std::string& path, std::u
   const WaitEnd end = AskWorker<Answer>(
       [calls = calls_, path] {
         Answer a;
-        a.attributes = calls->GetAttributes(path.c_str());
+        a.attributes = calls->get_attributes(path.c_str());
         a.error = a.attributes == INVALID_FILE_ATTRIBUTES ? ::GetLastError() : ERROR_SUCCESS;
         return a;
       },

@@ -21,9 +21,9 @@ namespace dv {
 // The system's calls behind the file system, each setting the thread's last
 // error as the system does; tests put slow or stuck ones in their place.
 struct Win32FileCalls {
-  std::function<HANDLE(const char*, WIN32_FIND_DATAA*)> FindFirst = ::FindFirstFileA;
-  std::function<BOOL(HANDLE, WIN32_FIND_DATAA*)> FindNext = ::FindNextFileA;
-  std::function<DWORD(const char*)> GetAttributes = ::GetFileAttributesA;
+  std::function<HANDLE(const char*, WIN32_FIND_DATAA*)> find_first = ::FindFirstFileA;
+  std::function<BOOL(HANDLE, WIN32_FIND_DATAA*)> find_next = ::FindNextFileA;
+  std::function<DWORD(const char*)> get_attributes = ::GetFileAttributesA;
 };
 
 class Win32FileSystem final : public FileSystem {

@@ -49,9 +49,9 @@ void Win32FormWindow::ApplyTabOrder() {
   // TabOrder (a control without one keeps its place), then insertion; the
   // system's Tab walks the windows in their z-order.
   struct Stop {
-    int Order;
-    int Index;
-    HWND Window;
+    int order;
+    int index;
+    HWND window;
   };
   std::vector<Stop> stops;
   for (int i = 0; i < form_.ControlCount(); ++i) {
@@ -68,19 +68,19 @@ void Win32FormWindow::ApplyTabOrder() {
     stops.push_back({child->TabOrder() < 0 ? i : child->TabOrder(), i, hwnd});
   }
   std::stable_sort(stops.begin(), stops.end(), [](const Stop& a, const Stop& b) {
-    return std::pair(a.Order, a.Index) < std::pair(b.Order, b.Index);
+    return std::pair(a.order, a.index) < std::pair(b.order, b.index);
   });
   HWND after = HWND_TOP;
   for (const Stop& stop : stops) {
-    ::SetWindowPos(stop.Window, after, 0, 0, 0, 0,
+    ::SetWindowPos(stop.window, after, 0, 0, 0, 0,
                    SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    after = stop.Window;
+    after = stop.window;
   }
   // The grips stay above the children they lie on (they take no Tab stop).
   for (const auto& grip : splitters_) grip->Follow();
   HWND focus = ::GetFocus();
   if (!stops.empty() && (focus == nullptr || !::IsChild(Hwnd(), focus)))
-    ::SetFocus(stops.front().Window);
+    ::SetFocus(stops.front().window);
 }
 
 void Win32FormWindow::FollowWindow() {
@@ -101,9 +101,9 @@ void Win32FormWindow::FollowWindow() {
 
 void Win32FormWindow::Handle(const WindowNotice& notice) {
   if (labels_.Handle(notice)) return;
-  if (notice.Change == WindowChange::TextChanged)
+  if (notice.change == WindowChange::TextChanged)
     ::SetWindowTextA(Hwnd(), form_.Caption().c_str());
-  else if (notice.Change == WindowChange::Repaint)
+  else if (notice.change == WindowChange::Repaint)
     ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 

@@ -4,9 +4,9 @@ namespace dv {
 namespace {
 
 struct FoundEntry {
-  std::string Path;  // kept in place: its storage serves every entry of a listing
-  std::uint32_t Attributes = 0;
-  bool Known = false;
+  std::string path;  // kept in place: its storage serves every entry of a listing
+  std::uint32_t attributes = 0;
+  bool known = false;
 };
 
 FoundEntry& Found() {
@@ -18,18 +18,18 @@ FoundEntry& Found() {
 
 void NoteFoundEntry(std::string_view folder, std::string_view name, std::uint32_t attributes) {
   FoundEntry& found = Found();
-  found.Path.assign(folder);
-  found.Path.append(name);
-  found.Attributes = attributes;
-  found.Known = true;
+  found.path.assign(folder);
+  found.path.append(name);
+  found.attributes = attributes;
+  found.known = true;
 }
 
-void ForgetFoundEntry() { Found().Known = false; }
+void ForgetFoundEntry() { Found().known = false; }
 
 std::optional<std::uint32_t> FoundAttributes(std::string_view path) {
   const FoundEntry& found = Found();
-  if (!found.Known || found.Path != path) return std::nullopt;
-  return found.Attributes;
+  if (!found.known || found.path != path) return std::nullopt;
+  return found.attributes;
 }
 
 }  // namespace dv

@@ -127,8 +127,8 @@ int Win32FrontEnd::Show(const Win32DialogRequest& request) {
   // The hourglass must not stand over a question.
   const bool hourglass = hourglass_;
   if (hourglass) CursorChanged(crDefault);
-  const int result = ShowMessageDialog(::GetActiveWindow(), request.Text, request.Caption,
-                                       request.Type, request.Buttons);
+  const int result = ShowMessageDialog(::GetActiveWindow(), request.text, request.caption,
+                                       request.type, request.buttons);
   if (hourglass) CursorChanged(crHourGlass);
   return result;
 }

@@ -261,7 +261,7 @@ void Win32ListWindow::SyncSettings() {
 }
 
 void Win32ListWindow::Handle(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
       SyncSettings();
       SyncColumns();
@@ -282,11 +282,11 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
         break;
       }
       SyncCount();
-      if (notice.Change == WindowChange::ItemsReset) ListView_EnsureVisible(Hwnd(), 0, FALSE);
+      if (notice.change == WindowChange::ItemsReset) ListView_EnsureVisible(Hwnd(), 0, FALSE);
       SyncSelection();
       break;
     case WindowChange::ItemChanged:
-      if (notice.Index >= 0) ListView_RedrawItems(Hwnd(), notice.Index, notice.Index);
+      if (notice.index >= 0) ListView_RedrawItems(Hwnd(), notice.index, notice.index);
       break;
     case WindowChange::ItemsSorted:
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
@@ -297,19 +297,19 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       break;
     case WindowChange::SelectionChanged:
     case WindowChange::FocusChanged:
-      if (held_ == 0 && !count_owed_) SyncRowState(notice.Index);
+      if (held_ == 0 && !count_owed_) SyncRowState(notice.index);
       break;
     case WindowChange::ScrolledTo:
-      if (held_ != 0 || notice.Index < 0 || notice.Index >= list_.Items().Count()) break;
-      if (notice.Count == TCustomListView::kScrollToTop) {
+      if (held_ != 0 || notice.index < 0 || notice.index >= list_.Items().Count()) break;
+      if (notice.count == TCustomListView::kScrollToTop) {
         // By whole rows, from the row at the top now.
         RECT row{};
         if (ListView_GetItemRect(Hwnd(), 0, &row, LVIR_BOUNDS)) {
           const int step = row.bottom - row.top;
-          ListView_Scroll(Hwnd(), 0, (notice.Index - ListView_GetTopIndex(Hwnd())) * step);
+          ListView_Scroll(Hwnd(), 0, (notice.index - ListView_GetTopIndex(Hwnd())) * step);
         }
       } else {
-        ListView_EnsureVisible(Hwnd(), notice.Index, notice.Count != 0);
+        ListView_EnsureVisible(Hwnd(), notice.index, notice.count != 0);
       }
       break;
     case WindowChange::UpdatesHeld:
@@ -326,7 +326,7 @@ void Win32ListWindow::Handle(const WindowNotice& notice) {
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) SyncSettings();
+      if (notice.item == nullptr) SyncSettings();
       Fill();
       SyncSortIndicator();
       ListDescriptionChanged(Hwnd());

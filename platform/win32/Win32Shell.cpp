@@ -97,14 +97,14 @@ ImageListHandle QueryShell(const std::string& path, std::uint32_t attributes, dv
 const Win32Shell::FileType& Win32Shell::TypeOf(const std::string& extension) {
   if (const auto known = types_.find(extension); known != types_.end()) return known->second;
   FileType type;
-  for (std::string_view own : kOwnIconTypes) type.OwnIcons = type.OwnIcons || extension == own;
+  for (std::string_view own : kOwnIconTypes) type.own_icons = type.own_icons || extension == own;
   const std::string dotted = "." + extension;
-  type.Registered = ClassKeyExists(dotted);
+  type.registered = ClassKeyExists(dotted);
   const std::string program = ClassValue(dotted);
   for (const std::string& key : {dotted, program}) {
-    if (type.OwnIcons || key.empty()) continue;
-    type.OwnIcons = ClassValue(key + "\\DefaultIcon").find("%1") != std::string::npos ||
-                    ClassKeyExists(key + "\\shellex\\IconHandler");
+    if (type.own_icons || key.empty()) continue;
+    type.own_icons = ClassValue(key + "\\DefaultIcon").find("%1") != std::string::npos ||
+                     ClassKeyExists(key + "\\shellex\\IconHandler");
   }
   return types_.emplace(extension, type).first->second;
 }
@@ -137,10 +137,10 @@ std::string Win32Shell::SharedKey(const std::string& path, std::uint32_t attribu
   const std::size_t dot = name.rfind('.');
   const std::string_view written = dot == std::string_view::npos ? "" : name.substr(dot + 1);
   const FileType& type = TypeOf(LowerAscii(written));
-  if (type.OwnIcons) return {};
+  if (type.own_icons) return {};
   // The shell names a type that is not registered after the extension as
   // written, so its files share only with those spelled alike.
-  return type.Registered ? "." + LowerAscii(written) + "|" + flag_text
+  return type.registered ? "." + LowerAscii(written) + "|" + flag_text
                          : "?" + std::string(written) + "|" + flag_text;
 }
 
@@ -174,9 +174,9 @@ ImageListHandle Win32Shell::GetFileInfo(const std::string& path, std::uint32_t a
     info.szDisplayName = named_info.szDisplayName;
   };
   if (const auto kept = answers_.find(key); kept != answers_.end()) {
-    info = kept->second.Info;
+    info = kept->second.info;
     own_name();
-    return kept->second.List;
+    return kept->second.list;
   }
   // Asked by kind, without the entry: the shell's query of a real entry looks
   // in its folder for files that are not there, which reads the whole of a

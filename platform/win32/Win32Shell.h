@@ -40,14 +40,14 @@ class Win32Shell final : public Shell {
 
  private:
   struct Answer {
-    ImageListHandle List = 0;
-    SHFILEINFO Info;
+    ImageListHandle list = 0;
+    SHFILEINFO info;
   };
   // What every entry of path's kind shares, or empty when path has its own.
   std::string SharedKey(const std::string& path, std::uint32_t attributes, unsigned flags);
   struct FileType {
-    bool OwnIcons = false;    // each file has an icon of its own
-    bool Registered = false;  // the file types know the extension
+    bool own_icons = false;   // each file has an icon of its own
+    bool registered = false;  // the file types know the extension
   };
   // What files of this extension (lower case, without the dot) share.
   const FileType& TypeOf(const std::string& extension);

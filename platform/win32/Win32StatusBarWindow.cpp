@@ -39,13 +39,13 @@ void Win32StatusBarWindow::ShowTexts() {
 }
 
 void Win32StatusBarWindow::Handle(const WindowNotice& notice) {
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
     case WindowChange::TextChanged:
       ShowTexts();
       break;
     case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) ShowTexts();
+      if (notice.item == nullptr) ShowTexts();
       break;
     case WindowChange::Repaint:
       ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -228,9 +228,9 @@ void Win32TreeWindow::SyncSettings() {
 }
 
 void Win32TreeWindow::Handle(const WindowNotice& notice) {
-  const auto* node = static_cast<const TTreeNode*>(notice.Item);
+  const auto* node = static_cast<const TTreeNode*>(notice.item);
   SyncScope sync(*this);
-  switch (notice.Change) {
+  switch (notice.change) {
     case WindowChange::Created:
       SyncSettings();
       Rebuild();
@@ -249,7 +249,7 @@ void Win32TreeWindow::Handle(const WindowNotice& notice) {
     case WindowChange::ItemsRemoved:
       // The selection, when it was inside, has moved in the control already
       // (a SelectionChanged notice follows).
-      Removed(node, notice.Index, notice.Count);
+      Removed(node, notice.index, notice.count);
       if (node != nullptr) Redraw(node);
       break;
     case WindowChange::ItemChanged:
@@ -279,7 +279,7 @@ void Win32TreeWindow::Handle(const WindowNotice& notice) {
       ::InvalidateRect(Hwnd(), nullptr, TRUE);
       break;
     case WindowChange::PropertyChanged:
-      if (notice.Item == nullptr) SyncSettings();
+      if (notice.item == nullptr) SyncSettings();
       break;
     case WindowChange::Repaint:
       ::RedrawWindow(Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);

@@ -46,10 +46,10 @@ class Form1Test : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  MemoryShell shell_;
-  MemoryLocale locale_;
-  HeadlessFrontEnd front_;
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+  MemoryShell shell;
+  MemoryLocale locale;
+  HeadlessFrontEnd front;
+  ScopedServices services{&fs_, &shell, &locale, &front};
 };
 
 TEST_F(Form1Test, TheStoredDescriptionGivesTheFormAndItsChildren) {
@@ -151,15 +151,15 @@ TEST_F(Form1Test, ResizedTheBarKeepsTheBottomTheTreeItsWidthTheListTheRest) {
 
 TEST_F(Form1Test, TheProgramEndsWithCode0OrWithCode1WhenTheFormCannotBeMade) {
   EXPECT_EQ(RunDirview(), 0);
-  EXPECT_NE(std::find(front_.Events().begin(), front_.Events().end(), "Show Form1"),
-            front_.Events().end());
+  EXPECT_NE(std::find(front.Events().begin(), front.Events().end(), "Show Form1"),
+            front.Events().end());
 
-  front_.ClearEvents();
+  front.ClearEvents();
   fs_.AddShare("\\\\SERVER\\SHARE");
   fs_.AddFolder("\\\\SERVER\\SHARE\\DIR");
   fs_.SetCurrentDirectory("\\\\SERVER\\SHARE\\DIR");
   EXPECT_EQ(RunDirview(), 1);
-  const std::vector<std::string> events = front_.Events();
+  const std::vector<std::string> events = front.Events();
   EXPECT_NE(std::find(events.begin(), events.end(), "Error Directory not valid !!!"), events.end());
   EXPECT_EQ(std::find(events.begin(), events.end(), "Show Form1"), events.end());
 }
@@ -182,7 +182,7 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
       }
   };
   std::vector<std::string> seen;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     const auto& f = static_cast<TForm1&>(form);
     seen.push_back(f.DirTree1->WatchChanges() && f.FileListView1->WatchChanges() ? "on" : "off");
     click_on(form, "README.TXT");
@@ -204,12 +204,12 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
     key = VK_BACK;
     list->UserKeyDown(key, 0);
   });
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     fail = true;
     click_on(form, " ..");
     click_on(form, "README.TXT");
   });
-  front_.AddStep([](TForm& form) { form.Close(); });
+  front.AddStep([](TForm& form) { form.Close(); });
   EXPECT_EQ(RunDirview([&](const std::string& path) {
               if (fail) throw Exception("No application could open " + path + ".");
               opened.push_back(path);
@@ -217,7 +217,7 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
             0);
   EXPECT_EQ(opened, (std::vector<std::string>{"C:\\README.TXT", "C:\\TOOLS\\SUB\\X.TXT"}));
   EXPECT_EQ(seen, (std::vector<std::string>{"on", "C:\\TOOLS", "C:\\TOOLS\\SUB"}));
-  const std::vector<std::string> events = front_.Events();
+  const std::vector<std::string> events = front.Events();
   EXPECT_NE(
       std::find(events.begin(), events.end(), "Error No application could open C:\\README.TXT."),
       events.end());
@@ -228,7 +228,7 @@ TEST_F(Form1Test, TheProgramWatchesAndOpensFileRowsWithTheOpenerItIsGiven) {
 TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
   std::vector<std::string> opened;
   std::vector<std::string> seen;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     auto& f = static_cast<TForm1&>(form);
     TFileListView& list = *f.FileListView1;
     TDirTree& tree = *f.DirTree1;
@@ -237,12 +237,12 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
         if (list.Items()[i]->Caption() == caption) list.SetItemFocused(list.Items()[i]);
     };
     const auto choose = [this](TControl& over, const char* item) {
-      front_.ChooseNext(item);
+      front.ChooseNext(item);
       over.UserContextMenu(5, 5);
     };
     focus(" TOOLS");
     choose(list, "Copy path");
-    seen.push_back(front_.ClipboardText());
+    seen.push_back(front.ClipboardText());
     choose(list, "Open");
     seen.push_back(list.CurrentDir());
     fs_.AddFile("C:\\TOOLS\\NEW.TXT");
@@ -251,7 +251,7 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
     seen.push_back(list.ItemFocused() != nullptr ? list.ItemFocused()->Caption() : "none");
     choose(list, "Open");
     choose(tree, "Copy path");
-    seen.push_back(front_.ClipboardText());
+    seen.push_back(front.ClipboardText());
     fs_.AddFolder("C:\\TOOLS\\NEWDIR");
     choose(tree, "Refresh");
     bool found = false;
@@ -259,7 +259,7 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
       found = found || DirPathOf(tree.Items().Item(i)) == "C:\\TOOLS\\NEWDIR\\";
     seen.push_back(found ? "NEWDIR shown" : "NEWDIR missing");
   });
-  front_.AddStep([](TForm& form) { form.Close(); });
+  front.AddStep([](TForm& form) { form.Close(); });
   EXPECT_EQ(RunDirview([&](const std::string& path) { opened.push_back(path); }), 0);
   EXPECT_EQ(seen, (std::vector<std::string>{"C:\\TOOLS", "C:\\TOOLS", "NEW.TXT", "C:\\TOOLS\\",
                                             "NEWDIR shown"}));
@@ -272,7 +272,7 @@ TEST_F(Form1Test, TheMenuOfTheViewsOpensCopiesThePathAndRefreshes) {
 TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
   fs_.AddFile("C:\\BIG.DAT", 5000);
   std::vector<std::string> seen;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     auto& f = static_cast<TForm1&>(form);
     TFileListView& list = *f.FileListView1;
     const auto sorted = [&list] {
@@ -287,7 +287,7 @@ TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
       return nullptr;
     };
     seen.push_back(sorted());
-    front_.ChooseNext("Size\tCtrl+2");
+    front.ChooseNext("Size\tCtrl+2");
     list.UserContextMenu(5, 5);
     seen.push_back(sorted());
     std::uint16_t key = '2';
@@ -295,7 +295,7 @@ TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
     seen.push_back(sorted() + (key == 0 ? " (key used)" : ""));
     list.ClickColumn(1);
     seen.push_back(sorted());
-    front_.ChooseNext("");
+    front.ChooseNext("");
     list.UserContextMenu(5, 5);
     for (const char* caption :
          {"File Name\tCtrl+1", "Size\tCtrl+2", "Type\tCtrl+3", "Date/Time\tCtrl+4"}) {
@@ -304,14 +304,14 @@ TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
                                              : item->Checked() ? " checked"
                                                                : ""));
     }
-    front_.ChooseNext("File Name\tCtrl+1");
+    front.ChooseNext("File Name\tCtrl+1");
     list.UserContextMenu(5, 5);
     seen.push_back(sorted());
-    front_.ChooseNext("");
+    front.ChooseNext("");
     f.DirTree1->UserContextMenu(5, 5);
     seen.push_back(entry("Sort &by")->Visible() ? "over the tree: shown" : "over the tree: none");
   });
-  front_.AddStep([](TForm& form) { form.Close(); });
+  front.AddStep([](TForm& form) { form.Close(); });
   EXPECT_EQ(RunDirview(), 0);
   EXPECT_EQ(seen,
             (std::vector<std::string>{"0 up", "1 up", "1 down (key used)", "1 up",
@@ -323,19 +323,19 @@ TEST_F(Form1Test, TheListsMenuSortsByAColumnWithTheKeyItShows) {
 // the program knows one, and the platform's form when it does not.
 TEST_F(Form1Test, CopyPathCopiesTheSystemsOwnFormOfThePath) {
   std::vector<std::string> copied;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     auto& f = static_cast<TForm1&>(form);
     TFileListView& list = *f.FileListView1;
     for (int i = 0; i < list.Items().Count(); ++i)
       if (list.Items()[i]->Caption() == " TOOLS") list.SetItemFocused(list.Items()[i]);
-    front_.ChooseNext("Copy path");
+    front.ChooseNext("Copy path");
     list.UserContextMenu(5, 5);
-    copied.push_back(front_.ClipboardText());
-    front_.ChooseNext("Copy path");
+    copied.push_back(front.ClipboardText());
+    front.ChooseNext("Copy path");
     f.DirTree1->UserContextMenu(5, 5);
-    copied.push_back(front_.ClipboardText());
+    copied.push_back(front.ClipboardText());
   });
-  front_.AddStep([](TForm& form) { form.Close(); });
+  front.AddStep([](TForm& form) { form.Close(); });
   const auto native = [](const std::string& path) {
     std::string out = path.substr(2);
     for (char& c : out)
@@ -352,17 +352,17 @@ TEST_F(Form1Test, CopyPathKeepsTheBlankAFileNameBeginsWith) {
   fs_.AddFile("C:\\ LEADING.TXT", 1);
   fs_.AddFile("C:\\ DEEP\\Y.TXT", 1);
   std::vector<std::string> copied;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     TFileListView& list = *static_cast<TForm1&>(form).FileListView1;
     for (const char* caption : {" LEADING.TXT", "  DEEP"}) {
       for (int i = 0; i < list.Items().Count(); ++i)
         if (list.Items()[i]->Caption() == caption) list.SetItemFocused(list.Items()[i]);
-      front_.ChooseNext("Copy path");
+      front.ChooseNext("Copy path");
       list.UserContextMenu(5, 5);
-      copied.push_back(front_.ClipboardText());
+      copied.push_back(front.ClipboardText());
     }
   });
-  front_.AddStep([](TForm& form) { form.Close(); });
+  front.AddStep([](TForm& form) { form.Close(); });
   EXPECT_EQ(RunDirview(), 0);
   EXPECT_EQ(copied, (std::vector<std::string>{"C:\\ LEADING.TXT", "C:\\ DEEP"}));
 }
@@ -372,7 +372,7 @@ TEST_F(Form1Test, CopyPathKeepsTheBlankAFileNameBeginsWith) {
 // stay the form's.
 TEST_F(Form1Test, TheProgramLetsTheNameColumnFill) {
   std::vector<int> seen;
-  front_.AddStep([&](TForm& form) {
+  front.AddStep([&](TForm& form) {
     const TFileListView& list = *static_cast<TForm1&>(form).FileListView1;
     seen = {list.FillColumn(), list.FillingColumn(), list.Column(0)->Width()};
     form.Close();

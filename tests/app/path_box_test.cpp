@@ -113,14 +113,14 @@ TEST_F(PathBoxTest, ShownFilledAppliedAndHidden) {
 
 TEST_F(PathBoxTest, TabCompletesFolderNamesInEitherForm) {
   struct Case {
-    const char* Typed;
-    const char* Completed;
+    const char* typed;
+    const char* completed;
   };
   for (const Case& c : {Case{"/DATA/PRO", "/DATA/PRO"}, Case{"/DATA/PROJ", "/DATA/PROJECTS/"},
                         Case{"/DATA/ar", "/DATA/ARCHIVE/"}, Case{"/DATA/NOT", "/DATA/NOT"},
                         Case{"C:\\DATA\\PROG", "C:\\DATA\\PROGRAMS\\"}, Case{"PROJ", "PROJECTS\\"},
                         Case{"/DA", "/DATA/"}})
-    EXPECT_EQ(CompleteFolder(c.Typed, kSlashes), c.Completed) << c.Typed;
+    EXPECT_EQ(CompleteFolder(c.typed, kSlashes), c.completed) << c.typed;
   fs.AddFolder("C:\\DATA\\PROGRESS");
   EXPECT_EQ(CompleteFolder("/DATA/PROGR", kSlashes), "/DATA/PROGR")
       << "two folders that share no more leave the text";

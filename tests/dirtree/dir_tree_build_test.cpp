@@ -122,9 +122,9 @@ TEST_P(StartPositionTest, SelectsExpandsAndReports) {
   // Each report goes to both slots, OnDirChange first, with the selected path.
   ASSERT_EQ(reports.size(), 2 * row.notifications);
   for (std::size_t i = 0; i < reports.size(); ++i) {
-    EXPECT_EQ(reports[i].Slot, i % 2 == 0 ? "OnDirChange" : "OnDirChangeLink");
-    EXPECT_EQ(reports[i].ChangedDir, row.selected);
-    EXPECT_EQ(reports[i].Directory, row.selected);
+    EXPECT_EQ(reports[i].slot, i % 2 == 0 ? "OnDirChange" : "OnDirChangeLink");
+    EXPECT_EQ(reports[i].changed_dir, row.selected);
+    EXPECT_EQ(reports[i].directory, row.selected);
   }
   if (row.selected == nullptr) {
     EXPECT_EQ(tree.Selected(), nullptr);

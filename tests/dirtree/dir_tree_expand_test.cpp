@@ -81,8 +81,8 @@ TEST_F(DirTreeTest, CollapseDiscardsTheSubtreeAndTheNextExpansionReadsAgain) {
   EXPECT_TRUE(tools->HasChildren());
   // The collapse reports the selected node, although the selection stayed.
   EXPECT_EQ(ReportedDirs(), (Strings{"C:\\DATA\\", "C:\\DATA\\"}));
-  EXPECT_EQ(reports[0].Slot, "OnDirChange");
-  EXPECT_EQ(reports[1].Slot, "OnDirChangeLink");
+  EXPECT_EQ(reports[0].slot, "OnDirChange");
+  EXPECT_EQ(reports[1].slot, "OnDirChangeLink");
 
   fs.AddFolder("C:\\TOOLS\\NEW");
   fs.ResetCounters();
@@ -210,7 +210,7 @@ TEST_F(DirTreeTest, PathsLongerThan255CharactersAreKeptWhole) {
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(DirPathOf(node), leaf + "\\");
   EXPECT_EQ(DirPathOf(node).size(), 258u);
-  EXPECT_EQ(reports.back().ChangedDir, leaf + "\\");
+  EXPECT_EQ(reports.back().changed_dir, leaf + "\\");
 }
 
 TEST_F(DirTreeTest, NodeTextsCannotBeEditedInPlace) {

@@ -3,7 +3,7 @@
 namespace dv::test {
 
 void PrintTo(const Report& report, std::ostream* os) {
-  *os << report.Slot << "(" << report.ChangedDir << ") with Directory " << report.Directory;
+  *os << report.slot << "(" << report.changed_dir << ") with Directory " << report.directory;
 }
 
 TAttributeSet MakeAttributes(bool hidden, bool system) {
@@ -13,7 +13,7 @@ TAttributeSet MakeAttributes(bool hidden, bool system) {
   return set;
 }
 
-DirTreeTest::DirTreeTest() : services_(&fs, &shell) {
+DirTreeTest::DirTreeTest() : services(&fs, &shell) {
   fs.AddDrive('A', DRIVE_REMOVABLE, false);
   fs.AddDrive('C', DRIVE_FIXED);
   fs.AddDrive('D', DRIVE_FIXED);
@@ -79,7 +79,7 @@ std::string DirTreeTest::SelectedPath() const { return DirPathOf(tree_->Selected
 
 std::vector<std::string> DirTreeTest::ReportedDirs() const {
   std::vector<std::string> dirs;
-  for (const Report& r : reports) dirs.push_back(r.ChangedDir);
+  for (const Report& r : reports) dirs.push_back(r.changed_dir);
   return dirs;
 }
 

@@ -22,9 +22,9 @@ namespace dv::test {
 
 // One notification: which slot, what it carried, and Directory at that moment.
 struct Report {
-  std::string Slot;
-  std::string ChangedDir;
-  std::string Directory;
+  std::string slot;
+  std::string changed_dir;
+  std::string directory;
   bool operator==(const Report&) const = default;
 };
 void PrintTo(const Report& report, std::ostream* os);
@@ -56,7 +56,7 @@ class DirTreeTest : public ::testing::Test {
   MemoryShell shell;
 
  private:
-  ScopedServices services_;
+  ScopedServices services;
 
  protected:
   std::unique_ptr<TDirTree> tree_;

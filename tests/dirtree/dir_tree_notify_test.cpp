@@ -79,7 +79,7 @@ TEST_F(DirTreeTest, AHandlerThatRemovesTheReportedNodeDoesNotSpoilTheLinksPath) 
   Tree().OnDirChangeLink = nullptr;
   Tree().SetSelected(Node("C:\\TOOLS\\"));
   ASSERT_FALSE(reports.empty());
-  EXPECT_EQ(reports.front().ChangedDir, "C:\\TOOLS\\");
+  EXPECT_EQ(reports.front().changed_dir, "C:\\TOOLS\\");
 }
 
 // OpenDrive and OpenDirectory exclude each other.

@@ -14,8 +14,8 @@ namespace {
 
 class DirTreeWatch : public DirTreeTest {
  protected:
-  DirTreeWatch() { previous_ = InstallFolderWatcher(&watcher); }
-  ~DirTreeWatch() override { InstallFolderWatcher(previous_); }
+  DirTreeWatch() { previous = InstallFolderWatcher(&watcher); }
+  ~DirTreeWatch() override { InstallFolderWatcher(previous); }
 
   // A loaded tree with C:\TOOLS and C:\TOOLS\BIN expanded and C:\TOOLS selected.
   TDirTree& Opened(bool watching) {
@@ -29,7 +29,7 @@ class DirTreeWatch : public DirTreeTest {
   MemoryFolderWatcher watcher{fs};
 
  private:
-  FolderWatcher* previous_ = nullptr;
+  FolderWatcher* previous = nullptr;
 };
 
 TEST_F(DirTreeWatch, EachExpandedNodeIsWatchedWhileOn) {

@@ -159,7 +159,7 @@ class ScanSubDirsTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  ScopedServices services_{&fs_, nullptr};
+  ScopedServices services{&fs_, nullptr};
 };
 
 TEST_F(ScanSubDirsTest, DeliversTheQualifyingSubFolders) {

@@ -42,10 +42,10 @@ TEST_F(ColumnSortTest, ListingStandsInCaptionOrder) {
 }
 
 struct ClickCase {
-  int Column;
-  Names First;   // after one click on a fresh listing
-  Names Second;  // after a second click
-  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << "column " << c.Column; }
+  int column;
+  Names first;   // after one click on a fresh listing
+  Names second;  // after a second click
+  friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << "column " << c.column; }
 };
 
 class ClickSorts : public ColumnSortTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -53,14 +53,14 @@ class ClickSorts : public ColumnSortTest, public ::testing::WithParamInterface<C
 TEST_P(ClickSorts, FirstAndSecondClickOnAColumn) {
   const ClickCase& c = GetParam();
   auto list = ListedList(TFileType{ftDirectory, ftNormal}, kAllFour);
-  const bool first_ascending = list->SortAscending(c.Column);
+  const bool first_ascending = list->SortAscending(c.column);
 
-  list->ClickColumn(c.Column);
-  EXPECT_EQ(Captions(*list), c.First);
-  EXPECT_EQ(list->SortAscending(c.Column), !first_ascending);
-  list->ClickColumn(c.Column);
-  EXPECT_EQ(Captions(*list), c.Second);
-  EXPECT_EQ(list->SortAscending(c.Column), first_ascending);
+  list->ClickColumn(c.column);
+  EXPECT_EQ(Captions(*list), c.first);
+  EXPECT_EQ(list->SortAscending(c.column), !first_ascending);
+  list->ClickColumn(c.column);
+  EXPECT_EQ(Captions(*list), c.second);
+  EXPECT_EQ(list->SortAscending(c.column), first_ascending);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -180,10 +180,10 @@ TEST_F(ColumnSortTest, FlagsBelongToPositionsNotToColumns) {
 
 // The compare routines sort through CustomSort exactly as the clicks do.
 struct RoutineCase {
-  int Column;
-  bool Ascending;
+  int column;
+  bool ascending;
   friend void PrintTo(const RoutineCase& c, std::ostream* os) {
-    *os << "column " << c.Column << (c.Ascending ? " ascending" : " descending");
+    *os << "column " << c.column << (c.ascending ? " ascending" : " descending");
   }
 };
 

@@ -18,18 +18,18 @@ TEST_F(DesktopHabitsTest, AKeptSortOrdersTheNextFolderByTheLastClickedColumn) {
   fs.AddFile("C:\\WINDOWS\\SMALL.BIN", 9000);
   fs.AddFile("C:\\WINDOWS\\MID.BIN", 90000);
   struct Case {
-    bool Keep;
-    Strings Expected;
+    bool keep;
+    Strings expected;
   };
   for (const Case& c : {Case{false, {" .", " ..", "BIG.BIN", "MID.BIN", "SMALL.BIN"}},
                         Case{true, {"SMALL.BIN", "MID.BIN", "BIG.BIN", " .", " .."}}}) {
     list->ChangeDirectory("C:\\DATA");
-    list->SetKeepSortOrder(c.Keep);
+    list->SetKeepSortOrder(c.keep);
     list->ClickColumn(1);  // Size, ascending
     const bool next_size_click = list->SortAscending(1);
     changes.clear();
     list->ChangeDirectory("C:\\WINDOWS");
-    EXPECT_EQ(Captions(), c.Expected) << "kept: " << c.Keep;
+    EXPECT_EQ(Captions(), c.expected) << "kept: " << c.keep;
     EXPECT_EQ(list->SortAscending(1), next_size_click) << "the click turns stay as they were";
     // The listing's own notification still names the row it added last.
     EXPECT_EQ(changes, Strings{"MID.BIN"});
@@ -59,9 +59,9 @@ TEST_F(DesktopHabitsTest, KeptSortIsOffUnlessSetAndStoredOnlyWhenOn) {
 }
 
 struct UpCase {
-  const char* Name;
-  std::uint16_t Key;
-  TShiftState Shift;
+  const char* name;
+  std::uint16_t key;
+  TShiftState shift;
 };
 
 class GoingUp : public DesktopHabitsTest, public ::testing::WithParamInterface<UpCase> {};
@@ -70,10 +70,10 @@ TEST_P(GoingUp, LeavesTheFolderItCameFromSelectedFocusedAndInView) {
   LinkTree();
   tree->SetDirectory("C:\\DATA\\SUB");
   ASSERT_EQ(list->CurrentDir(), "C:\\DATA\\SUB");
-  if (GetParam().Key == VK_RETURN) list->SetItemFocused(Row(" .."));
+  if (GetParam().key == VK_RETURN) list->SetItemFocused(Row(" .."));
   front.ClearNotices();
-  std::uint16_t key = GetParam().Key;
-  list->UserKeyDown(key, GetParam().Shift);
+  std::uint16_t key = GetParam().key;
+  list->UserKeyDown(key, GetParam().shift);
   EXPECT_EQ(key, 0);
   ASSERT_EQ(list->CurrentDir(), "C:\\DATA");
   TListItem* sub = Row(" SUB");
@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, GoingUp,
                          ::testing::Values(UpCase{"Backspace", VK_BACK, 0},
                                            UpCase{"AltUp", VK_UP, ssAlt},
                                            UpCase{"EnterOnDotDot", VK_RETURN, 0}),
-                         [](const auto& info) { return std::string(info.param.Name); });
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DesktopHabitsTest, AltUpWithoutATreeGoesUpInTheListAlone) {
   list->ChangeDirectory("C:\\DATA\\SUB");

@@ -52,10 +52,10 @@ TEST(DirListArgs, EmptyListsAreEmptySetsAndDoubleDashEndsTheOptions) {
 }
 
 struct BadArgs {
-  Args Line;
-  const char* Message;  // a part of the error's message
+  Args line;
+  const char* message;  // a part of the error's message
   friend void PrintTo(const BadArgs& c, std::ostream* os) {
-    for (const std::string& a : c.Line) *os << a << ' ';
+    for (const std::string& a : c.line) *os << a << ' ';
   }
 };
 
@@ -63,10 +63,10 @@ class DirListBadArgs : public ::testing::TestWithParam<BadArgs> {};
 
 TEST_P(DirListBadArgs, AreRefusedWithAReason) {
   try {
-    ParseDirListArgs(GetParam().Line);
+    ParseDirListArgs(GetParam().line);
     FAIL() << "accepted";
   } catch (const EDirListUsage& e) {
-    EXPECT_NE(e.Message().find(GetParam().Message), std::string::npos) << e.Message();
+    EXPECT_NE(e.Message().find(GetParam().message), std::string::npos) << e.Message();
   }
 }
 

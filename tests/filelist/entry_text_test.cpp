@@ -25,8 +25,8 @@ class StubLocale final : public LocaleSource {
 // The texts with "," as the thousands separator.
 class EntryText : public ::testing::Test {
  protected:
-  StubLocale comma_{','};
-  ScopedServices services_{nullptr, nullptr, &comma_};
+  StubLocale comma{','};
+  ScopedServices services{nullptr, nullptr, &comma};
 };
 
 std::string Pad(const std::string& visible, std::size_t width) {
@@ -115,8 +115,8 @@ TEST_F(EntryText, DateTimeTextRejectsImpossibleStamps) {
 }
 
 struct SizeCase {
-  std::int64_t Size;
-  const char* Visible;  // the text after the padding
+  std::int64_t size;
+  const char* visible;  // the text after the padding
 };
 
 TEST_F(EntryText, SizeTextInBytes) {
@@ -134,7 +134,7 @@ TEST_F(EntryText, SizeTextInBytes) {
       {5'000'000'000, "5,000,000,000"},
       {10'000'000'000'000, "9,999,999,827,968"},  // wider than 13: the column grows
   };
-  for (const auto& c : cases) EXPECT_EQ(SizeText(c.Size, false), Pad(c.Visible, 13)) << c.Size;
+  for (const auto& c : cases) EXPECT_EQ(SizeText(c.size, false), Pad(c.visible, 13)) << c.size;
 }
 
 TEST_F(EntryText, SizeTextInKilobytes) {
@@ -157,8 +157,8 @@ TEST_F(EntryText, SizeTextInKilobytes) {
       {10'000'000'000'000, "10,000,000,000"},  // 9,999,999,828 through single precision
   };
   for (const auto& c : cases) {
-    const std::string text = SizeText(c.Size, true);
-    EXPECT_EQ(text, Pad(c.Visible, 9) + "KB") << c.Size;
+    const std::string text = SizeText(c.size, true);
+    EXPECT_EQ(text, Pad(c.visible, 9) + "KB") << c.size;
   }
   EXPECT_EQ(SizeText(0, true).size(), 11u);
   EXPECT_EQ(SizeText(2'147'483'647, true).size(), 11u);

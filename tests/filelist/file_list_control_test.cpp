@@ -11,13 +11,13 @@ namespace dv::test {
 namespace {
 
 struct Column {
-  std::string Caption;
-  int Width;
-  TAlignment Alignment;
+  std::string caption;
+  int width;
+  TAlignment alignment;
   bool operator==(const Column&) const = default;
   friend void PrintTo(const Column& c, std::ostream* os) {
-    *os << '"' << c.Caption << "\" " << c.Width << " px, alignment "
-        << static_cast<int>(c.Alignment);
+    *os << '"' << c.caption << "\" " << c.width << " px, alignment "
+        << static_cast<int>(c.alignment);
   }
 };
 
@@ -86,10 +86,10 @@ TEST_F(FileListTest, ConstructionInsideAShownParentListsAtOnce) {
 TEST_F(FileListTest, ConstructionSharesTheShellsSystemImageLists) {
   auto list = MakeList();
   ASSERT_EQ(shell.queries.size(), 2u);
-  EXPECT_EQ(shell.queries[0].Path, "");
-  EXPECT_EQ(shell.queries[0].Flags, SHGFI_SYSICONINDEX);
-  EXPECT_EQ(shell.queries[1].Path, "");
-  EXPECT_EQ(shell.queries[1].Flags, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  EXPECT_EQ(shell.queries[0].path, "");
+  EXPECT_EQ(shell.queries[0].flags, SHGFI_SYSICONINDEX);
+  EXPECT_EQ(shell.queries[1].path, "");
+  EXPECT_EQ(shell.queries[1].flags, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
 
   ASSERT_NE(list->LargeImages(), nullptr);
   ASSERT_NE(list->SmallImages(), nullptr);
@@ -119,10 +119,10 @@ TEST_F(FileListTest, AnOwnerThatHoldsNoControlsGivesNoParent) {
 // --- the columns ---------------------------------------------------------------
 
 struct HeaderColumns {
-  THeaderType Header;
-  std::vector<Column> Columns;
+  THeaderType header;
+  std::vector<Column> columns;
   friend void PrintTo(const HeaderColumns& c, std::ostream* os) {
-    *os << "Header " << static_cast<int>(c.Header.Bits());
+    *os << "Header " << static_cast<int>(c.header.Bits());
   }
 };
 
@@ -131,9 +131,9 @@ class ColumnsFromHeader : public FileListTest,
 
 TEST_P(ColumnsFromHeader, OneColumnPerMemberInTheirOrder) {
   auto list = MakeList();
-  list->SetHeader(GetParam().Header);
-  EXPECT_EQ(ColumnsOf(*list), GetParam().Columns);
-  EXPECT_EQ(list->Header(), GetParam().Header);
+  list->SetHeader(GetParam().header);
+  EXPECT_EQ(ColumnsOf(*list), GetParam().columns);
+  EXPECT_EQ(list->Header(), GetParam().header);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -59,10 +59,10 @@ class LoggingFrontEnd final : public FrontEnd {
     struct Window final : ControlWindow {
       Window(Log& l, const TWinControl& c) : log(l), control(c) {}
       void Notify(const WindowNotice& n) override {
-        const char* name = ChangeName(n.Change);
+        const char* name = ChangeName(n.change);
         if (name == nullptr) return;
-        const auto* who = n.Item != nullptr && n.Change == WindowChange::Repaint
-                              ? static_cast<const TComponent*>(static_cast<const TControl*>(n.Item))
+        const auto* who = n.item != nullptr && n.change == WindowChange::Repaint
+                              ? static_cast<const TComponent*>(static_cast<const TControl*>(n.item))
                               : &control;
         log.push_back(who->Name() + ":" + name);
       }
@@ -89,8 +89,8 @@ class LoggingFrontEnd final : public FrontEnd {
 };
 
 struct ShellQuery {
-  std::string Path;
-  unsigned Flags;
+  std::string path;
+  unsigned flags;
 };
 
 // The memory shell, with every query recorded.

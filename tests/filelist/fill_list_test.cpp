@@ -71,11 +71,11 @@ TEST_F(FileListTest, LabelsAreOptional) {
 // --- the patterns of Mask ----------------------------------------------------
 
 struct MaskCase {
-  const char* Mask;
-  std::vector<std::string> Captions;  // in caption order
-  std::int32_t Files;
-  float Total;
-  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << "mask \"" << c.Mask << '"'; }
+  const char* mask;
+  std::vector<std::string> captions;  // in caption order
+  std::int32_t files;
+  float total;
+  friend void PrintTo(const MaskCase& c, std::ostream* os) { *os << "mask \"" << c.mask << '"'; }
 };
 
 class MaskPatterns : public FileListTest, public ::testing::WithParamInterface<MaskCase> {};
@@ -88,14 +88,14 @@ TEST_P(MaskPatterns, EachPatternIsSearchedAsWritten) {
   fs.AddFile("C:\\DATA\\SUB\\inner.txt", 1000);
   auto list = ListedList(TFileType{ftNormal});
 
-  list->SetMask(c.Mask);
+  list->SetMask(c.mask);
 
-  EXPECT_EQ(Captions(*list), c.Captions);
-  EXPECT_EQ(list->FileCount(), c.Files);
-  EXPECT_EQ(list->TotalSize(), c.Total);
+  EXPECT_EQ(Captions(*list), c.captions);
+  EXPECT_EQ(list->FileCount(), c.files);
+  EXPECT_EQ(list->TotalSize(), c.total);
   const auto changes = std::count_if(
       log.begin(), log.end(), [](const std::string& l) { return l.rfind("change:", 0) == 0; });
-  EXPECT_EQ(changes, c.Captions.empty() ? 0 : 1);
+  EXPECT_EQ(changes, c.captions.empty() ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,7 +116,7 @@ TEST_F(FileListTest, PatternWithAFolderPartAsksTheShellForTheBareNameInCurrentDi
   list->SetMask("SUB\\*");
   ASSERT_EQ(Captions(*list), (std::vector<std::string>{" .", " ..", " DEEP", "inner.txt"}));
   std::vector<std::string> paths;
-  for (const ShellQuery& q : shell.queries) paths.push_back(q.Path);
+  for (const ShellQuery& q : shell.queries) paths.push_back(q.path);
   // In the order of the search.
   EXPECT_EQ(paths, (std::vector<std::string>{"C:\\DATA\\.", "C:\\DATA\\..", "C:\\DATA\\inner.txt",
                                              "C:\\DATA\\DEEP"}));
@@ -131,10 +131,10 @@ TEST_F(FileListTest, ShellIsAskedOnceAnEntryWithTheFlagsOfItsKind) {
   ASSERT_EQ(shell.queries.size(), 4u);
   const unsigned folder = SHGFI_SYSICONINDEX | SHGFI_SMALLICON;
   const unsigned file = SHGFI_SYSICONINDEX | SHGFI_TYPENAME | SHGFI_SMALLICON;
-  EXPECT_EQ(shell.queries[2].Path, "C:\\DATA\\SUB");
-  EXPECT_EQ(shell.queries[2].Flags, folder);
-  EXPECT_EQ(shell.queries[3].Path, "C:\\DATA\\a.txt");
-  EXPECT_EQ(shell.queries[3].Flags, file);
+  EXPECT_EQ(shell.queries[2].path, "C:\\DATA\\SUB");
+  EXPECT_EQ(shell.queries[2].flags, folder);
+  EXPECT_EQ(shell.queries[3].path, "C:\\DATA\\a.txt");
+  EXPECT_EQ(shell.queries[3].flags, file);
   EXPECT_EQ(RowOf(*list, " SUB")->ImageIndex(), MemoryShell::kFolderIcon);
   EXPECT_EQ(RowOf(*list, "a.txt")->ImageIndex(), MemoryShell::kTextIcon);
 }
@@ -145,16 +145,16 @@ TEST_F(FileListTest, AtADriveRootTheShellPathHasOneSeparator) {
   auto list = ListedList();
   list->SetMask("*.txt");
   ASSERT_EQ(shell.queries.size(), 1u);
-  EXPECT_EQ(shell.queries[0].Path, "C:\\top.txt");
+  EXPECT_EQ(shell.queries[0].path, "C:\\top.txt");
 }
 
 // --- what FileType admits ----------------------------------------------------
 
 struct TypeCase {
-  TFileType Type;
-  std::vector<std::string> Captions;
+  TFileType type;
+  std::vector<std::string> captions;
   friend void PrintTo(const TypeCase& c, std::ostream* os) {
-    *os << "FileType " << static_cast<int>(c.Type.Bits());
+    *os << "FileType " << static_cast<int>(c.type.Bits());
   }
 };
 
@@ -169,8 +169,8 @@ TEST_P(FileTypeRows, SearchRuleAndInclusionRuleTogether) {
   fs.AddFolder("C:\\DATA\\HiddenFolder", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN);
   fs.AddFolder("C:\\DATA\\SystemFolder", FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_SYSTEM);
   auto list = ListedList(TFileType{});
-  list->SetFileType(GetParam().Type);
-  EXPECT_EQ(Captions(*list), GetParam().Captions);
+  list->SetFileType(GetParam().type);
+  EXPECT_EQ(Captions(*list), GetParam().captions);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -206,10 +206,10 @@ TEST_F(FileListTest, DotFoldersAreFolderRowsWithTheirFixedTexts) {
 }
 
 struct HeaderCase {
-  THeaderType Header;
-  std::vector<std::string> File;
+  THeaderType header;
+  std::vector<std::string> file;
   friend void PrintTo(const HeaderCase& c, std::ostream* os) {
-    *os << "Header " << static_cast<int>(c.Header.Bits());
+    *os << "Header " << static_cast<int>(c.header.Bits());
   }
 };
 
@@ -218,9 +218,9 @@ class HeaderTexts : public FileListTest, public ::testing::WithParamInterface<He
 TEST_P(HeaderTexts, FileRowsCarryOneTextPerColumnFolderRowsAlwaysThree) {
   fs.AddFile("C:\\DATA\\a.txt", 1234, kTime1997, FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY);
   fs.AddFolder("C:\\DATA\\SUB");
-  auto list = ListedList(TFileType{ftDirectory, ftNormal}, GetParam().Header);
+  auto list = ListedList(TFileType{ftDirectory, ftNormal}, GetParam().header);
   list->SetMask("*");
-  EXPECT_EQ(RowTexts(*RowOf(*list, "a.txt")), GetParam().File);
+  EXPECT_EQ(RowTexts(*RowOf(*list, "a.txt")), GetParam().file);
   EXPECT_EQ(RowTexts(*RowOf(*list, " SUB")),
             (std::vector<std::string>{" SUB", "Directory", " ", " "}));
 }
@@ -239,11 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A text of a file row and the caption of the column it stands under.
 struct TextUnder {
-  std::string Caption;
-  std::string Text;
+  std::string caption;
+  std::string text;
   bool operator==(const TextUnder&) const = default;
   friend void PrintTo(const TextUnder& t, std::ostream* os) {
-    *os << '"' << t.Text << "\" under \"" << t.Caption << '"';
+    *os << '"' << t.text << "\" under \"" << t.caption << '"';
   }
 };
 

@@ -21,16 +21,16 @@ constexpr std::uint16_t kF5 = 0x74, kEnter = 0x0D, kBackspace = 0x08;
 class LiveRefresh : public NavigationTest {
  protected:
   LiveRefresh() {
-    previous_ = InstallFolderWatcher(&watcher);
+    previous = InstallFolderWatcher(&watcher);
     list->SetDisplaySizeasKB(false);
     list->SetHeader(THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr});
   }
-  ~LiveRefresh() override { InstallFolderWatcher(previous_); }
+  ~LiveRefresh() override { InstallFolderWatcher(previous); }
 
   MemoryFolderWatcher watcher{fs};
 
  private:
-  FolderWatcher* previous_ = nullptr;
+  FolderWatcher* previous = nullptr;
 };
 
 TEST_F(LiveRefresh, AChangeIsListedOnlyWhenDeliveredAndOnlyWhileWatching) {
@@ -109,9 +109,9 @@ TEST_F(LiveRefresh, TheScrollPositionStaysAcrossARefresh) {
   EXPECT_EQ(list->TopIndex(), 32);
   const std::vector<WindowNotice> notices = front.Notices(*list);
   ASSERT_FALSE(notices.empty());
-  EXPECT_EQ(notices.back().Change, WindowChange::ScrolledTo);
-  EXPECT_EQ(notices.back().Index, 32);
-  EXPECT_EQ(notices.back().Count, TCustomListView::kScrollToTop);
+  EXPECT_EQ(notices.back().change, WindowChange::ScrolledTo);
+  EXPECT_EQ(notices.back().index, 32);
+  EXPECT_EQ(notices.back().count, TCustomListView::kScrollToTop);
 
   fs.RemoveFile("C:\\DATA\\" + top);
   watcher.Deliver();

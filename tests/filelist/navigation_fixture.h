@@ -30,10 +30,10 @@ namespace dv::test {
 using Strings = std::vector<std::string>;
 
 struct MessageBox {
-  std::string Text;
-  TMsgDlgType Type;
-  TMsgDlgButtons Buttons;
-  int HelpContext;
+  std::string text;
+  TMsgDlgType type;
+  TMsgDlgButtons buttons;
+  int help_context;
   bool operator==(const MessageBox&) const = default;
 };
 
@@ -107,7 +107,7 @@ class NavigationTest : public ::testing::Test {
   std::vector<const void*> Scrolled() const {
     std::vector<const void*> out;
     for (const WindowNotice& n : front.Notices(*list))
-      if (n.Change == WindowChange::ScrolledTo) out.push_back(n.Item);
+      if (n.change == WindowChange::ScrolledTo) out.push_back(n.item);
     return out;
   }
 

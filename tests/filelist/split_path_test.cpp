@@ -34,14 +34,14 @@ class SplitPathTest : public testing::Test {
   }
 
   struct Parts {
-    char Drive = '?';
-    std::string DirPart = "?";
-    std::string FilePart = "?";
+    char drive = '?';
+    std::string dir_part = "?";
+    std::string file_part = "?";
   };
 
   Parts Split(const std::string& path) {
     Parts p;
-    SplitPath(path, p.Drive, p.DirPart, p.FilePart);
+    SplitPath(path, p.drive, p.dir_part, p.file_part);
     return p;
   }
 
@@ -60,10 +60,10 @@ class SplitPathTest : public testing::Test {
 };
 
 struct Example {
-  std::string Path;
-  char Drive;
-  std::string DirPart;
-  std::string FilePart;
+  std::string path;
+  char drive;
+  std::string dir_part;
+  std::string file_part;
 };
 
 TEST_F(SplitPathTest, SplitsEveryFormAndKeepsTheCurrentFolder) {
@@ -91,11 +91,11 @@ TEST_F(SplitPathTest, SplitsEveryFormAndKeepsTheCurrentFolder) {
       {"\\\\SERVER\\SHARE", '\0', "\\\\SERVER\\SHARE\\", ""},
   };
   for (const Example& e : examples) {
-    SCOPED_TRACE(e.Path);
-    const Parts p = Split(e.Path);
-    EXPECT_EQ(p.Drive, e.Drive);
-    EXPECT_EQ(p.DirPart, e.DirPart);
-    EXPECT_EQ(p.FilePart, e.FilePart);
+    SCOPED_TRACE(e.path);
+    const Parts p = Split(e.path);
+    EXPECT_EQ(p.drive, e.drive);
+    EXPECT_EQ(p.dir_part, e.dir_part);
+    EXPECT_EQ(p.file_part, e.file_part);
     EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
   }
 }
@@ -109,11 +109,11 @@ TEST_F(SplitPathTest, RelativeFormsOnAShareCountFromItsRoot) {
       {"DIR\\FILE.TXT", '\0', "\\\\SERVER\\SHARE\\DIR", "FILE.TXT"},
   };
   for (const Example& e : examples) {
-    SCOPED_TRACE(e.Path);
-    const Parts p = Split(e.Path);
-    EXPECT_EQ(p.Drive, e.Drive);
-    EXPECT_EQ(p.DirPart, e.DirPart);
-    EXPECT_EQ(p.FilePart, e.FilePart);
+    SCOPED_TRACE(e.path);
+    const Parts p = Split(e.path);
+    EXPECT_EQ(p.drive, e.drive);
+    EXPECT_EQ(p.dir_part, e.dir_part);
+    EXPECT_EQ(p.file_part, e.file_part);
     EXPECT_EQ(GetCurrentDir(), "\\\\SERVER\\SHARE\\DIR");
   }
   EXPECT_EQ(FailureOf("FILE.TXT"), ERROR_FILE_NOT_FOUND);
@@ -147,7 +147,7 @@ TEST_F(SplitPathTest, AFolderPartTooLongToEnterFailsWithThePathError) {
       SCOPED_TRACE(last);
       try {
         const Parts p = Split(path);
-        const std::string folder = std::string{p.Drive, ':'} + p.DirPart;
+        const std::string folder = std::string{p.drive, ':'} + p.dir_part;
         EXPECT_LE(folder.size(), MAX_PATH);
         EXPECT_EQ(fs.SetCurrentDirectory(folder), 0u) << folder;
         fs.SetCurrentDirectory("D:\\WORK");
@@ -167,10 +167,10 @@ TEST_F(SplitPathTest, AFileNameWithFinalDotsIsTheFileTheFolderHolds) {
        {"C:\\DATA\\FILE.TXT.", "C:\\DATA\\FILE.TXT..", "\\WORK\\README.TXT. "}) {
     SCOPED_TRACE(path);
     const Parts p = Split(path);
-    EXPECT_FALSE(p.FilePart.empty());
+    EXPECT_FALSE(p.file_part.empty());
     std::uint32_t error = 0;
     const std::uint32_t file =
-        fs.GetFileAttributes(std::string{p.Drive, ':'} + p.DirPart + "\\" + p.FilePart, error);
+        fs.GetFileAttributes(std::string{p.drive, ':'} + p.dir_part + "\\" + p.file_part, error);
     EXPECT_NE(file, INVALID_FILE_ATTRIBUTES);
     EXPECT_EQ(file & FILE_ATTRIBUTE_DIRECTORY, 0u);
   }
@@ -193,18 +193,18 @@ TEST_F(SplitPathTest, AFolderNameWithFinalDotsHoldsTheNameAfterIt) {
       {"C:\\DATA..\\", 'C', "\\DATA..", ""},  // nothing follows: as typed
   };
   for (const Example& e : examples) {
-    SCOPED_TRACE(e.Path);
-    const Parts p = Split(e.Path);
-    EXPECT_EQ(p.Drive, e.Drive);
-    EXPECT_EQ(p.DirPart, e.DirPart);
-    EXPECT_EQ(p.FilePart, e.FilePart);
+    SCOPED_TRACE(e.path);
+    const Parts p = Split(e.path);
+    EXPECT_EQ(p.drive, e.drive);
+    EXPECT_EQ(p.dir_part, e.dir_part);
+    EXPECT_EQ(p.file_part, e.file_part);
     EXPECT_EQ(GetCurrentDir(), "D:\\WORK");
-    if (p.DirPart.front() != '\\' || p.FilePart.empty() ||
-        p.FilePart.find('*') != std::string::npos)
+    if (p.dir_part.front() != '\\' || p.file_part.empty() ||
+        p.file_part.find('*') != std::string::npos)
       continue;
     std::uint32_t error = 0;
     const std::uint32_t file =
-        fs.GetFileAttributes(std::string{p.Drive, ':'} + p.DirPart + "\\" + p.FilePart, error);
+        fs.GetFileAttributes(std::string{p.drive, ':'} + p.dir_part + "\\" + p.file_part, error);
     EXPECT_NE(file, INVALID_FILE_ATTRIBUTES);
   }
 }

@@ -34,10 +34,10 @@ using test::SlowMount;
 using test::SlowMountOptions;
 
 struct Ended {
-  bool Process = false;  // its wait returned in time
-  bool Output = false;   // and its output pipe reached its end
-  int Status = -1;
-  std::string Text;  // what it wrote, to both streams
+  bool process = false;  // its wait returned in time
+  bool output = false;   // and its output pipe reached its end
+  int status = -1;
+  std::string text;  // what it wrote, to both streams
 };
 
 // Runs dirlist with the time limit in seconds and waits at most within for
@@ -77,38 +77,38 @@ Ended RunDirlistProcess(const std::vector<std::string>& args, const char* limit,
     char buffer[4096];
     const ssize_t got = read(out[0], buffer, sizeof buffer);
     if (got <= 0) {
-      ended.Output = got == 0;
+      ended.output = got == 0;
       break;
     }
-    ended.Text.append(buffer, static_cast<std::size_t>(got));
+    ended.text.append(buffer, static_cast<std::size_t>(got));
   }
   close(out[0]);
-  while (!ended.Process && Clock::now() < deadline) {
-    if (waitpid(pid, &ended.Status, WNOHANG) == pid)
-      ended.Process = true;
+  while (!ended.process && Clock::now() < deadline) {
+    if (waitpid(pid, &ended.status, WNOHANG) == pid)
+      ended.process = true;
     else
       std::this_thread::sleep_for(10ms);
   }
-  if (!ended.Process) kill(pid, SIGKILL);
+  if (!ended.process) kill(pid, SIGKILL);
   return ended;
 }
 
 class DirlistOnADeadMount : public ::testing::TestWithParam<std::vector<std::string>> {};
 
 TEST_P(DirlistOnADeadMount, EndsAsAProcessWithinItsLimitAndASecond) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   std::vector<std::string> args = GetParam();
   args.push_back(mount.Path() + "/dead");
   const Ended ended = RunDirlistProcess(args, "2", 3s);
-  EXPECT_TRUE(ended.Process) << "still running after 3 s";
-  EXPECT_TRUE(ended.Output) << "its output still open after 3 s";
-  if (ended.Process) {
-    EXPECT_TRUE(WIFEXITED(ended.Status)) << ended.Status;
+  EXPECT_TRUE(ended.process) << "still running after 3 s";
+  EXPECT_TRUE(ended.output) << "its output still open after 3 s";
+  if (ended.process) {
+    EXPECT_TRUE(WIFEXITED(ended.status)) << ended.status;
   }
   if (args.size() == 1) {
-    EXPECT_EQ(WEXITSTATUS(ended.Status), 1);
-    EXPECT_NE(ended.Text.find("Network path not responding"), std::string::npos) << ended.Text;
+    EXPECT_EQ(WEXITSTATUS(ended.status), 1);
+    EXPECT_NE(ended.text.find("Network path not responding"), std::string::npos) << ended.text;
   }
 }
 
@@ -126,30 +126,30 @@ INSTANTIATE_TEST_SUITE_P(
 // makes is time-limited, and a folder that gave no answer is not waited for
 // a second time.
 TEST(DirlistTreeOnADeadMount, EndsWithItsAnswerBelowANextToADeadFolder) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   const auto tree = [](const std::string& folder) {
     return RunDirlistProcess({"--tree", folder}, "1", 5s);
   };
   const auto said_no_answer = [](const Ended& e) {
-    return e.Process && WIFEXITED(e.Status) && WEXITSTATUS(e.Status) == 1 &&
-           e.Text.find("Network path not responding") != std::string::npos;
+    return e.process && WIFEXITED(e.status) && WEXITSTATUS(e.status) == 1 &&
+           e.text.find("Network path not responding") != std::string::npos;
   };
   EXPECT_TRUE(said_no_answer(tree(mount.Path() + "/dead/deeper")));
   Ended ended = tree(mount.Path());
-  ASSERT_TRUE(ended.Process) << ended.Text;
-  EXPECT_EQ(WEXITSTATUS(ended.Status), 0) << ended.Text;
+  ASSERT_TRUE(ended.process) << ended.text;
+  EXPECT_EQ(WEXITSTATUS(ended.status), 0) << ended.text;
   // Nothing is hidden for a folder that did not answer: its mark stays.
-  EXPECT_NE(ended.Text.find("\\dead\\\t+\n"), std::string::npos) << ended.Text;
+  EXPECT_NE(ended.text.find("\\dead\\\t+\n"), std::string::npos) << ended.text;
 
   mount.Freeze();
   EXPECT_TRUE(said_no_answer(tree(mount.Path())));
   EXPECT_TRUE(said_no_answer(tree(mount.Path() + "/sub")));
   ended = tree("/tmp");
-  ASSERT_TRUE(ended.Process) << ended.Text;
-  EXPECT_EQ(WEXITSTATUS(ended.Status), 0) << ended.Text;
+  ASSERT_TRUE(ended.process) << ended.text;
+  EXPECT_EQ(WEXITSTATUS(ended.status), 0) << ended.text;
   const std::string name = mount.Path().substr(mount.Path().rfind('/') + 1);
-  EXPECT_NE(ended.Text.find("\\" + name + "\\\t+\n"), std::string::npos) << ended.Text;
+  EXPECT_NE(ended.text.find("\\" + name + "\\\t+\n"), std::string::npos) << ended.text;
 }
 
 // The slow file system's tree, on the machine's own disk.
@@ -198,7 +198,7 @@ std::string DirlistText(std::vector<std::string> args, const std::string& folder
 }
 
 TEST(DirlistOnASlowMount, ListsThroughTheHelpersAsTheSameFolderOnTheOwnDisk) {
-  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 2000});
+  SlowMount mount(SlowMountOptions{.files = 300, .delay_microseconds = 2000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   const LocalCopy copy(300);
   ASSERT_FALSE(copy.Path().empty());

@@ -32,7 +32,7 @@ class HostReadAheadOnASlowMount : public testing::TestWithParam<GiveUpCase> {};
 TEST_P(HostReadAheadOnASlowMount, GivesUpAndLeavesItsThreadsBehind) {
   const GiveUpCase& c = GetParam();
   // Each query waits 4 s: far past the limit, yet over before the test ends.
-  SlowMount mount(SlowMountOptions{.Files = 4, .DelayMicroseconds = 4'000'000});
+  SlowMount mount(SlowMountOptions{.files = 4, .delay_microseconds = 4'000'000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   UniqueFd dir(open(mount.Path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   ASSERT_TRUE(dir);

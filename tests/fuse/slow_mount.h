@@ -34,18 +34,18 @@ inline const std::string& MountNamespaceTrouble() {
 }
 
 struct SlowMountOptions {
-  int Files = 200;
-  int DelayMicroseconds = 0;
-  bool Hang = false;               // /dead never answers
-  bool HangReads = false;          // reads of / never answer; its statuses do
-  int DeniedFrom = -1;             // files from this index on deny their status
-  int Threads = 0;                 // queries answered at once (0: the file system's own)
-  const char* PeakFile = nullptr;  // given the most status queries in flight at once
+  int files = 200;
+  int delay_microseconds = 0;
+  bool hang = false;                // /dead never answers
+  bool hang_reads = false;          // reads of / never answer; its statuses do
+  int denied_from = -1;             // files from this index on deny their status
+  int threads = 0;                  // queries answered at once (0: the file system's own)
+  const char* peak_file = nullptr;  // given the most status queries in flight at once
   // Mounted on a folder of its own inside a fresh folder (which then holds
   // the mount alone), so that the mount can be listed as a folder row.
-  bool Nested = false;
-  int Wide = 0;        // files in /wide/files (no /wide when 0)
-  bool Kinds = false;  // folder reads tell the entries' types
+  bool nested = false;
+  int wide = 0;        // files in /wide/files (no /wide when 0)
+  bool kinds = false;  // folder reads tell the entries' types
 };
 
 class SlowMount {
@@ -59,7 +59,7 @@ class SlowMount {
       return;
     }
     path_ = dir;
-    if (options.Nested) {
+    if (options.nested) {
       parent_ = path_;
       path_ += "/mnt";
       if (mkdir(path_.c_str(), 0755) != 0) {
@@ -75,16 +75,16 @@ class SlowMount {
       // holds the test runner's output open.
       prctl(PR_SET_PDEATHSIG, SIGKILL);
       if (getppid() != test) _exit(127);
-      setenv("SLOWFS_FILES", std::to_string(options.Files).c_str(), 1);
-      setenv("SLOWFS_DELAY_US", std::to_string(options.DelayMicroseconds).c_str(), 1);
-      if (options.Hang) setenv("SLOWFS_HANG", "1", 1);
-      if (options.HangReads) setenv("SLOWFS_HANG_READS", "1", 1);
-      if (options.Wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.Wide).c_str(), 1);
-      if (options.Kinds) setenv("SLOWFS_KINDS", "1", 1);
-      if (options.DeniedFrom >= 0)
-        setenv("SLOWFS_DENIED_FROM", std::to_string(options.DeniedFrom).c_str(), 1);
-      if (options.Threads > 0) setenv("SLOWFS_THREADS", std::to_string(options.Threads).c_str(), 1);
-      if (options.PeakFile != nullptr) setenv("SLOWFS_PEAK_FILE", options.PeakFile, 1);
+      setenv("SLOWFS_FILES", std::to_string(options.files).c_str(), 1);
+      setenv("SLOWFS_DELAY_US", std::to_string(options.delay_microseconds).c_str(), 1);
+      if (options.hang) setenv("SLOWFS_HANG", "1", 1);
+      if (options.hang_reads) setenv("SLOWFS_HANG_READS", "1", 1);
+      if (options.wide > 0) setenv("SLOWFS_WIDE", std::to_string(options.wide).c_str(), 1);
+      if (options.kinds) setenv("SLOWFS_KINDS", "1", 1);
+      if (options.denied_from >= 0)
+        setenv("SLOWFS_DENIED_FROM", std::to_string(options.denied_from).c_str(), 1);
+      if (options.threads > 0) setenv("SLOWFS_THREADS", std::to_string(options.threads).c_str(), 1);
+      if (options.peak_file != nullptr) setenv("SLOWFS_PEAK_FILE", options.peak_file, 1);
       execl(DIRVIEW_SLOW_FS, "slow_fs", path_.c_str(), "-f", nullptr);
       _exit(127);
     }

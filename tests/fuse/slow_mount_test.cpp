@@ -31,14 +31,14 @@ using test::SlowMount;
 using test::SlowMountOptions;
 
 struct Entry {
-  std::string Name;
-  std::uint32_t Attributes, Time;
-  std::uint64_t Size;
+  std::string name;
+  std::uint32_t attributes, time;
+  std::uint64_t size;
   bool operator==(const Entry&) const = default;
 };
 
 void PrintTo(const Entry& e, std::ostream* os) {
-  *os << e.Name << " " << e.Attributes << " " << e.Size << " " << e.Time;
+  *os << e.name << " " << e.attributes << " " << e.size << " " << e.time;
 }
 
 // What a plain readdir + fstatat loop finds, "." and ".." first.
@@ -81,7 +81,7 @@ int RunDirListIn(const std::vector<std::string>& args, std::string& out, std::st
 }
 
 TEST(SlowMountTest, ASlowFolderComesInItsOrderWithTheSerialValues) {
-  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 1000});
+  SlowMount mount(SlowMountOptions{.files = 300, .delay_microseconds = 1000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   std::uint32_t error = 0;
@@ -92,21 +92,21 @@ TEST(SlowMountTest, ASlowFolderComesInItsOrderWithTheSerialValues) {
   // ".." is the mount's parent, a busy temporary folder whose time may move
   // between the two readings.
   ASSERT_EQ(serial.size(), searched.size());
-  serial[1].Time = searched[1].Time;
+  serial[1].time = searched[1].time;
   EXPECT_EQ(searched, serial);
-  EXPECT_EQ(searched[2].Name, "f0000.txt");
-  EXPECT_EQ(searched[99].Name, "f0097.txt");
-  EXPECT_EQ(searched[99].Size, 0u);
-  EXPECT_EQ(searched[100].Size, 1u);
+  EXPECT_EQ(searched[2].name, "f0000.txt");
+  EXPECT_EQ(searched[99].name, "f0097.txt");
+  EXPECT_EQ(searched[99].size, 0u);
+  EXPECT_EQ(searched[100].size, 1u);
   // A pattern takes only its own names, in the same order.
   const auto some = SearchedEntries(fs, fs.ToWindowsPath(mount.Path()) + "\\F02?5.TXT", error);
   ASSERT_EQ(some.size(), 10u);
-  EXPECT_EQ(some.front().Name, "f0205.txt");
-  EXPECT_EQ(some.back().Name, "f0295.txt");
+  EXPECT_EQ(some.front().name, "f0205.txt");
+  EXPECT_EQ(some.back().name, "f0295.txt");
 }
 
 TEST(SlowMountTest, AFolderThatNeverAnswersFailsInTimeAndTheRestGoesOn) {
-  SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 20, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(300ms);
@@ -132,7 +132,7 @@ TEST(SlowMountTest, AFolderThatNeverAnswersFailsInTimeAndTheRestGoesOn) {
 }
 
 TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   setenv("DIRLIST_TIME_LIMIT", "0.3", 1);
   std::string out, err;
@@ -156,7 +156,7 @@ TEST(SlowMountTest, DirlistGivesUpAfterTheLimitItsEnvironmentSets) {
 // by the time limit keeps the mark.
 TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkWhenCut) {
   for (const bool kinds : {false, true}) {
-    SlowMount mount(SlowMountOptions{.Files = 3, .Wide = 3000, .Kinds = kinds});
+    SlowMount mount(SlowMountOptions{.files = 3, .wide = 3000, .kinds = kinds});
     if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
     HostFileSystem fs;
     const std::string root = fs.ToWindowsPath(mount.Path());
@@ -168,7 +168,7 @@ TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkW
   }
   // At least a millisecond for each of 20,000 status queries is far more
   // than the limit, however many run at once.
-  SlowMount slow(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  SlowMount slow(SlowMountOptions{.files = 3, .delay_microseconds = 1000, .wide = 20000});
   HostFileSystem fs;
   fs.SetTimeLimit(100ms);
   const std::string root = fs.ToWindowsPath(slow.Path());
@@ -180,7 +180,7 @@ TEST(SlowMountTest, TheProbeOfAFolderOfManyFilesFindsNoSubFolderAndKeepsTheMarkW
 // its probe can ask about within the limit: the window gets its turns while
 // the probe runs, and the sub-folder keeps its mark for its own expansion.
 TEST(SlowMountTest, AProbeCutShortOnASlowMountKeepsTheWindowAliveAndTheMark) {
-  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 20000});
+  SlowMount mount(SlowMountOptions{.files = 3, .delay_microseconds = 1000, .wide = 20000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(300ms);
@@ -202,7 +202,7 @@ TEST(SlowMountTest, AProbeCutShortOnASlowMountKeepsTheWindowAliveAndTheMark) {
 // A search for names and kinds over a folder that lists no types: the same
 // names with the kinds a full search finds, in the same order.
 TEST(SlowMountTest, AFolderListedWithoutTypesGivesTheKindsOfAFullSearch) {
-  SlowMount mount(SlowMountOptions{.Files = 300, .DelayMicroseconds = 200});
+  SlowMount mount(SlowMountOptions{.files = 300, .delay_microseconds = 200});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   const std::string pattern = fs.ToWindowsPath(mount.Path()) + "\\*.*";
@@ -225,7 +225,7 @@ TEST(SlowMountTest, AFolderListedWithoutTypesGivesTheKindsOfAFullSearch) {
 // Expanding a folder of many files listed without their types on a slow
 // mount: the types are asked off the window's thread, which gets its turns.
 TEST(SlowMountTest, ExpandingAFolderListedWithoutTypesKeepsTheWindowAlive) {
-  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 1000, .Wide = 1000});
+  SlowMount mount(SlowMountOptions{.files = 3, .delay_microseconds = 1000, .wide = 1000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   const ScopedServices services(&fs, nullptr);
@@ -245,7 +245,7 @@ TEST(SlowMountTest, ExpandingAFolderListedWithoutTypesKeepsTheWindowAlive) {
 // The folder closed to us midway: the entries whose status is denied fail
 // the search with the system's reason, never a listing that looks whole.
 TEST(SlowMountTest, AStatusDeniedMidwayFailsTheListing) {
-  SlowMount mount(SlowMountOptions{.Files = 300, .DeniedFrom = 150});
+  SlowMount mount(SlowMountOptions{.files = 300, .denied_from = 150});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   std::uint32_t error = 0;
@@ -253,7 +253,7 @@ TEST(SlowMountTest, AStatusDeniedMidwayFailsTheListing) {
   EXPECT_EQ(error, ERROR_ACCESS_DENIED);
   // The dots and the files before the first denied one, in the folder's order.
   ASSERT_EQ(searched.size(), 152u);
-  EXPECT_EQ(searched.back().Name, "f0149.txt");
+  EXPECT_EQ(searched.back().name, "f0149.txt");
 
   std::string out, err;
   for (const std::vector<std::string>& args :
@@ -275,7 +275,7 @@ TEST(SlowMountTest, ASmallSlowFolderKeepsEveryThreadAsking) {
   close(fd);
   // 48 files, sub and dead, the dots: at 16 entries a claim, 4 threads.
   SlowMount mount(SlowMountOptions{
-      .Files = 48, .DelayMicroseconds = 30'000, .Threads = 64, .PeakFile = peak_file});
+      .files = 48, .delay_microseconds = 30'000, .threads = 64, .peak_file = peak_file});
   if (!mount.Trouble().empty()) {
     unlink(peak_file);
     GTEST_SKIP() << mount.Trouble();

@@ -31,20 +31,20 @@ bool SoonReaches(const std::string& path, bool reaches) {
 }
 
 TEST(UserSpaceMountsTest, QueriesThatMayReachTheMountAreTold) {
-  test::SlowMount mount(test::SlowMountOptions{.Files = 5, .Hang = true});
+  test::SlowMount mount(test::SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   const std::string& path = mount.Path();
   const std::string folder = path.substr(0, path.rfind('/'));
   const std::string name = path.substr(path.rfind('/') + 1);
   ASSERT_TRUE(SoonReaches(path, true));
   struct Case {
-    std::string Path;
-    bool Reaches;
+    std::string path;
+    bool reaches;
   };
   for (const Case& c :
        {Case{path, true}, Case{path + "/dead/gone.txt", true}, Case{path + "/sub/../dead", true},
         Case{folder, false}, Case{path + "-other", false}, Case{"/", false}})
-    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.Path.c_str()), c.Reaches) << c.Path;
+    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.path.c_str()), c.reaches) << c.path;
 
   // By an open folder and a name in it.
   const UniqueFd outside(open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
@@ -69,7 +69,7 @@ TEST(UserSpaceMountsTest, QueriesThatMayReachTheMountAreTold) {
 TEST(UserSpaceMountsTest, AMountMadeOrEndedLaterIsKnownSoon) {
   std::string path;
   {
-    test::SlowMount mount(test::SlowMountOptions{.Files = 1});
+    test::SlowMount mount(test::SlowMountOptions{.files = 1});
     if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
     path = mount.Path();
     EXPECT_TRUE(SoonReaches(path, true));
@@ -81,7 +81,7 @@ TEST(UserSpaceMountsTest, AMountMadeOrEndedLaterIsKnownSoon) {
 // relative target, also through a second link: a path through them reaches
 // the mount as its own name does, while a link that leads elsewhere does not.
 TEST(UserSpaceMountsTest, APathThroughALinkIntoTheMountIsTold) {
-  test::SlowMount mount(test::SlowMountOptions{.Files = 5, .Hang = true});
+  test::SlowMount mount(test::SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   ASSERT_TRUE(SoonReaches(mount.Path(), true));
   char made[] = "/tmp/dvlinks-XXXXXX";
@@ -93,13 +93,13 @@ TEST(UserSpaceMountsTest, APathThroughALinkIntoTheMountIsTold) {
   ASSERT_EQ(symlink((links + "/into").c_str(), (links + "/twice").c_str()), 0);
   ASSERT_EQ(symlink("/tmp", (links + "/elsewhere").c_str()), 0);
   struct Case {
-    std::string Path;
-    bool Reaches;
+    std::string path;
+    bool reaches;
   };
   for (const Case& c : {Case{links + "/into", true}, Case{links + "/into/dead/gone.txt", true},
                         Case{links + "/twice/dead", true}, Case{links + "/elsewhere", false},
                         Case{links + "/relative/dead", true}, Case{links, false}})
-    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.Path.c_str()), c.Reaches) << c.Path;
+    EXPECT_EQ(OnUserSpaceMount(AT_FDCWD, c.path.c_str()), c.reaches) << c.path;
   for (const char* link : {"into", "relative", "twice", "elsewhere"})
     unlink((links + "/" + link).c_str());
   rmdir(links.c_str());
@@ -114,7 +114,7 @@ TEST(UserSpaceMountsTest, AMountMadeJustNowIsToldBeforeItIsAsked) {
   // Made before the mounts, so that it goes after them: a query stuck in a
   // mount ends when the mount's file system does.
   std::future<bool> told;
-  test::SlowMount busy(test::SlowMountOptions{.Files = 5});
+  test::SlowMount busy(test::SlowMountOptions{.files = 5});
   if (!busy.Trouble().empty()) GTEST_SKIP() << busy.Trouble();
   std::atomic<bool> asking{true};
   std::thread reader([&] {
@@ -123,7 +123,7 @@ TEST(UserSpaceMountsTest, AMountMadeJustNowIsToldBeforeItIsAsked) {
       usleep(1'000);
     }
   });
-  test::SlowMount fresh(test::SlowMountOptions{.Files = 5, .Hang = true});
+  test::SlowMount fresh(test::SlowMountOptions{.files = 5, .hang = true});
   asking = false;
   reader.join();
   if (!fresh.Trouble().empty()) GTEST_SKIP() << fresh.Trouble();

@@ -71,7 +71,7 @@ class WindowOnMount {
     fs_.SetTimeLimit(limit);
     front_.SetScale(1.0);
     front_.SetDialogAnswer([this](const DialogRequest& request) {
-      dialogs.push_back(request.Text);
+      dialogs.push_back(request.text);
       return mrYes;
     });
   }
@@ -127,7 +127,7 @@ class WindowOnMount {
   HostLocale locale_;
   QtFrontEnd front_;
   HostFolderWatcher watcher_{fs_};
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_, &watcher_};
+  ScopedServices services{&fs_, &shell_, &locale_, &front_, &watcher_};
 };
 
 // Runs action once, after delay, while Qt's loop runs (also inside long work).
@@ -136,7 +136,7 @@ void After(std::chrono::milliseconds delay, std::function<void()> action) {
 }
 
 TEST(WindowOnMountTest, AnotherFolderChosenDuringASlowListingIsListed) {
-  SlowMount mount(SlowMountOptions{.Files = 20000, .DelayMicroseconds = 2000});
+  SlowMount mount(SlowMountOptions{.files = 20000, .delay_microseconds = 2000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   QtApplication::Need();
   struct Case {
@@ -187,7 +187,7 @@ TEST(WindowOnMountTest, AnotherFolderChosenDuringASlowListingIsListed) {
 }
 
 TEST(WindowOnMountTest, AFolderThatNeverAnswersShowsItsReasonWithoutAMessageBox) {
-  SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 20, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   QtApplication::Need();
   WindowOnMount w(2s);
@@ -229,7 +229,7 @@ TEST(WindowOnMountTest, AFolderThatNeverAnswersShowsItsReasonWithoutAMessageBox)
 // a stop ends) or by the probe for its expand mark when its parent's branch
 // opens (which only waits): the loop ends at once, not at the limit.
 TEST(WindowOnMountTest, ClosingWhileADeadFolderIsWaitedForEndsTheLoopAtOnce) {
-  SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 20, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   QtApplication::Need();
   struct Case {

@@ -84,7 +84,7 @@ TEST(WindowProgram, DISABLED_RunsOnTheMountAndIsClosed) {
 }
 
 TEST(WindowOnADeadMount, AClosedWindowEndsTheProcessWithinASecond) {
-  test::SlowMount mount(test::SlowMountOptions{.Files = 5, .Hang = true});
+  test::SlowMount mount(test::SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   const std::string folder = mount.Path();
   std::vector<std::string> env_text{std::string(kProgramFolder) + "=" + folder,

@@ -26,7 +26,7 @@ using test::SlowMountOptions;
 // slowly: its probe runs for seconds, far inside a long time limit. Esc in
 // the window's first turn ends the wait, and the folder keeps its mark.
 TEST(WindowThreadWaitsTest, EscEndsTheProbeOfAnExpandMarkWhichThenKeepsIt) {
-  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 3000, .Wide = 20000});
+  SlowMount mount(SlowMountOptions{.files = 3, .delay_microseconds = 3000, .wide = 20000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(120s);
@@ -43,7 +43,7 @@ TEST(WindowThreadWaitsTest, EscEndsTheProbeOfAnExpandMarkWhichThenKeepsIt) {
 // The same without a stop: the probe reads the folder to its end and finds
 // no sub-folder, so the stop above is what kept the mark.
 TEST(WindowThreadWaitsTest, AProbeLeftAloneTellsAFolderOfFilesHasNoSubFolder) {
-  SlowMount mount(SlowMountOptions{.Files = 3, .DelayMicroseconds = 200, .Wide = 3000});
+  SlowMount mount(SlowMountOptions{.files = 3, .delay_microseconds = 200, .wide = 3000});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(120s);
@@ -61,7 +61,7 @@ TEST(WindowThreadWaitsTest, AProbeLeftAloneTellsAFolderOfFilesHasNoSubFolder) {
 // queries do. The window gets its turns meanwhile, and the query gives up at
 // the time limit as any other, with the same reason.
 TEST(WindowThreadWaitsTest, ALookupIgnoringCaseInAFolderThatGivesNoReadGivesUpAtTheLimit) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .HangReads = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang_reads = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(1s);
@@ -79,7 +79,7 @@ TEST(WindowThreadWaitsTest, ALookupIgnoringCaseInAFolderThatGivesNoReadGivesUpAt
 // answers: telling its file from its folder part waits for the folder, and
 // the window gets its turns meanwhile, as in the listing that follows.
 TEST(WindowThreadWaitsTest, APathAppliedInAFolderThatNeverAnswersKeepsTheWindowAlive) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   HostFileSystem fs;
   fs.SetTimeLimit(1s);
@@ -101,28 +101,28 @@ TEST(WindowThreadWaitsTest, APathAppliedInAFolderThatNeverAnswersKeepsTheWindowA
 // gives up at the time limit when left alone, and at once on Esc even when
 // the limit is far away.
 TEST(WindowThreadWaitsTest, AHelperQueryOfTheWindowsThreadGivesTurnsAndEndsOnEsc) {
-  SlowMount mount(SlowMountOptions{.Files = 5, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 5, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   struct Case {
-    const char* Name;
-    std::chrono::milliseconds Limit;
-    bool Esc;
+    const char* name;
+    std::chrono::milliseconds limit;
+    bool esc;
   };
   for (const Case& c : {Case{"Esc", 120s, true}, Case{"left alone", 1s, false}}) {
-    SCOPED_TRACE(c.Name);
+    SCOPED_TRACE(c.name);
     HostFileSystem fs;
-    fs.SetTimeLimit(c.Limit);
+    fs.SetTimeLimit(c.limit);
     const ScopedServices services(&fs, nullptr);
     const std::string dead = fs.ToWindowsPath(mount.Path()) + "\\dead\\gone.txt";
     const BusyScope busy;
     test::BusyTurns turns([&c](int) {
-      if (c.Esc) RequestStop();
+      if (c.esc) RequestStop();
     });
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(fs.ToHostPath(dead), mount.Path() + "/dead/gone.txt");
     EXPECT_GT(turns.turns, 0);
-    if (c.Esc) {
-      EXPECT_LT(std::chrono::steady_clock::now() - start, c.Limit / 2);
+    if (c.esc) {
+      EXPECT_LT(std::chrono::steady_clock::now() - start, c.limit / 2);
     }
   }
 }

@@ -51,12 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
 class DosTimeTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (const char* tz = std::getenv("TZ")) saved_ = tz, had_ = true;
+    if (const char* tz = std::getenv("TZ")) saved_ = tz, had = true;
     setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
     tzset();
   }
   void TearDown() override {
-    if (had_)
+    if (had)
       setenv("TZ", saved_.c_str(), 1);
     else
       unsetenv("TZ");
@@ -65,7 +65,7 @@ class DosTimeTest : public testing::Test {
 
  private:
   std::string saved_;
-  bool had_ = false;
+  bool had = false;
 };
 
 TEST_F(DosTimeTest, PacksLocalTime) {

@@ -62,12 +62,12 @@ class ComponentFaultTest : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(chmod(tree_.Root().c_str(), 0755), 0);  // the unprivileged child must reach it
-    root_ = fs_.ToWindowsPath(tree_.Root());
-    ASSERT_FALSE(root_.empty());
-    ChDir(root_);
+    root = fs_.ToWindowsPath(tree_.Root());
+    ASSERT_FALSE(root.empty());
+    ChDir(root);
   }
 
-  std::string Win(const std::string& rel) const { return root_ + "\\" + rel; }
+  std::string Win(const std::string& rel) const { return root + "\\" + rel; }
 
   // A loaded tree walked to folder and expanded there.
   TTreeNode* Walk(TDirTree& tree, const std::string& folder) {
@@ -80,7 +80,7 @@ class ComponentFaultTest : public testing::Test {
   HostShell shell_{fs_};
   HeadlessFrontEnd front_;
   const ScopedServices services_{&fs_, &shell_, nullptr, &front_};
-  std::string root_;
+  std::string root;
 };
 
 // A folder that may not be read shows no sub-folders in the tree; a list
@@ -170,7 +170,7 @@ TEST_F(ComponentFaultTest, FoldersClosedToTheUserListAsEmptyWithTheReason) {
     TDirTree tree(nullptr);
     Listing l;
     l.list.SetDirectoryTree(&tree);
-    TTreeNode* top = Walk(tree, root_);
+    TTreeNode* top = Walk(tree, root);
     if (top == nullptr) return 100;
     int id = 10;
     for (const Case& c : cases) {
@@ -229,11 +229,11 @@ TEST_F(ComponentFaultTest, AFolderRemovedWhileListed) {
   ASSERT_EQ(before.size(), 23u);
 
   TDirTree tree(nullptr);
-  TTreeNode* top = Walk(tree, root_);
+  TTreeNode* top = Walk(tree, root);
   ASSERT_NE(top, nullptr);
   EXPECT_EQ(ChildPaths(*top), (std::vector<std::string>{Win("gone\\")}));
 
-  ChDir(root_);
+  ChDir(root);
   std::filesystem::remove_all(tree_.Path("gone"));
   try {
     l.list.UpdateFileList();
@@ -243,7 +243,7 @@ TEST_F(ComponentFaultTest, AFolderRemovedWhileListed) {
   }
   EXPECT_EQ(Captions(l.list), before);
   EXPECT_EQ(l.files.Caption(), "20");
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
 
   // The node of the removed folder opens empty; its parent, read again, has none.
   TTreeNode* gone = top->Item(0);
@@ -305,7 +305,7 @@ TEST_F(ComponentFaultTest, SymbolicLinkLoops) {
   tree_.Link("b", "a");
   tree_.Link("a", "b");
   tree_.Link(".", "up");
-  ChDir(root_);
+  ChDir(root);
   Listing l;
   l.list.UpdateFileList();
   std::vector<std::string> captions = Captions(l.list);
@@ -314,7 +314,7 @@ TEST_F(ComponentFaultTest, SymbolicLinkLoops) {
   for (int column = 0; column < 4; ++column) l.list.ClickColumn(column);
 
   TDirTree tree(nullptr);
-  TTreeNode* node = Walk(tree, root_);
+  TTreeNode* node = Walk(tree, root);
   ASSERT_NE(node, nullptr);
   int levels = 0;
   while (node->Count() > 0) {
@@ -341,7 +341,7 @@ TEST_F(ComponentFaultTest, DanglingSymbolicLinks) {
   EXPECT_EQ(l.list.FileCount(), 1);
 
   TDirTree tree(nullptr);
-  TTreeNode* node = Walk(tree, root_);
+  TTreeNode* node = Walk(tree, root);
   ASSERT_NE(node, nullptr);
   EXPECT_EQ(ChildPaths(*node), (std::vector<std::string>{Win("real\\")}));
 }
@@ -376,7 +376,7 @@ TEST_F(ComponentFaultTest, NamesThePlatformDoesNotExpect) {
   EXPECT_EQ(l.list.FileCount(), 3);
 
   TDirTree tree(nullptr);
-  TTreeNode* top = Walk(tree, root_);
+  TTreeNode* top = Walk(tree, root);
   ASSERT_NE(top, nullptr);
   std::vector<std::string> paths = ChildPaths(*top);
   std::sort(paths.begin(), paths.end());
@@ -417,7 +417,7 @@ TEST_F(ComponentFaultTest, NamesOfTheHostsLongestLength) {
   EXPECT_EQ(l.bytes.Caption(), "4");
 
   TDirTree tree(nullptr);
-  TTreeNode* top = Walk(tree, root_);
+  TTreeNode* top = Walk(tree, root);
   ASSERT_NE(top, nullptr);
   ASSERT_EQ(top->Count(), 1);
   TTreeNode* node = top->Item(0);
@@ -441,11 +441,11 @@ TEST_F(ComponentFaultTest, PathsDeeperThanTheHostsLimit) {
   const std::string name(200, 'y');
   const std::string chain = tree_.DeepChain(name, 4096 + 400);
   const std::string host = tree_.Path(chain);
-  std::string win = root_ + "\\" + chain;
+  std::string win = root + "\\" + chain;
   std::replace(win.begin(), win.end(), '/', '\\');
 
   TDirTree tree(nullptr);
-  TTreeNode* node = Walk(tree, root_);
+  TTreeNode* node = Walk(tree, root);
   ASSERT_NE(node, nullptr);
   int levels = 0;
   while (node->Count() > 0) {
@@ -457,12 +457,12 @@ TEST_F(ComponentFaultTest, PathsDeeperThanTheHostsLimit) {
   EXPECT_EQ(tree.LocatePath(win, false), nullptr);
   EXPECT_THROW(tree.SetDirectory(win), ENoValidDir);
 
-  ChDir(root_);
+  ChDir(root);
   Listing l;
   l.list.UpdateFileList();
   const std::vector<std::string> before = Captions(l.list);
   l.list.ChangeDirectory(win);
-  EXPECT_EQ(l.list.CurrentDir(), root_);
+  EXPECT_EQ(l.list.CurrentDir(), root);
   EXPECT_EQ(Captions(l.list), before);
 }
 

@@ -32,13 +32,13 @@ class HostCurrentDirTest : public testing::Test {
     tree_.Dir("work/sub");
     tree_.Dir("Other");
     tree_.File("work/file.txt");
-    root_ = fs_.ToWindowsPath(tree_.Root());
+    root = fs_.ToWindowsPath(tree_.Root());
   }
-  std::string Win(const std::string& rel) const { return root_ + "\\" + rel; }
+  std::string Win(const std::string& rel) const { return root + "\\" + rel; }
 
   TempTree tree_;  // puts the process's current directory back
   HostFileSystem fs_;
-  std::string root_;
+  std::string root;
 };
 
 struct FormCase {
@@ -52,7 +52,7 @@ class SetCurrentDirFormTest : public HostCurrentDirTest,
  protected:
   std::string Expand(std::string s) const {
     const auto at = s.find('@');
-    if (at != std::string::npos) s.replace(at, 1, root_);
+    if (at != std::string::npos) s.replace(at, 1, root);
     return s;
   }
 };
@@ -88,7 +88,7 @@ TEST_F(HostCurrentDirTest, DriveRootsAndRootedPaths) {
   // "C:" from elsewhere on the drive stays; a rooted path below the root works.
   ASSERT_EQ(fs_.SetCurrentDirectory("C:"), 0u);
   EXPECT_EQ(fs_.GetCurrentDirectory(), "C:\\");
-  ASSERT_EQ(fs_.SetCurrentDirectory(root_.substr(2) + "\\work"), 0u);
+  ASSERT_EQ(fs_.SetCurrentDirectory(root.substr(2) + "\\work"), 0u);
   EXPECT_EQ(fs_.GetCurrentDirectory(), Win("work"));
   EXPECT_EQ(RealCwd(), tree_.Path("work"));
 }
@@ -144,7 +144,7 @@ TEST_F(HostCurrentDirTest, TheLimitIsTheFullPathsLength) {
   // Folders of 50 characters up to about 250, then past 260 in the whole path.
   const std::string name(50, 'n');
   std::string rel = "work";
-  while (root_.size() + 1 + rel.size() + 1 + name.size() <= MAX_PATH) {
+  while (root.size() + 1 + rel.size() + 1 + name.size() <= MAX_PATH) {
     rel += "/" + name;
     tree_.Dir(rel);
   }

@@ -58,7 +58,7 @@ class HostDeliveredTest : public testing::Test {
   }
   Answer Ask(const std::string& path, unsigned flags = kAll) {
     SHFILEINFO info;
-    const ImageListHandle h = shell_.GetFileInfo(path, 0, info, flags);
+    const ImageListHandle h = shell.GetFileInfo(path, 0, info, flags);
     return {h, info.szDisplayName, info.szTypeName, info.iIcon};
   }
   // Runs visit(name) for each entry of the folder rel right after the open
@@ -78,7 +78,7 @@ class HostDeliveredTest : public testing::Test {
 
   TempTree tree_;
   HostFileSystem fs_;
-  HostShell shell_{fs_};
+  HostShell shell{fs_};
 };
 
 // Delivered by a search of FindFirstFile (false) or of FindFirstFileKinds (true).

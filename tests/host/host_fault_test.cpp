@@ -40,22 +40,22 @@ using test::TempTree;
 constexpr std::int32_t kAllFolders = faDirectory | faHidden | faSysFile;
 
 struct Entry {
-  std::string Name;
-  std::int32_t Attr = 0;
+  std::string name;
+  std::int32_t attr = 0;
 };
 
 struct Listing {
-  int First = 0;  // FindFirst's result
-  std::vector<Entry> Entries;
+  int first = 0;  // FindFirst's result
+  std::vector<Entry> entries;
   std::vector<std::string> Names() const {
     std::vector<std::string> n;
-    for (const auto& e : Entries) n.push_back(e.Name);
+    for (const auto& e : entries) n.push_back(e.name);
     std::sort(n.begin(), n.end());
     return n;
   }
   const Entry* Find(const std::string& name) const {
-    for (const auto& e : Entries)
-      if (e.Name == name) return &e;
+    for (const auto& e : entries)
+      if (e.name == name) return &e;
     return nullptr;
   }
 };
@@ -65,8 +65,8 @@ Listing List(const std::string& pattern, int attr = faAnyFile) {
   Listing l;
   TSearchRec f;
   const SearchGuard guard(f);
-  l.First = FindFirst(pattern, attr, f);
-  for (int r = l.First; r == 0; r = FindNext(f)) l.Entries.push_back({f.Name, f.Attr});
+  l.first = FindFirst(pattern, attr, f);
+  for (int r = l.first; r == 0; r = FindNext(f)) l.entries.push_back({f.Name, f.Attr});
   return l;
 }
 
@@ -94,21 +94,21 @@ class HostFaultTest : public testing::Test {
   void SetUp() override {
     // The unprivileged children must reach the folder.
     ASSERT_EQ(chmod(tree_.Root().c_str(), 0755), 0);
-    root_ = fs_.ToWindowsPath(tree_.Root());
-    ASSERT_FALSE(root_.empty());
-    ChDir(root_);
+    root = fs_.ToWindowsPath(tree_.Root());
+    ASSERT_FALSE(root.empty());
+    ChDir(root);
     descriptors_ = OpenDescriptors();
   }
   void TearDown() override {
     EXPECT_EQ(OpenDescriptors(), descriptors_) << "a search or folder was left open";
   }
 
-  std::string Win(const std::string& rel) const { return root_ + "\\" + rel; }
+  std::string Win(const std::string& rel) const { return root + "\\" + rel; }
 
   TempTree tree_;  // puts the process's current directory back
   HostFileSystem fs_;
   const ScopedServices services_{&fs_, nullptr};
-  std::string root_;
+  std::string root;
   int descriptors_ = 0;
 };
 
@@ -140,17 +140,17 @@ TEST_F(HostFaultTest, FoldersWithoutPermissionShowNothing) {
     const std::vector<std::string> noexec = SubDirs(Win("noexec\\"));
     check(2, noexec.empty() || noexec == std::vector<std::string>{Win("noexec\\sub\\")});
     check(3, SubDirs(Win("noread\\")).empty());
-    check(4, List(Win("closed\\*.*")).First == static_cast<int>(ERROR_ACCESS_DENIED));
+    check(4, List(Win("closed\\*.*")).first == static_cast<int>(ERROR_ACCESS_DENIED));
     // Its entries cannot be looked at: at most the folder itself is listed.
     for (const std::string& n : List(Win("noexec\\*.*")).Names()) check(5, n == "." || n == "..");
-    check(6, List(Win("noread\\*.*")).First == static_cast<int>(ERROR_ACCESS_DENIED));
+    check(6, List(Win("noread\\*.*")).first == static_cast<int>(ERROR_ACCESS_DENIED));
     const std::string before = GetCurrentDir();
     check(7, ChDirError(Win("closed")) == ERROR_ACCESS_DENIED);
     check(8, ChDirError(Win("noexec")) == ERROR_ACCESS_DENIED);
     check(9, GetCurrentDir() == before);
     // Execute alone lets the folder be entered, but not listed.
     check(10, ChDirError(Win("noread")) == 0);
-    check(11, List("*.*").First == static_cast<int>(ERROR_ACCESS_DENIED));
+    check(11, List("*.*").first == static_cast<int>(ERROR_ACCESS_DENIED));
     check(12, ChDirError("sub") == 0);
     check(13, OpenDescriptors() == descriptors);
     return first;
@@ -180,10 +180,10 @@ TEST_F(HostFaultTest, AFolderRemovedWhileListedEndsItsSearch) {
   // What the host had read ahead may still come; never more than was there.
   EXPECT_LE(delivered, 207u);
 
-  EXPECT_EQ(List(Win("gone\\*.*")).First, static_cast<int>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(List(Win("gone\\*.*")).first, static_cast<int>(ERROR_PATH_NOT_FOUND));
   EXPECT_TRUE(SubDirs(Win("gone\\")).empty());
   EXPECT_EQ(ChDirError(Win("gone")), ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
 }
 
 // A folder closed to this user while it is listed: the entries whose status
@@ -233,7 +233,7 @@ TEST_F(HostFaultTest, AFolderClosedWhileListedFailsItsSearch) {
     // (the name as written does not answer; the folder holds it in another
     // letter case).
     check(6, chmod(closing.c_str(), 0644) == 0);
-    check(7, List(Win("closing\\F12")).First == static_cast<int>(ERROR_ACCESS_DENIED));
+    check(7, List(Win("closing\\F12")).first == static_cast<int>(ERROR_ACCESS_DENIED));
     check(8, chmod(closing.c_str(), 0755) == 0);
     check(9, List(Win("closing\\F12")).Names() == std::vector<std::string>{"f12"});
     return first;
@@ -251,13 +251,13 @@ TEST_F(HostFaultTest, TheCurrentFolderRemoved) {
   ChDir(Win("here\\sub"));
   std::filesystem::remove_all(tree_.Path("here"));
 
-  EXPECT_NE(List("*.*").First, 0);
+  EXPECT_NE(List("*.*").first, 0);
   EXPECT_TRUE(SubDirs(GetCurrentDir() + "\\").empty());
   EXPECT_FALSE(FileExists("a.txt"));
   EXPECT_NE(ChDirError(".."), 0u);
-  EXPECT_EQ(ChDirError(root_), 0u);
-  EXPECT_EQ(GetCurrentDir(), root_);
-  EXPECT_EQ(List("*.*").First, 0);
+  EXPECT_EQ(ChDirError(root), 0u);
+  EXPECT_EQ(GetCurrentDir(), root);
+  EXPECT_EQ(List("*.*").first, 0);
 }
 
 // Links that lead round in a circle are entries of their own, never folders;
@@ -269,23 +269,23 @@ TEST_F(HostFaultTest, SymbolicLinkLoops) {
   tree_.Link(".", "up");
 
   const Listing l = List(Win("*.*"));
-  ASSERT_EQ(l.First, 0);
+  ASSERT_EQ(l.first, 0);
   for (const char* name : {"a", "b", "self"}) {
     const Entry* e = l.Find(name);
     ASSERT_NE(e, nullptr) << name;
-    EXPECT_EQ(e->Attr & faDirectory, 0) << name;
+    EXPECT_EQ(e->attr & faDirectory, 0) << name;
   }
   ASSERT_NE(l.Find("up"), nullptr);
-  EXPECT_NE(l.Find("up")->Attr & faDirectory, 0);
-  EXPECT_EQ(SubDirs(root_ + "\\"), (std::vector<std::string>{Win("up\\")}));
+  EXPECT_NE(l.Find("up")->attr & faDirectory, 0);
+  EXPECT_EQ(SubDirs(root + "\\"), (std::vector<std::string>{Win("up\\")}));
 
   EXPECT_NE(ChDirError(Win("a")), 0u);
   EXPECT_NE(ChDirError(Win("self")), 0u);
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
 
   // Opening up\ again and again, as a person expanding the tree would: each
   // level shows up once more until the path is longer than the host takes.
-  std::string folder = root_ + "\\";
+  std::string folder = root + "\\";
   int levels = 0;
   for (;; ++levels) {
     const std::vector<std::string> below = SubDirs(folder);
@@ -305,18 +305,18 @@ TEST_F(HostFaultTest, DanglingSymbolicLinks) {
   tree_.Dir("real");
 
   const Listing l = List(Win("*.*"));
-  ASSERT_EQ(l.First, 0);
+  ASSERT_EQ(l.first, 0);
   for (const char* name : {"dangling", "dangling-dir"}) {
     const Entry* e = l.Find(name);
     ASSERT_NE(e, nullptr) << name;
-    EXPECT_EQ(e->Attr & faDirectory, 0) << name;
+    EXPECT_EQ(e->attr & faDirectory, 0) << name;
   }
-  EXPECT_EQ(SubDirs(root_ + "\\"), (std::vector<std::string>{Win("real\\")}));
+  EXPECT_EQ(SubDirs(root + "\\"), (std::vector<std::string>{Win("real\\")}));
   EXPECT_NE(ChDirError(Win("dangling")), 0u);
   EXPECT_NE(ChDirError(Win("dangling-dir")), 0u);
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
   EXPECT_TRUE(FileExists("dangling"));
-  EXPECT_EQ(List(Win("dangling-dir\\*.*")).First, static_cast<int>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(List(Win("dangling-dir\\*.*")).first, static_cast<int>(ERROR_PATH_NOT_FOUND));
 }
 
 // Names as the host may store them: bytes that are not UTF-8 come as they
@@ -339,7 +339,7 @@ TEST_F(HostFaultTest, NamesThePlatformDoesNotExpect) {
   tree_.Dir("axb/other");
 
   const Listing l = List(Win("*.*"));
-  ASSERT_EQ(l.First, 0);
+  ASSERT_EQ(l.first, 0);
   const std::vector<std::string> listed = l.Names();
   const std::set<std::string> names(listed.begin(), listed.end());
   for (const std::string& n : {bad_file, bad_dir, std::string("star*"), std::string("what?"),
@@ -352,15 +352,15 @@ TEST_F(HostFaultTest, NamesThePlatformDoesNotExpect) {
   EXPECT_EQ(SubDirs(Win(bad_dir + "\\")), (std::vector<std::string>{Win(bad_dir + "\\inner\\")}));
   ASSERT_EQ(ChDirError(Win(bad_dir)), 0u);
   EXPECT_EQ(GetCurrentDir(), Win(bad_dir));
-  ChDir(root_);
+  ChDir(root);
 
   // A wildcard in a folder part is no name: a*b\ is not searched, and above
   // all axb\ is never taken for it.
-  const std::vector<std::string> top = SubDirs(root_ + "\\");
+  const std::vector<std::string> top = SubDirs(root + "\\");
   EXPECT_NE(std::find(top.begin(), top.end(), Win("a*b\\")), top.end());
   EXPECT_TRUE(SubDirs(Win("a*b\\")).empty());
   EXPECT_EQ(ChDirError(Win("a*b")), ERROR_INVALID_NAME);
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
   // As a pattern, "a*b" is one, and matches both.
   EXPECT_EQ(List(Win("a*b")).Names(), (std::vector<std::string>{"a*b", "axb"}));
 }
@@ -378,7 +378,7 @@ TEST_F(HostFaultTest, NamesOfTheHostsLongestLength) {
   tree_.Dir(folder + "/" + euro);
 
   const Listing l = List(Win("*.*"));
-  ASSERT_EQ(l.First, 0);
+  ASSERT_EQ(l.first, 0);
   EXPECT_NE(l.Find(file), nullptr);
   EXPECT_NE(l.Find(folder), nullptr);
   EXPECT_EQ(List(Win(std::string(200, 'f') + "*")).Names(), (std::vector<std::string>{file}));
@@ -390,7 +390,7 @@ TEST_F(HostFaultTest, NamesOfTheHostsLongestLength) {
 
   ASSERT_GT(Win(folder).size(), MAX_PATH);
   EXPECT_EQ(ChDirError(Win(folder)), ERROR_FILENAME_EXCED_RANGE);
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
 }
 
 // A folder deeper than the host's path limit (4,096 bytes) cannot be read by
@@ -400,17 +400,17 @@ TEST_F(HostFaultTest, PathsDeeperThanTheHostsLimit) {
   const std::string name(200, 'y');
   const std::string chain = tree_.DeepChain(name, 4096 + 400);
   const std::string host = tree_.Path(chain);
-  std::string win = root_ + "\\" + chain;
+  std::string win = root + "\\" + chain;
   std::replace(win.begin(), win.end(), '/', '\\');
 
   EXPECT_TRUE(SubDirs(win + "\\").empty());
-  EXPECT_EQ(List(win + "\\*.*").First, static_cast<int>(ERROR_FILENAME_EXCED_RANGE));
+  EXPECT_EQ(List(win + "\\*.*").first, static_cast<int>(ERROR_FILENAME_EXCED_RANGE));
   EXPECT_EQ(ChDirError(win), ERROR_FILENAME_EXCED_RANGE);
   EXPECT_FALSE(DirectoryExists(win));
-  EXPECT_EQ(GetCurrentDir(), root_);
+  EXPECT_EQ(GetCurrentDir(), root);
 
   // Walking down, the last folder the host can still read shows the next.
-  std::string folder = root_ + "\\";
+  std::string folder = root + "\\";
   std::size_t levels = 0;
   for (std::vector<std::string> below; !(below = SubDirs(folder)).empty(); ++levels) {
     ASSERT_EQ(below.size(), 1u);
@@ -428,17 +428,17 @@ TEST_F(HostFaultTest, AFolderOfAHundredThousandEntries) {
   tree_.Crowd("big", kFolders, kFiles, ".txt");
 
   const Listing l = List(Win("big\\*.*"));
-  ASSERT_EQ(l.First, 0);
-  EXPECT_EQ(l.Entries.size(), static_cast<std::size_t>(kFolders + kFiles + 2));
+  ASSERT_EQ(l.first, 0);
+  EXPECT_EQ(l.entries.size(), static_cast<std::size_t>(kFolders + kFiles + 2));
   std::size_t folders = 0;
   std::set<std::string> names;
-  for (const auto& e : l.Entries) {
-    names.insert(e.Name);
-    if ((e.Attr & faDirectory) != 0) ++folders;
+  for (const auto& e : l.entries) {
+    names.insert(e.name);
+    if ((e.attr & faDirectory) != 0) ++folders;
   }
-  EXPECT_EQ(names.size(), l.Entries.size());
+  EXPECT_EQ(names.size(), l.entries.size());
   EXPECT_EQ(folders, static_cast<std::size_t>(kFolders + 2));
-  EXPECT_EQ(List(Win("big\\*.txt")).Entries.size(), static_cast<std::size_t>(kFiles));
+  EXPECT_EQ(List(Win("big\\*.txt")).entries.size(), static_cast<std::size_t>(kFiles));
   EXPECT_EQ(SubDirs(Win("big\\")).size(), static_cast<std::size_t>(kFolders));
 }
 

@@ -24,26 +24,26 @@ using test::TempTree;
 
 class HostFolderWatch : public testing::Test {
  protected:
-  HostFolderWatch() { previous_ = InstallFolderWatcher(&watcher_); }
-  ~HostFolderWatch() override { InstallFolderWatcher(previous_); }
+  HostFolderWatch() { previous = InstallFolderWatcher(&watcher); }
+  ~HostFolderWatch() override { InstallFolderWatcher(previous); }
 
   std::string Win(const std::string& rel) const {
-    return fs_.ToWindowsPath(tree_.Root()) + (rel.empty() ? "" : "\\" + rel);
+    return fs.ToWindowsPath(tree_.Root()) + (rel.empty() ? "" : "\\" + rel);
   }
   // A watch that counts its calls.
   std::unique_ptr<FolderWatch> Counted(const std::string& rel, WatchScope scope, int& calls) {
-    return watcher_.Watch(Win(rel), scope, [&calls] { ++calls; });
+    return watcher.Watch(Win(rel), scope, [&calls] { ++calls; });
   }
 
   TempTree tree_;
-  HostFileSystem fs_;
-  HostShell shell_{fs_};
-  HeadlessFrontEnd front_;
-  const ScopedServices services_{&fs_, &shell_, nullptr, &front_};
-  HostFolderWatcher watcher_{fs_};
+  HostFileSystem fs;
+  HostShell shell{fs};
+  HeadlessFrontEnd front;
+  const ScopedServices services{&fs, &shell, nullptr, &front};
+  HostFolderWatcher watcher{fs};
 
  private:
-  FolderWatcher* previous_ = nullptr;
+  FolderWatcher* previous = nullptr;
 };
 
 TEST_F(HostFolderWatch, EachScopeReportsItsChangesOnceABurst) {
@@ -53,21 +53,21 @@ TEST_F(HostFolderWatch, EachScopeReportsItsChangesOnceABurst) {
   auto subs = Counted("w", WatchScope::Folders, folders);
   ASSERT_NE(all, nullptr);
   ASSERT_NE(subs, nullptr);
-  EXPECT_EQ(watcher_.Deliver(), 0);
+  EXPECT_EQ(watcher.Deliver(), 0);
   for (int i = 0; i < 100; ++i) tree_.File("w/f" + std::to_string(i));
-  EXPECT_EQ(watcher_.Deliver(), 1);
+  EXPECT_EQ(watcher.Deliver(), 1);
   EXPECT_EQ(entries, 1);
   EXPECT_EQ(folders, 0);  // files do not concern it
   tree_.Dir("w/sub");
-  watcher_.Deliver();
+  watcher.Deliver();
   EXPECT_EQ(entries, 2);
   EXPECT_EQ(folders, 1);
-  EXPECT_EQ(watcher_.Deliver(), 0);
+  EXPECT_EQ(watcher.Deliver(), 0);
 
   // One watch ended leaves the other of the same folder.
   subs.reset();
   std::filesystem::remove(tree_.Path("w/sub"));
-  watcher_.Deliver();
+  watcher.Deliver();
   EXPECT_EQ(entries, 3);
   EXPECT_EQ(folders, 1);
 }
@@ -78,10 +78,10 @@ TEST_F(HostFolderWatch, AFolderThatGoesIsReportedAndItsWatchEndsQuietly) {
   auto watch = Counted("gone", WatchScope::Folders, folders);
   ASSERT_NE(watch, nullptr);
   std::filesystem::remove(tree_.Path("gone"));
-  watcher_.Deliver();
+  watcher.Deliver();
   EXPECT_EQ(folders, 1);
   watch.reset();
-  EXPECT_EQ(watcher_.Deliver(), 0);
+  EXPECT_EQ(watcher.Deliver(), 0);
   EXPECT_EQ(Counted("missing", WatchScope::Entries, folders), nullptr);
 }
 
@@ -107,7 +107,7 @@ TEST_F(HostFolderWatch, TheListAndTheTreeFollowTheDisk) {
 
   tree_.File("data/b.txt");
   tree_.Dir("data/new");
-  watcher_.Deliver();
+  watcher.Deliver();
   EXPECT_EQ(rows(), (std::vector<std::string>{" .", " ..", " new", "a.txt", "b.txt"}));
   // The selected folder had no sub-folder: it gains its expand mark.
   TTreeNode* data = tree.Selected();
@@ -117,7 +117,7 @@ TEST_F(HostFolderWatch, TheListAndTheTreeFollowTheDisk) {
   EXPECT_EQ(DirPathOf(data->Item(0)), Win("data\\new\\"));
   // Once expanded it is watched as such: the folder's removal takes the node.
   std::filesystem::remove(tree_.Path("data/new"));
-  watcher_.Deliver();
+  watcher.Deliver();
   EXPECT_EQ(data->Count(), 0);
   EXPECT_FALSE(data->HasChildren());
 }
@@ -142,7 +142,7 @@ TEST_F(HostFolderWatch, TheFocusedFileFollowsARename) {
   list.SetItemFocused(row("draft.txt"));
 
   std::filesystem::rename(tree_.Path("data/draft.txt"), tree_.Path("data/final.txt"));
-  watcher_.Deliver();
+  watcher.Deliver();
   ASSERT_NE(row("final.txt"), nullptr);
   EXPECT_EQ(list.SelectedName(), "final.txt");
   EXPECT_EQ(list.ItemFocused(), row("final.txt"));

@@ -9,15 +9,15 @@ namespace {
 
 TEST(ResolveDots, TakesDotsAndEmptyComponentsByTheirText) {
   struct Case {
-    const char* Path;
-    const char* Resolved;
+    const char* path;
+    const char* resolved;
   };
   for (const Case& c :
        {Case{"/", "/"}, Case{"/usr/share", "/usr/share"}, Case{"/usr//share/", "/usr/share"},
         Case{"/usr/./share", "/usr/share"}, Case{"/usr/lib/../share", "/usr/share"},
         Case{"/usr/..", "/"}, Case{"/../..", "/"}, Case{"/a/b/../../c/./d/..", "/c"},
         Case{"/a/...", "/a/..."}, Case{"/a/.b/..c", "/a/.b/..c"}})
-    EXPECT_EQ(ResolveDots(c.Path), c.Resolved) << c.Path;
+    EXPECT_EQ(ResolveDots(c.path), c.resolved) << c.path;
 }
 
 }  // namespace

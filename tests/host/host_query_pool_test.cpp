@@ -71,7 +71,7 @@ TEST_F(HostQueryPoolTest, EachAnswerReachesTheThreadThatAskedInOrder) {
           QueryAnswer answer;
           if (StatusOf(pool, tree.Root() + "/f" + std::to_string(i), answer) !=
                   QueryEnd::Answered ||
-              answer.Result != 0 || answer.Status.stx_size != static_cast<unsigned>(i))
+              answer.result != 0 || answer.status.stx_size != static_cast<unsigned>(i))
             ++wrong[t];
         }
       }
@@ -87,17 +87,17 @@ TEST_F(HostQueryPoolTest, EachAnswerReachesTheThreadThatAskedInOrder) {
   ASSERT_EQ(pool.Ask({QueryKind::Open, AT_FDCWD, tree.Root().c_str(), O_RDONLY | O_DIRECTORY, 0},
                      opened, nullptr, 0, Clock::now() + 10s),
             QueryEnd::Answered);
-  ASSERT_TRUE(opened.Opened);
+  ASSERT_TRUE(opened.opened);
   std::vector<std::string> through_helpers;
   alignas(dirent64) char buffer[512];  // a few entries a block
   for (;;) {
     QueryAnswer read;
-    ASSERT_EQ(pool.Ask({QueryKind::ReadFolder, opened.Opened.Get(), "", 0, 0}, read, buffer,
+    ASSERT_EQ(pool.Ask({QueryKind::ReadFolder, opened.opened.Get(), "", 0, 0}, read, buffer,
                        sizeof buffer, Clock::now() + 10s),
               QueryEnd::Answered);
-    ASSERT_GE(read.Result, 0) << std::strerror(read.Error);
-    if (read.Result == 0) break;
-    for (int at = 0; at < read.Result;) {
+    ASSERT_GE(read.result, 0) << std::strerror(read.error);
+    if (read.result == 0) break;
+    for (int at = 0; at < read.result;) {
       const auto* e = reinterpret_cast<const dirent64*>(buffer + at);
       through_helpers.emplace_back(e->d_name);
       at += e->d_reclen;
@@ -113,8 +113,8 @@ TEST_F(HostQueryPoolTest, EachAnswerReachesTheThreadThatAskedInOrder) {
   // A failure comes back with its errno.
   QueryAnswer missing;
   ASSERT_EQ(StatusOf(pool, tree.Root() + "/none", missing), QueryEnd::Answered);
-  EXPECT_EQ(missing.Result, -1);
-  EXPECT_EQ(missing.Error, ENOENT);
+  EXPECT_EQ(missing.result, -1);
+  EXPECT_EQ(missing.error, ENOENT);
 }
 
 TEST_F(HostQueryPoolTest, AHelperThatStopsAnsweringIsAbandonedAndAnotherTakesOver) {
@@ -137,7 +137,7 @@ TEST_F(HostQueryPoolTest, AHelperThatStopsAnsweringIsAbandonedAndAnotherTakesOve
   EXPECT_TRUE(pool.IdlePids().empty());
   // The one place of the pool is free again.
   ASSERT_EQ(StatusOf(pool, tree.Root(), answer), QueryEnd::Answered);
-  EXPECT_EQ(answer.Result, 0);
+  EXPECT_EQ(answer.result, 0);
   ASSERT_EQ(pool.IdlePids().size(), 1u);
   EXPECT_NE(pool.IdlePids().front(), stuck);
 }
@@ -151,7 +151,7 @@ TEST_F(HostQueryPoolTest, AHelperThatDiedIsReplaced) {
   ASSERT_EQ(kill(before.front(), SIGKILL), 0);
   ASSERT_TRUE(EndsWithin(before.front(), 5s));
   ASSERT_EQ(StatusOf(pool, tree.Root(), answer), QueryEnd::Answered);
-  EXPECT_EQ(answer.Result, 0);
+  EXPECT_EQ(answer.result, 0);
   const std::vector<pid_t> after = pool.IdlePids();
   ASSERT_EQ(after.size(), 1u);
   EXPECT_NE(after.front(), before.front());

@@ -52,7 +52,7 @@ std::vector<AheadEntry> ReadAll(HostReadAhead& ahead, std::uint32_t& error) {
 
 std::vector<std::string> NamesOf(const std::vector<AheadEntry>& entries) {
   std::vector<std::string> names;
-  for (const AheadEntry& e : entries) names.push_back(e.Name);
+  for (const AheadEntry& e : entries) names.push_back(e.name);
   return names;
 }
 
@@ -73,18 +73,18 @@ TEST(HostReadAheadTest, AHugeFolderComesInItsOwnOrderWithItsStatuses) {
   EXPECT_EQ(error, ERROR_NO_MORE_FILES);
   ASSERT_EQ(NamesOf(entries), SerialNames(folder));
   for (const AheadEntry& e : entries) {
-    if (e.Name == "link") {
-      EXPECT_EQ(e.FollowError, 0);  // followed to its file
-      EXPECT_TRUE(S_ISREG(e.Status.st_mode));
-      EXPECT_EQ(e.Status.st_size, 3);
-    } else if (e.Name == "dangling") {
-      EXPECT_EQ(e.FollowError, ENOENT);  // described by itself
-      EXPECT_TRUE(S_ISLNK(e.Status.st_mode));
+    if (e.name == "link") {
+      EXPECT_EQ(e.follow_error, 0);  // followed to its file
+      EXPECT_TRUE(S_ISREG(e.status.st_mode));
+      EXPECT_EQ(e.status.st_size, 3);
+    } else if (e.name == "dangling") {
+      EXPECT_EQ(e.follow_error, ENOENT);  // described by itself
+      EXPECT_TRUE(S_ISLNK(e.status.st_mode));
     } else {
-      const int i = std::stoi(e.Name.substr(1));
-      EXPECT_EQ(e.FollowError, 0) << e.Name;
-      EXPECT_EQ(e.Status.st_size, i % 7) << e.Name;
-      EXPECT_TRUE(S_ISREG(e.Status.st_mode)) << e.Name;
+      const int i = std::stoi(e.name.substr(1));
+      EXPECT_EQ(e.follow_error, 0) << e.name;
+      EXPECT_EQ(e.status.st_size, i % 7) << e.name;
+      EXPECT_TRUE(S_ISREG(e.status.st_mode)) << e.name;
     }
   }
 }
@@ -112,7 +112,7 @@ TEST_P(HostReadAheadChooses, TheNamesOfItsPatternAndTheDotsFirst) {
   std::size_t dots_end = 0;
   while (dots_end < names.size() && (names[dots_end] == "." || names[dots_end] == "..")) {
     EXPECT_TRUE(c.dots);
-    EXPECT_TRUE(S_ISDIR(entries[dots_end].Status.st_mode)) << names[dots_end];
+    EXPECT_TRUE(S_ISDIR(entries[dots_end].status.st_mode)) << names[dots_end];
     ++dots_end;
   }
   std::sort(names.begin() + static_cast<std::ptrdiff_t>(dots_end), names.end());

@@ -26,16 +26,16 @@ using test::OpenDescriptors;
 using test::TempTree;
 
 struct Listing {
-  std::uint32_t Error = 0;
-  std::vector<FindData> Entries;
+  std::uint32_t error = 0;
+  std::vector<FindData> entries;
   std::map<std::string, FindData> ByName() const {
     std::map<std::string, FindData> m;
-    for (const auto& e : Entries) m[e.Name] = e;
+    for (const auto& e : entries) m[e.Name] = e;
     return m;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> n;
-    for (const auto& e : Entries) n.push_back(e.Name);
+    for (const auto& e : entries) n.push_back(e.Name);
     return n;
   }
 };
@@ -43,12 +43,12 @@ struct Listing {
 Listing List(FileSystem& fs, const std::string& pattern) {
   Listing l;
   FindData d;
-  auto search = fs.FindFirstFile(pattern, d, l.Error);
+  auto search = fs.FindFirstFile(pattern, d, l.error);
   if (!search) return l;
-  do l.Entries.push_back(d);
-  while (search->Next(d, l.Error));
-  EXPECT_EQ(l.Error, ERROR_NO_MORE_FILES);
-  l.Error = 0;
+  do l.entries.push_back(d);
+  while (search->Next(d, l.error));
+  EXPECT_EQ(l.error, ERROR_NO_MORE_FILES);
+  l.error = 0;
   return l;
 }
 
@@ -85,7 +85,7 @@ TEST_F(HostSearchTest, DeliversWhatTheHostKnowsOfEachEntry) {
   tree_.Stamp("stamped.txt", 1688205600);
 
   const Listing l = List(fs_, Win("*.*"));
-  ASSERT_EQ(l.Error, 0u);
+  ASSERT_EQ(l.error, 0u);
   auto m = l.ByName();
   EXPECT_EQ(m.size(), 12u);  // everything but the name with "\"
   EXPECT_EQ(m.count("back\\slash"), 0u);
@@ -107,11 +107,11 @@ TEST_F(HostSearchTest, DeliversWhatTheHostKnowsOfEachEntry) {
   EXPECT_EQ(m["stamped.txt"].Time, PackDosTimeRaw(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
                                                   tm.tm_hour, tm.tm_min, tm.tm_sec));
   // "." and ".." lead, as folders that are not hidden.
-  ASSERT_GE(l.Entries.size(), 2u);
-  EXPECT_EQ(l.Entries[0].Name, ".");
-  EXPECT_EQ(l.Entries[1].Name, "..");
-  EXPECT_EQ(l.Entries[0].Attributes, FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(l.Entries[1].Attributes, FILE_ATTRIBUTE_DIRECTORY);
+  ASSERT_GE(l.entries.size(), 2u);
+  EXPECT_EQ(l.entries[0].Name, ".");
+  EXPECT_EQ(l.entries[1].Name, "..");
+  EXPECT_EQ(l.entries[0].Attributes, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(l.entries[1].Attributes, FILE_ATTRIBUTE_DIRECTORY);
 }
 
 // A search for names and kinds gives the same entries in the same order with
@@ -134,17 +134,17 @@ TEST_F(HostSearchTest, KindSearchesDifferOnlyInReadOnlySizeAndTime) {
   Listing kinds;
   {
     FindData d;
-    auto search = fs_.FindFirstFileKinds(Win("*"), d, kinds.Error);
+    auto search = fs_.FindFirstFileKinds(Win("*"), d, kinds.error);
     ASSERT_NE(search, nullptr);
-    do kinds.Entries.push_back(d);
-    while (search->Next(d, kinds.Error));
-    EXPECT_EQ(kinds.Error, ERROR_NO_MORE_FILES);
+    do kinds.entries.push_back(d);
+    while (search->Next(d, kinds.error));
+    EXPECT_EQ(kinds.error, ERROR_NO_MORE_FILES);
   }
   ASSERT_EQ(kinds.Names(), full.Names());
-  ASSERT_EQ(full.Entries.size(), 13u);
-  for (std::size_t i = 0; i < full.Entries.size(); ++i)
-    EXPECT_EQ(kinds.Entries[i].Attributes, full.Entries[i].Attributes & ~FILE_ATTRIBUTE_READONLY)
-        << full.Entries[i].Name;
+  ASSERT_EQ(full.entries.size(), 13u);
+  for (std::size_t i = 0; i < full.entries.size(); ++i)
+    EXPECT_EQ(kinds.entries[i].Attributes, full.entries[i].Attributes & ~FILE_ATTRIBUTE_READONLY)
+        << full.entries[i].Name;
   // Patterns and exact names as usual.
   FindData d;
   std::uint32_t error = 0;
@@ -158,7 +158,7 @@ TEST_F(HostSearchTest, KindSearchesDifferOnlyInReadOnlySizeAndTime) {
 
 TEST_F(HostSearchTest, DriveRootHasNoDotEntries) {
   const Listing l = List(fs_, "C:\\*");
-  ASSERT_EQ(l.Error, 0u);
+  ASSERT_EQ(l.error, 0u);
   for (const auto& name : l.Names()) {
     EXPECT_NE(name, ".");
     EXPECT_NE(name, "..");
@@ -180,7 +180,7 @@ TEST_F(HostSearchTest, MatchesPatternsIgnoringCaseAndGivesNamesAsStored) {
   EXPECT_EQ(names(List(fs_, Win("readme"))), (std::vector<std::string>{"README"}));
   EXPECT_EQ(names(List(fs_, Win("?.t*"))), (std::vector<std::string>{"B.TXT", "a.txt", "c.text"}));
   // "*" takes names without a dot too, and the dot entries.
-  EXPECT_EQ(List(fs_, Win("*")).Entries.size(), 6u);
+  EXPECT_EQ(List(fs_, Win("*")).entries.size(), 6u);
 }
 
 struct ErrorCase {
@@ -233,8 +233,8 @@ TEST_F(HostSearchTest, FindsComponentsIgnoringCaseWithTheExactNameFirst) {
   // Each exact name finds its own file, not one that differs only in case.
   for (const char* name : {"same", "SAME", "Same"}) {
     const Listing l = List(fs_, Win(std::string("Data\\") + name));
-    ASSERT_EQ(l.Entries.size(), 1u) << name;
-    EXPECT_EQ(l.Entries[0].Name, name);
+    ASSERT_EQ(l.entries.size(), 1u) << name;
+    EXPECT_EQ(l.entries[0].Name, name);
   }
   struct stat st;
   std::string host;
@@ -293,11 +293,11 @@ TEST_F(HostSearchTest, ASearchAndTheAttributeQueryReadFinalDotsAlike) {
     EXPECT_EQ(fs_.GetFileAttributes(Win(row.name), error), row.attributes) << row.name;
     const Listing l = List(fs_, Win(row.name));
     if (row.attributes == INVALID_FILE_ATTRIBUTES) {
-      EXPECT_TRUE(l.Entries.empty()) << row.name;
+      EXPECT_TRUE(l.entries.empty()) << row.name;
     } else {
-      ASSERT_EQ(l.Entries.size(), 1u) << row.name;
-      EXPECT_EQ(l.Entries[0].Name, row.found) << row.name;
-      EXPECT_EQ(l.Entries[0].Attributes, row.attributes) << row.name;
+      ASSERT_EQ(l.entries.size(), 1u) << row.name;
+      EXPECT_EQ(l.entries[0].Name, row.found) << row.name;
+      EXPECT_EQ(l.entries[0].Attributes, row.attributes) << row.name;
     }
   }
 }
@@ -313,7 +313,7 @@ TEST_F(HostSearchTest, TimesFollowTheTimeZoneOfEachSearch) {
     setenv("TZ", zone, 1);
     tzset();
     const Listing l = List(fs_, pattern);
-    for (const FindData& d : l.Entries)
+    for (const FindData& d : l.entries)
       if (d.Name == "a.txt") return d.Time;
     ADD_FAILURE() << "a.txt not found in " << pattern;
     return std::uint32_t{0};
@@ -397,9 +397,9 @@ TEST_F(HostSearchTest, PathsBeyondTheOldLimitsWork) {
   const std::string win = fs_.ToWindowsPath(host);
   ASSERT_GT(win.size(), 1900u);
   const Listing l = List(fs_, win + "\\*.txt");
-  ASSERT_EQ(l.Error, 0u);
+  ASSERT_EQ(l.error, 0u);
   ASSERT_EQ(l.Names(), (std::vector<std::string>{"deep.txt"}));
-  EXPECT_EQ(l.Entries[0].Size, 4u);
+  EXPECT_EQ(l.entries[0].Size, 4u);
   std::uint32_t error = 0;
   EXPECT_EQ(fs_.GetFileAttributes(win + "\\deep.txt", error), FILE_ATTRIBUTE_ARCHIVE);
   EXPECT_EQ(fs_.GetFileAttributes(win + "\\sub\\..\\deep.txt", error), FILE_ATTRIBUTE_ARCHIVE);
@@ -437,7 +437,7 @@ TEST_F(HostSearchTest, FoldersBelowTheHostLimitListTheirDeeperChildren) {
 
   const std::string win = fs_.ToWindowsPath(host);
   const Listing l = List(fs_, win + "\\y*");
-  ASSERT_EQ(l.Error, 0u);
+  ASSERT_EQ(l.error, 0u);
   EXPECT_EQ(l.Names(), (std::vector<std::string>{name}));
   FindData d;
   std::uint32_t error = 0;

@@ -28,19 +28,19 @@ class HostShellTest : public testing::Test {
     tree_.Dir("folder");
     tree_.Dir("dir.txt");
     tree_.Link("folder", "link");
-    root_ = fs_.ToWindowsPath(tree_.Root());
+    root = fs.ToWindowsPath(tree_.Root());
   }
   SHFILEINFO Info(const std::string& rel, unsigned flags = kListing) {
     SHFILEINFO info;
-    last_ = shell_.GetFileInfo(rel.empty() ? root_ : root_ + "\\" + rel, 0, info, flags);
+    last = shell.GetFileInfo(rel.empty() ? root : root + "\\" + rel, 0, info, flags);
     return info;
   }
 
   TempTree tree_;
-  HostFileSystem fs_;
-  HostShell shell_{fs_};
-  std::string root_;
-  ImageListHandle last_ = 0;
+  HostFileSystem fs;
+  HostShell shell{fs};
+  std::string root;
+  ImageListHandle last = 0;
 };
 
 TEST_F(HostShellTest, TypeNamesComeFromTheExtension) {
@@ -65,32 +65,32 @@ TEST_F(HostShellTest, OneIconIndexPerKind) {
   EXPECT_EQ(Info("b.txt").iIcon, txt);
   EXPECT_EQ(Info("C.TXT").iIcon, txt);
   EXPECT_NE(Info("photo.png").iIcon, txt);
-  EXPECT_EQ(shell_.IconName(txt), "text-plain");
-  EXPECT_EQ(shell_.IconName(Info("photo.png").iIcon), "image-png");
+  EXPECT_EQ(shell.IconName(txt), "text-plain");
+  EXPECT_EQ(shell.IconName(Info("photo.png").iIcon), "image-png");
   // Unknown kinds share the generic icon.
   EXPECT_EQ(Info("README").iIcon, Info("data.qqzzx").iIcon);
-  EXPECT_EQ(shell_.IconName(Info("README").iIcon), kUnknownFileIcon);
+  EXPECT_EQ(shell.IconName(Info("README").iIcon), kUnknownFileIcon);
   const int folder = Info("folder", SHGFI_SYSICONINDEX | SHGFI_SMALLICON).iIcon;
   EXPECT_EQ(Info("dir.txt", SHGFI_SYSICONINDEX).iIcon, folder);
-  EXPECT_EQ(shell_.IconName(folder), "folder");
-  EXPECT_EQ(shell_.IconName(Info("folder", SHGFI_SYSICONINDEX | SHGFI_OPENICON).iIcon),
+  EXPECT_EQ(shell.IconName(folder), "folder");
+  EXPECT_EQ(shell.IconName(Info("folder", SHGFI_SYSICONINDEX | SHGFI_OPENICON).iIcon),
             "folder-open");
-  EXPECT_EQ(shell_.IconName(-1), "");
-  EXPECT_EQ(shell_.IconName(100000), "");
+  EXPECT_EQ(shell.IconName(-1), "");
+  EXPECT_EQ(shell.IconName(100000), "");
 }
 
 TEST_F(HostShellTest, GivesTheImageListOfTheSizeAsked) {
   SHFILEINFO info;
-  EXPECT_EQ(shell_.GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
+  EXPECT_EQ(shell.GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON),
             SYSTEM_SMALL_IMAGES);
-  EXPECT_EQ(shell_.GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON),
+  EXPECT_EQ(shell.GetFileInfo("", 0, info, SHGFI_SYSICONINDEX | SHGFI_LARGEICON),
             SYSTEM_LARGE_IMAGES);
   Info("a.txt", SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-  EXPECT_EQ(last_, SYSTEM_SMALL_IMAGES);
+  EXPECT_EQ(last, SYSTEM_SMALL_IMAGES);
   Info("a.txt", SHGFI_SYSICONINDEX);
-  EXPECT_EQ(last_, SYSTEM_LARGE_IMAGES);
+  EXPECT_EQ(last, SYSTEM_LARGE_IMAGES);
   Info("a.txt", SHGFI_TYPENAME);
-  EXPECT_NE(last_, 0u);
+  EXPECT_NE(last, 0u);
 }
 
 TEST_F(HostShellTest, DisplayNames) {
@@ -98,18 +98,18 @@ TEST_F(HostShellTest, DisplayNames) {
   EXPECT_EQ(Info("FOLDER", SHGFI_DISPLAYNAME).szDisplayName, "folder");  // as stored
   EXPECT_EQ(Info("a.txt", SHGFI_DISPLAYNAME).szDisplayName, "a.txt");
   SHFILEINFO info;
-  shell_.GetFileInfo("C:\\", 0, info, SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX);
+  shell.GetFileInfo("C:\\", 0, info, SHGFI_DISPLAYNAME | SHGFI_TYPENAME | SHGFI_SYSICONINDEX);
   EXPECT_EQ(info.szDisplayName, "Local Disk (C:)");
   EXPECT_EQ(info.szTypeName, "Local Disk");
-  EXPECT_EQ(shell_.IconName(info.iIcon), "drive-harddisk");
-  EXPECT_EQ(shell_.GetFileInfo("Q:\\", 0, info, SHGFI_DISPLAYNAME), 0u);
+  EXPECT_EQ(shell.IconName(info.iIcon), "drive-harddisk");
+  EXPECT_EQ(shell.GetFileInfo("Q:\\", 0, info, SHGFI_DISPLAYNAME), 0u);
 }
 
 TEST_F(HostShellTest, WhatCannotBeReachedIsDescribedByItsName) {
   SHFILEINFO info;
-  EXPECT_EQ(shell_.GetFileInfo(root_ + "\\gone.txt", 0, info, kListing), 0u);
+  EXPECT_EQ(shell.GetFileInfo(root + "\\gone.txt", 0, info, kListing), 0u);
   EXPECT_EQ(info.szTypeName, Info("a.txt").szTypeName);
-  EXPECT_EQ(shell_.GetFileInfo(root_ + "\\gone", FILE_ATTRIBUTE_DIRECTORY, info, kListing), 0u);
+  EXPECT_EQ(shell.GetFileInfo(root + "\\gone", FILE_ATTRIBUTE_DIRECTORY, info, kListing), 0u);
   EXPECT_EQ(info.szTypeName, "File Folder");
 }
 
@@ -130,9 +130,9 @@ TEST(FileTypes, LookUpsWhileTheDatabaseLoadsGiveWhatTheyGiveAfter) {
     during = LookUpFileType("txt");
   }
   const FileTypeInfo after = LookUpFileType("TXT");
-  EXPECT_EQ(during.TypeName, after.TypeName);
-  EXPECT_EQ(during.IconName, after.IconName);
-  EXPECT_NE(after.TypeName, "TXT File");
+  EXPECT_EQ(during.type_name, after.type_name);
+  EXPECT_EQ(during.icon_name, after.icon_name);
+  EXPECT_NE(after.type_name, "TXT File");
 }
 
 }  // namespace

@@ -27,16 +27,16 @@ TEST(MountInfo, ParsesFieldsAroundTheOptionalOnes) {
       "28 1 254:0 / / rw,relatime - ext4 /dev/vda rw\n"
       "40 28 0:45 / /media/u/A\\040B rw - vfat /dev/sdb1 rw\n");
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[0].Major, 98u);
-  EXPECT_EQ(entries[0].Minor, 0u);
-  EXPECT_EQ(entries[0].Root, "/mnt1");
-  EXPECT_EQ(entries[0].MountPoint, "/mnt2");
-  EXPECT_EQ(entries[0].FsType, "ext3");
-  EXPECT_EQ(entries[0].Source, "/dev/root");
-  EXPECT_EQ(entries[1].MountPoint, "/");
-  EXPECT_EQ(entries[1].Major, 254u);
-  EXPECT_EQ(entries[2].MountPoint, "/media/u/A B");
-  EXPECT_EQ(entries[2].Minor, 45u);
+  EXPECT_EQ(entries[0].dev_major, 98u);
+  EXPECT_EQ(entries[0].dev_minor, 0u);
+  EXPECT_EQ(entries[0].root, "/mnt1");
+  EXPECT_EQ(entries[0].mount_point, "/mnt2");
+  EXPECT_EQ(entries[0].fs_type, "ext3");
+  EXPECT_EQ(entries[0].source, "/dev/root");
+  EXPECT_EQ(entries[1].mount_point, "/");
+  EXPECT_EQ(entries[1].dev_major, 254u);
+  EXPECT_EQ(entries[2].mount_point, "/media/u/A B");
+  EXPECT_EQ(entries[2].dev_minor, 45u);
 }
 
 TEST(MountInfo, PassesOverMalformedLines) {
@@ -48,7 +48,7 @@ TEST(MountInfo, PassesOverMalformedLines) {
       "36 35 8:1 / /b rw -\n"                                           // no type
       "36 35 8:1 / /ok rw - ext4 /dev/sda1 rw");                        // no final newline
   ASSERT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries[0].MountPoint, "/ok");
+  EXPECT_EQ(entries[0].mount_point, "/ok");
 }
 
 struct VolumeCase {
@@ -124,11 +124,11 @@ constexpr const char* kDesktop =
     "41 28 0:50 / /mnt/nas rw - cifs //nas/public rw\n"
     "42 28 11:0 / /media/cdrom ro - iso9660 /dev/sr0 ro\n";
 
-bool UsbProbe(const MountEntry& m) { return m.Source.starts_with("/dev/sdb"); }
+bool UsbProbe(const MountEntry& m) { return m.source.starts_with("/dev/sdb"); }
 
 std::string Letters(const DriveTable& t) {
   std::string s;
-  for (const auto& d : t.Drives()) s += std::string(1, d.Letter) + "=" + d.MountPoint + ";";
+  for (const auto& d : t.Drives()) s += std::string(1, d.letter) + "=" + d.mount_point + ";";
   return s;
 }
 
@@ -137,12 +137,12 @@ TEST(DriveTable, GivesLettersInMountOrderWithTypes) {
   table.Update(ParseMountInfo(kDesktop));
   EXPECT_EQ(Letters(table), "C=/;D=/boot/efi;E=/media/u/MY USB;F=/mnt/nas;G=/media/cdrom;");
   EXPECT_EQ(table.Mask(), 0b1111100u);
-  EXPECT_EQ(table.Find('c')->Type, DRIVE_FIXED);
-  EXPECT_EQ(table.Find('D')->Type, DRIVE_FIXED);
-  EXPECT_EQ(table.Find('E')->Type, DRIVE_REMOVABLE);
-  EXPECT_EQ(table.Find('F')->Type, DRIVE_REMOTE);
-  EXPECT_EQ(table.Find('F')->Unc, "\\\\nas\\public");
-  EXPECT_EQ(table.Find('G')->Type, DRIVE_CDROM);
+  EXPECT_EQ(table.Find('c')->type, DRIVE_FIXED);
+  EXPECT_EQ(table.Find('D')->type, DRIVE_FIXED);
+  EXPECT_EQ(table.Find('E')->type, DRIVE_REMOVABLE);
+  EXPECT_EQ(table.Find('F')->type, DRIVE_REMOTE);
+  EXPECT_EQ(table.Find('F')->unc, "\\\\nas\\public");
+  EXPECT_EQ(table.Find('G')->type, DRIVE_CDROM);
   EXPECT_EQ(table.Find('H'), nullptr);
 }
 
@@ -164,12 +164,12 @@ TEST(DriveTable, KeepsCForTheRootWhateverItIs) {
   DriveTable table;
   table.Update({});
   EXPECT_EQ(Letters(table), "C=/;");
-  EXPECT_EQ(table.Find('C')->Type, DRIVE_FIXED);
+  EXPECT_EQ(table.Find('C')->type, DRIVE_FIXED);
   table.Update(ParseMountInfo("1 0 0:30 / / rw - overlay overlay rw\n"));
-  EXPECT_EQ(table.Find('C')->Type, DRIVE_FIXED);
+  EXPECT_EQ(table.Find('C')->type, DRIVE_FIXED);
   table.Update(ParseMountInfo("1 0 0:30 / / rw - nfs4 srv:/roots/me rw\n"));
-  EXPECT_EQ(table.Find('C')->Type, DRIVE_REMOTE);
-  EXPECT_EQ(table.Find('C')->MountPoint, "/");
+  EXPECT_EQ(table.Find('C')->type, DRIVE_REMOTE);
+  EXPECT_EQ(table.Find('C')->mount_point, "/");
 }
 
 TEST(DriveTable, OneLetterPerMountPoint) {
@@ -180,7 +180,7 @@ TEST(DriveTable, OneLetterPerMountPoint) {
                      "2 1 8:17 / /mnt/x rw - ext4 /dev/sdb1 rw\n"
                      "3 1 11:0 / /mnt/x ro - iso9660 /dev/sr0 ro\n"));
   EXPECT_EQ(Letters(table), "C=/;D=/mnt/x;");
-  EXPECT_EQ(table.Find('D')->Type, DRIVE_CDROM);
+  EXPECT_EQ(table.Find('D')->type, DRIVE_CDROM);
 }
 
 TEST(DriveTable, StopsAtZ) {
@@ -191,28 +191,28 @@ TEST(DriveTable, StopsAtZ) {
   DriveTable table([](const MountEntry&) { return false; });
   table.Update(ParseMountInfo(text));
   ASSERT_EQ(table.Drives().size(), 24u);  // C to Z
-  EXPECT_EQ(table.Drives().back().Letter, 'Z');
-  EXPECT_EQ(table.Drives().back().MountPoint, "/mnt/v22");
+  EXPECT_EQ(table.Drives().back().letter, 'Z');
+  EXPECT_EQ(table.Drives().back().mount_point, "/mnt/v22");
 }
 
 TEST(DriveTable, LongestMountPointContainsAPath) {
   DriveTable table(UsbProbe);
   table.Update(ParseMountInfo(kDesktop));
-  EXPECT_EQ(table.Containing("/")->Letter, 'C');
-  EXPECT_EQ(table.Containing("/usr/share")->Letter, 'C');
-  EXPECT_EQ(table.Containing("/boot")->Letter, 'C');
-  EXPECT_EQ(table.Containing("/boot/efi")->Letter, 'D');
-  EXPECT_EQ(table.Containing("/boot/efi/EFI/x")->Letter, 'D');
-  EXPECT_EQ(table.Containing("/boot/efiX")->Letter, 'C');  // not on a "/" boundary
-  EXPECT_EQ(table.Containing("/media/u/MY USB/a")->Letter, 'E');
+  EXPECT_EQ(table.Containing("/")->letter, 'C');
+  EXPECT_EQ(table.Containing("/usr/share")->letter, 'C');
+  EXPECT_EQ(table.Containing("/boot")->letter, 'C');
+  EXPECT_EQ(table.Containing("/boot/efi")->letter, 'D');
+  EXPECT_EQ(table.Containing("/boot/efi/EFI/x")->letter, 'D');
+  EXPECT_EQ(table.Containing("/boot/efiX")->letter, 'C');  // not on a "/" boundary
+  EXPECT_EQ(table.Containing("/media/u/MY USB/a")->letter, 'E');
 }
 
 TEST(DriveTable, FindsTheShareOfANetworkPath) {
   DriveTable table(UsbProbe);
   table.Update(ParseMountInfo(kDesktop));
   ASSERT_NE(table.ShareOf("\\\\NAS\\Public\\docs"), nullptr);
-  EXPECT_EQ(table.ShareOf("\\\\NAS\\Public\\docs")->Letter, 'F');
-  EXPECT_EQ(table.ShareOf("\\\\nas\\public")->Letter, 'F');
+  EXPECT_EQ(table.ShareOf("\\\\NAS\\Public\\docs")->letter, 'F');
+  EXPECT_EQ(table.ShareOf("\\\\nas\\public")->letter, 'F');
   EXPECT_EQ(table.ShareOf("\\\\nas\\publicity"), nullptr);
   EXPECT_EQ(table.ShareOf("\\\\other\\public"), nullptr);
 }

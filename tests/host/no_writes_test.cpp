@@ -32,9 +32,9 @@ constexpr const char* kTrace =
     "fsetxattr,fremovexattr,copy_file_range,sendfile,splice,tee";
 
 struct Traced {
-  int Status = -1;  // the command's exit status; -1 when it did not end normally
-  std::string Log;  // strace's record, one call a line
-  std::string Out;  // the command's standard output
+  int status = -1;  // the command's exit status; -1 when it did not end normally
+  std::string log;  // strace's record, one call a line
+  std::string out;  // the command's standard output
 };
 
 std::string ReadFile(const std::string& path) {
@@ -77,9 +77,9 @@ Traced RunTraced(const std::vector<std::string>& command, const TempTree& scratc
   close(fd);
   int status = 0;
   if (pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-    t.Status = WEXITSTATUS(status);
-  t.Log = ReadFile(log);
-  t.Out = ReadFile(out);
+    t.status = WEXITSTATUS(status);
+  t.log = ReadFile(log);
+  t.out = ReadFile(out);
   return t;
 }
 
@@ -177,7 +177,7 @@ class NoWritesTest : public testing::Test {
   void SetUp() override {
     // strace needs to be there and to be allowed to trace.
     const Traced probe = RunTraced({"true"}, scratch_);
-    if (probe.Status != 0)
+    if (probe.status != 0)
       GTEST_SKIP() << "strace is missing or may not trace here (ptrace not permitted)";
   }
 
@@ -191,8 +191,8 @@ TEST_F(NoWritesTest, TheWatchSeesEveryKindOfChange) {
                      " && echo x > made.txt && echo y >> made.txt && mkdir w && mv made.txt w/ && "
                      "rm w/made.txt && rmdir w"},
                 scratch_);
-  ASSERT_EQ(t.Status, 0) << t.Log;
-  const std::vector<std::string> v = Violations(t.Log);
+  ASSERT_EQ(t.status, 0) << t.log;
+  const std::vector<std::string> v = Violations(t.log);
   const auto seen = [&v](const char* what) {
     for (const auto& line : v)
       if (line.find(what) != std::string::npos) return true;
@@ -237,11 +237,11 @@ class DirListNoWritesTest : public NoWritesTest {
     std::vector<std::string> command = {DIRVIEW_DIRLIST};
     command.insert(command.end(), args.begin(), args.end());
     const Traced t = RunTraced(command, scratch_);
-    ASSERT_EQ(t.Status, 0) << t.Out << t.Log;
-    EXPECT_NE(t.Out.find(shown), std::string::npos) << t.Out;
+    ASSERT_EQ(t.status, 0) << t.out << t.log;
+    EXPECT_NE(t.out.find(shown), std::string::npos) << t.out;
     // The record is of the listing itself: the folder was read.
-    EXPECT_NE(t.Log.find(tree_.Root()), std::string::npos);
-    for (const auto& line : Violations(t.Log)) ADD_FAILURE() << "dirlist changed a file: " << line;
+    EXPECT_NE(t.log.find(tree_.Root()), std::string::npos);
+    for (const auto& line : Violations(t.log)) ADD_FAILURE() << "dirlist changed a file: " << line;
   }
 
   TempTree tree_;

@@ -45,17 +45,17 @@ class SpecialFiles : public testing::Test {
     ASSERT_EQ(bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
     close(sock);
     tree_.Link("/dev/null", "data/null-link");
-    data_ = fs_.ToWindowsPath(tree_.Path("data"));
+    data = fs.ToWindowsPath(tree_.Path("data"));
   }
   // The list of the folder as the application makes it.
   void List() {
-    list_.SetFileType(TFileType{ftDirectory, ftNormal});
-    list_.SetHeader(THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr});
-    list_.ChangeDirectory(data_);
+    list.SetFileType(TFileType{ftDirectory, ftNormal});
+    list.SetHeader(THeaderType{hdrSize, hdrType, hdrDateTime, hdrAttr});
+    list.ChangeDirectory(data);
   }
   const TListItem* Row(const std::string& caption) const {
-    for (int i = 0; i < list_.Items().Count(); ++i)
-      if (list_.Items()[i]->Caption() == caption) return list_.Items()[i];
+    for (int i = 0; i < list.Items().Count(); ++i)
+      if (list.Items()[i]->Caption() == caption) return list.Items()[i];
     return nullptr;
   }
   std::string Type(const std::string& caption) const {
@@ -65,27 +65,27 @@ class SpecialFiles : public testing::Test {
   }
   std::string Icon(const std::string& caption) const {
     const TListItem* row = Row(caption);
-    return row != nullptr ? shell_.IconName(row->ImageIndex()) : std::string("(not listed)");
+    return row != nullptr ? shell.IconName(row->ImageIndex()) : std::string("(not listed)");
   }
 
   TempTree tree_;
-  HostFileSystem fs_;
-  HostShell shell_{fs_};
-  HeadlessFrontEnd front_;
-  const ScopedServices services_{&fs_, &shell_, nullptr, &front_};
-  TFileListView list_{nullptr};
-  std::string data_;
+  HostFileSystem fs;
+  HostShell shell{fs};
+  HeadlessFrontEnd front;
+  const ScopedServices services{&fs, &shell, nullptr, &front};
+  TFileListView list{nullptr};
+  std::string data;
 };
 
 TEST_F(SpecialFiles, AreLeftOutAsSystemFilesToBeginWith) {
-  EXPECT_EQ(fs_.SpecialFiles(), SpecialFilesAs::System);
+  EXPECT_EQ(fs.SpecialFiles(), SpecialFilesAs::System);
   List();
   ASSERT_NE(Row("notes.txt"), nullptr);
   for (const char* name : {"pipe", "socket", "null-link"}) EXPECT_EQ(Row(name), nullptr) << name;
 }
 
 TEST_F(SpecialFiles, AreListedAsFilesOfTheirKinds) {
-  fs_.SetSpecialFiles(SpecialFilesAs::Files);
+  fs.SetSpecialFiles(SpecialFilesAs::Files);
   List();
   struct Case {
     const char* name;
@@ -96,21 +96,21 @@ TEST_F(SpecialFiles, AreListedAsFilesOfTheirKinds) {
     SCOPED_TRACE(c.name);
     const TListItem* row = Row(c.name);
     ASSERT_NE(row, nullptr);
-    EXPECT_EQ(Type(c.name), LookUpMimeType(c.mime).TypeName);
+    EXPECT_EQ(Type(c.name), LookUpMimeType(c.mime).type_name);
     EXPECT_NE(Type(c.name), Type("notes.txt"));
     EXPECT_EQ(std::string(row->SubItems()[3]), "------");  // a file, but no archive bit
   }
   // The database names them as the desktop does.
-  EXPECT_NE(LookUpMimeType("inode/fifo").TypeName, "File");
-  EXPECT_EQ(LookUpMimeType("no/such-type").TypeName, "File");
+  EXPECT_NE(LookUpMimeType("inode/fifo").type_name, "File");
+  EXPECT_EQ(LookUpMimeType("no/such-type").type_name, "File");
 }
 
 TEST_F(SpecialFiles, AreNeverOpenedAsDocuments) {
-  fs_.SetSpecialFiles(SpecialFilesAs::Files);
+  fs.SetSpecialFiles(SpecialFilesAs::Files);
   for (const char* name : {"pipe", "socket", "null-link"})
-    EXPECT_FALSE(fs_.OpensAsDocument(data_ + "\\" + name)) << name;
+    EXPECT_FALSE(fs.OpensAsDocument(data + "\\" + name)) << name;
   for (const char* name : {"notes.txt", "notes-link.txt", "folder", "gone.txt"})
-    EXPECT_TRUE(fs_.OpensAsDocument(data_ + "\\" + name)) << name;
+    EXPECT_TRUE(fs.OpensAsDocument(data + "\\" + name)) << name;
 }
 
 TEST_F(SpecialFiles, ALinkCarriesTheLinkEmblemOverItsTargetsIcon) {
@@ -121,10 +121,10 @@ TEST_F(SpecialFiles, ALinkCarriesTheLinkEmblemOverItsTargetsIcon) {
   EXPECT_EQ(Icon("notes.txt").find(kEmblemSeparator), std::string::npos);
   // Also where no search has just delivered it (a tree's node on a walk).
   SHFILEINFO info;
-  shell_.GetFileInfo(data_ + "\\folder-link", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-  EXPECT_EQ(shell_.IconName(info.iIcon), "folder" + emblem);
-  shell_.GetFileInfo(data_ + "\\folder", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
-  EXPECT_EQ(shell_.IconName(info.iIcon), "folder");
+  shell.GetFileInfo(data + "\\folder-link", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  EXPECT_EQ(shell.IconName(info.iIcon), "folder" + emblem);
+  shell.GetFileInfo(data + "\\folder", 0, info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  EXPECT_EQ(shell.IconName(info.iIcon), "folder");
 }
 
 }  // namespace

@@ -12,9 +12,9 @@
 namespace dv::test {
 
 struct OrderedString {
-  std::string Text;
-  bool EqualToPrevious = false;
-  int SignAgainstEmpty = 0;  // the single-byte file only
+  std::string text;
+  bool equal_to_previous = false;
+  int sign_against_empty = 0;  // the single-byte file only
 };
 
 // "\xad" (always two hex digits), "\t", "\"", "\\" and plain characters.
@@ -63,9 +63,9 @@ inline std::vector<OrderedString> ReadOrder(const std::string& file, int text_co
     std::stringstream ss(line);
     for (std::string col; std::getline(ss, col, '\t');) cols.push_back(col);
     OrderedString row;
-    row.EqualToPrevious = cols.at(1) == "=";
-    row.Text = Unescape(cols.at(static_cast<std::size_t>(text_column - 1)));
-    if (text_column == 4) row.SignAgainstEmpty = std::stoi(cols.at(4));
+    row.equal_to_previous = cols.at(1) == "=";
+    row.text = Unescape(cols.at(static_cast<std::size_t>(text_column - 1)));
+    if (text_column == 4) row.sign_against_empty = std::stoi(cols.at(4));
     rows.push_back(std::move(row));
   }
   return rows;

@@ -37,9 +37,9 @@ using CompareFn = int (*)(std::string_view, std::string_view);
 using KeyFn = std::string (*)(std::string_view);
 
 struct ObservedFile {
-  const char* Name;
-  int TextColumn;
-  CompareFn Compare;
+  const char* name;
+  int text_column;
+  CompareFn compare;
 };
 
 class ObservedOrder : public ::testing::TestWithParam<ObservedFile> {};
@@ -47,17 +47,17 @@ class ObservedOrder : public ::testing::TestWithParam<ObservedFile> {};
 // Every line against the line before, in both directions.
 TEST_P(ObservedOrder, AdjacentLinesCompareAsObserved) {
   const ObservedFile& f = GetParam();
-  const std::vector<OrderedString> rows = ReadOrder(f.Name, f.TextColumn);
+  const std::vector<OrderedString> rows = ReadOrder(f.name, f.text_column);
   ASSERT_GT(rows.size(), 250u);
   for (std::size_t i = 1; i < rows.size(); ++i) {
-    const std::string& prev = rows[i - 1].Text;
-    const std::string& cur = rows[i].Text;
-    if (rows[i].EqualToPrevious) {
-      EXPECT_EQ(f.Compare(prev, cur), 0) << Show(prev) << " = " << Show(cur);
-      EXPECT_EQ(f.Compare(cur, prev), 0) << Show(cur) << " = " << Show(prev);
+    const std::string& prev = rows[i - 1].text;
+    const std::string& cur = rows[i].text;
+    if (rows[i].equal_to_previous) {
+      EXPECT_EQ(f.compare(prev, cur), 0) << Show(prev) << " = " << Show(cur);
+      EXPECT_EQ(f.compare(cur, prev), 0) << Show(cur) << " = " << Show(prev);
     } else {
-      EXPECT_LT(f.Compare(prev, cur), 0) << Show(prev) << " < " << Show(cur);
-      EXPECT_GT(f.Compare(cur, prev), 0) << Show(cur) << " > " << Show(prev);
+      EXPECT_LT(f.compare(prev, cur), 0) << Show(prev) << " < " << Show(cur);
+      EXPECT_GT(f.compare(cur, prev), 0) << Show(cur) << " > " << Show(prev);
     }
   }
 }
@@ -66,18 +66,18 @@ TEST_P(ObservedOrder, AdjacentLinesCompareAsObserved) {
 // order that agrees with the file, not only on neighbours).
 TEST_P(ObservedOrder, SortingShuffledLinesRestoresTheOrder) {
   const ObservedFile& f = GetParam();
-  const std::vector<OrderedString> rows = ReadOrder(f.Name, f.TextColumn);
+  const std::vector<OrderedString> rows = ReadOrder(f.name, f.text_column);
   std::vector<std::pair<std::string, int>> ranked;  // text, rank of its equality group
   int rank = 0;
   for (const OrderedString& r : rows) {
-    if (!r.EqualToPrevious) ++rank;
-    ranked.emplace_back(r.Text, rank);
+    if (!r.equal_to_previous) ++rank;
+    ranked.emplace_back(r.text, rank);
   }
   std::mt19937 rng(1997);
   for (int round = 0; round < 5; ++round) {
     std::shuffle(ranked.begin(), ranked.end(), rng);
     std::sort(ranked.begin(), ranked.end(),
-              [&](const auto& a, const auto& b) { return f.Compare(a.first, b.first) < 0; });
+              [&](const auto& a, const auto& b) { return f.compare(a.first, b.first) < 0; });
     for (std::size_t i = 1; i < ranked.size(); ++i)
       ASSERT_LE(ranked[i - 1].second, ranked[i].second)
           << Show(ranked[i - 1].first) << " before " << Show(ranked[i].first);
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ObservedFile{"collation-probe-strings.tsv", 3, &CompareStr},
                       ObservedFile{"collation-probe-strings-nocase.tsv", 3, &CompareText}),
     [](const auto& info) {
-      std::string n = info.param.Name;
+      std::string n = info.param.name;
       n = n.substr(std::string("collation-").size());
       n = n.substr(0, n.find('.'));
       std::replace(n.begin(), n.end(), '-', '_');
@@ -99,9 +99,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Collation, SingleBytesAgainstTheEmptyString) {
   for (const OrderedString& r : ReadOrder("collation-single-bytes.tsv", 4)) {
-    EXPECT_EQ(Sign(CompareStr(r.Text, "")), r.SignAgainstEmpty) << Show(r.Text);
-    EXPECT_EQ(Sign(CompareStr("", r.Text)), -r.SignAgainstEmpty) << Show(r.Text);
-    EXPECT_EQ(Sign(CompareText(r.Text, "")), r.SignAgainstEmpty) << Show(r.Text);
+    EXPECT_EQ(Sign(CompareStr(r.text, "")), r.sign_against_empty) << Show(r.text);
+    EXPECT_EQ(Sign(CompareStr("", r.text)), -r.sign_against_empty) << Show(r.text);
+    EXPECT_EQ(Sign(CompareText(r.text, "")), r.sign_against_empty) << Show(r.text);
   }
 }
 
@@ -110,8 +110,8 @@ TEST(Collation, SingleBytesAgainstTheEmptyString) {
 TEST(Collation, SortKeysAgreeWithTheComparisonForAllPairs) {
   std::vector<std::string> texts;
   for (const OrderedString& r : ReadOrder("collation-probe-strings.tsv", 3))
-    texts.push_back(r.Text);
-  for (const OrderedString& r : ReadOrder("collation-single-bytes.tsv", 4)) texts.push_back(r.Text);
+    texts.push_back(r.text);
+  for (const OrderedString& r : ReadOrder("collation-single-bytes.tsv", 4)) texts.push_back(r.text);
   // Beyond code page 1252: decomposed and doubled accents, ligatures next to
   // marks, other scripts, zero-width characters, four-byte sequences.
   for (const char* extra :
@@ -147,15 +147,15 @@ TEST(Collation, SortKeysAgreeWithTheComparisonForAllPairs) {
 }
 
 struct Ordered {
-  std::string Lower;
-  std::string Higher;
+  std::string lower;
+  std::string higher;
 };
 
 void ExpectOrder(const std::vector<Ordered>& cases) {
   for (const Ordered& c : cases) {
-    EXPECT_LT(CompareStr(c.Lower, c.Higher), 0) << Show(c.Lower) << " < " << Show(c.Higher);
-    EXPECT_GT(CompareStr(c.Higher, c.Lower), 0) << Show(c.Higher) << " > " << Show(c.Lower);
-    EXPECT_LT(SortKey(c.Lower), SortKey(c.Higher)) << Show(c.Lower) << " < " << Show(c.Higher);
+    EXPECT_LT(CompareStr(c.lower, c.higher), 0) << Show(c.lower) << " < " << Show(c.higher);
+    EXPECT_GT(CompareStr(c.higher, c.lower), 0) << Show(c.higher) << " > " << Show(c.lower);
+    EXPECT_LT(SortKey(c.lower), SortKey(c.higher)) << Show(c.lower) << " < " << Show(c.higher);
   }
 }
 

@@ -209,13 +209,13 @@ TEST(BoundEvent, GoesQuietAsSoonAsTheDestructionOfItsObjectBegins) {
   struct Child : TComponent {
     using TComponent::TComponent;
     ~Child() override {
-      if (OnGone) OnGone(this);
+      if (on_gone) on_gone(this);
     }
-    TNotifyEvent OnGone;
+    TNotifyEvent on_gone;
   };
   {
     Owner owner(&called_after_gone);
-    MakeComponent<Child>(owner).OnGone = TNotifyEvent::Bind(&owner, &Owner::Handler);
+    MakeComponent<Child>(owner).on_gone = TNotifyEvent::Bind(&owner, &Owner::Handler);
   }
   EXPECT_FALSE(called_after_gone);
 }

@@ -73,7 +73,7 @@ TEST_F(FrontEndTest, WindowsRecordNothingUntilAsked) {
   front.RecordNotices(true);
   form.SetCaption("two");
   ASSERT_EQ(front.Notices(form).size(), 1u);
-  EXPECT_EQ(front.Notices(form)[0].Change, WindowChange::TextChanged);
+  EXPECT_EQ(front.Notices(form)[0].change, WindowChange::TextChanged);
   front.ClearNotices();
   EXPECT_EQ(front.CountNotices(form, WindowChange::TextChanged), 0);
 }

@@ -34,11 +34,11 @@ class RecordingFrontEnd final : public FrontEnd {
 
   int Count(WindowChange change) const {
     return static_cast<int>(std::count_if(
-        notices.begin(), notices.end(), [&](const WindowNotice& n) { return n.Change == change; }));
+        notices.begin(), notices.end(), [&](const WindowNotice& n) { return n.change == change; }));
   }
   std::vector<WindowChange> Changes() const {
     std::vector<WindowChange> r;
-    for (const auto& n : notices) r.push_back(n.Change);
+    for (const auto& n : notices) r.push_back(n.change);
     return r;
   }
 

@@ -627,8 +627,8 @@ TEST_F(ListViewTest, RowsShownWhileHeldStandInOrderAndStayUntilTheyMove) {
     for (const char* name : {"d", "b", "c"}) AddRow(list, name);
     list.Items().ShowSoFar();
     EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"b", "c", "d"}));
-    ASSERT_EQ(front.notices.back().Change, WC::ItemsShown);
-    EXPECT_EQ(front.notices.back().Count, 3);
+    ASSERT_EQ(front.notices.back().change, WC::ItemsShown);
+    EXPECT_EQ(front.notices.back().count, 3);
     // Rows added since are not read and leave the shown ones in place.
     AddRow(list, "a");
     EXPECT_EQ(ShownCaptions(list), (std::vector<std::string>{"b", "c", "d"}));
@@ -644,7 +644,7 @@ TEST_F(ListViewTest, RowsShownWhileHeldStandInOrderAndStayUntilTheyMove) {
   }
   // The end of the update shows every row through its reset.
   EXPECT_EQ(list.Items().Shown(), 0);
-  EXPECT_EQ(front.notices.back().Change, WC::UpdatesReleased);
+  EXPECT_EQ(front.notices.back().change, WC::UpdatesReleased);
   EXPECT_EQ(list.Items().ShownItem(0)->Caption(), "a");
   EXPECT_EQ(list.Items().ShownItem(4), nullptr);
   // Outside updates it shows nothing of its own.
@@ -674,7 +674,7 @@ TEST_F(ListViewTest, ShownRowsThatMoveOrGoAreTakenFromTheWindowFirst) {
     // The window is told to show none before it could read a moved row.
     EXPECT_EQ(list.Items().Shown(), 0);
     EXPECT_TRUE(std::any_of(front.notices.begin(), front.notices.end(), [](const WindowNotice& n) {
-      return n.Change == WC::ItemsShown && n.Count == 0;
+      return n.change == WC::ItemsShown && n.count == 0;
     }));
   };
   shown_then([this] { list.Items().Clear(); });
@@ -707,7 +707,7 @@ TEST_F(ListViewTest, ShownRowsThatMoveOrGoAreTakenFromTheWindowFirst) {
       [](const std::string& a, const std::string& b) { return CompareStr(a, b) < 0; }));
   EXPECT_EQ(front.Changes(),
             (std::vector<WC>{WC::ItemsShown, WC::ItemsReset, WC::UpdatesReleased}));
-  EXPECT_EQ(front.notices.front().Count, 0);
+  EXPECT_EQ(front.notices.front().count, 0);
   // One that sorts after them leaves them shown.
   TListItems::UpdateLock hold(list.Items());
   list.Items().Clear();
@@ -730,19 +730,19 @@ TEST_F(ListViewTest, SingleChangesOutsideUpdatesAreReportedOneByOne) {
   list.Items().Delete(1);
   ASSERT_EQ(front.notices.size(), 6u);
   const auto& n = front.notices;
-  EXPECT_EQ(n[0].Change, WC::ItemsInserted);
-  EXPECT_EQ(n[0].Index, 1);
-  EXPECT_EQ(n[0].Count, 1);
-  EXPECT_EQ(n[1].Change, WC::ItemChanged);  // its caption, now at the top
-  EXPECT_EQ(n[1].Index, 0);
-  EXPECT_EQ(n[2].Change, WC::ItemsSorted);
-  EXPECT_EQ(n[3].Change, WC::ItemChanged);  // its sub-item
-  EXPECT_EQ(n[4].Change, WC::ScrolledTo);
-  EXPECT_EQ(n[4].Item, row);
-  EXPECT_EQ(n[4].Index, 0);
-  EXPECT_EQ(n[4].Count, 0);  // fully visible asked for
-  EXPECT_EQ(n[5].Change, WC::ItemsRemoved);
-  EXPECT_EQ(n[5].Index, 1);
+  EXPECT_EQ(n[0].change, WC::ItemsInserted);
+  EXPECT_EQ(n[0].index, 1);
+  EXPECT_EQ(n[0].count, 1);
+  EXPECT_EQ(n[1].change, WC::ItemChanged);  // its caption, now at the top
+  EXPECT_EQ(n[1].index, 0);
+  EXPECT_EQ(n[2].change, WC::ItemsSorted);
+  EXPECT_EQ(n[3].change, WC::ItemChanged);  // its sub-item
+  EXPECT_EQ(n[4].change, WC::ScrolledTo);
+  EXPECT_EQ(n[4].item, row);
+  EXPECT_EQ(n[4].index, 0);
+  EXPECT_EQ(n[4].count, 0);  // fully visible asked for
+  EXPECT_EQ(n[5].change, WC::ItemsRemoved);
+  EXPECT_EQ(n[5].index, 1);
 }
 
 TEST_F(ListViewTest, ColumnUpdatesEndInOneNotice) {

@@ -20,8 +20,8 @@ TEST(PathRulesLimits, ANulMakesAnInvalidName) {
   for (const std::string& path :
        {"\0"s, "SUB\0"s, "SUB\0X"s, "C:\\DATA\\SUB\0\\X"s, "\\\\SERVER\\SHARE\\A\0B"s, "C:\0"s}) {
     const ResolvedPath r = ResolvePath(path, ctx);
-    EXPECT_EQ(r.Error, ERROR_INVALID_NAME) << path.size();
-    EXPECT_EQ(r.Full, "");
+    EXPECT_EQ(r.error, ERROR_INVALID_NAME) << path.size();
+    EXPECT_EQ(r.full, "");
   }
 }
 

@@ -31,8 +31,8 @@ class ResolvePathTest : public testing::TestWithParam<ResolveCase> {};
 TEST_P(ResolvePathTest, GivesTheFullPathOrTheError) {
   const ResolveCase& c = GetParam();
   const ResolvedPath r = ResolvePath(c.path, Context(c.current));
-  EXPECT_EQ(r.Error, c.error) << c.path;
-  EXPECT_EQ(r.Full, c.full) << c.path;
+  EXPECT_EQ(r.error, c.error) << c.path;
+  EXPECT_EQ(r.full, c.full) << c.path;
 }
 
 const std::string kLong(300, 'x');
@@ -89,19 +89,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ResolvePath, AcceptsExactlyMaxPathCharacters) {
   const std::string path = "C:\\" + std::string(MAX_PATH - 3, 'n');
-  EXPECT_EQ(ResolvePath(path, Context("C:\\")).Error, 0u);
-  EXPECT_EQ(ResolvePath(path + "n", Context("C:\\")).Error, ERROR_FILENAME_EXCED_RANGE);
+  EXPECT_EQ(ResolvePath(path, Context("C:\\")).error, 0u);
+  EXPECT_EQ(ResolvePath(path + "n", Context("C:\\")).error, ERROR_FILENAME_EXCED_RANGE);
 }
 
 TEST(ResolvePath, WorksWithoutRememberedFolders) {
   const PathContext ctx{"D:\\WORK", {}};
-  EXPECT_EQ(ResolvePath("C:", ctx).Full, "C:\\");
-  EXPECT_EQ(ResolvePath("C:X", ctx).Full, "C:\\X");
+  EXPECT_EQ(ResolvePath("C:", ctx).full, "C:\\");
+  EXPECT_EQ(ResolvePath("C:X", ctx).full, "C:\\X");
 }
 
 TEST(ResolvePath, IgnoresARememberedFolderOfAnotherDrive) {
   const PathContext ctx{"D:\\WORK", [](char) { return std::string("E:\\ELSEWHERE"); }};
-  EXPECT_EQ(ResolvePath("C:", ctx).Full, "C:\\");
+  EXPECT_EQ(ResolvePath("C:", ctx).full, "C:\\");
 }
 
 struct SplitCase {

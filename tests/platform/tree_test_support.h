@@ -19,9 +19,9 @@ class RecordingFrontEnd final : public FrontEnd {
 
   std::unique_ptr<ControlWindow> CreateWindow(TWinControl&) override {
     struct Window final : ControlWindow {
-      explicit Window(std::vector<WindowNotice>& log) : log_(log) {}
-      void Notify(const WindowNotice& notice) override { log_.push_back(notice); }
-      std::vector<WindowNotice>& log_;
+      explicit Window(std::vector<WindowNotice>& into) : log(into) {}
+      void Notify(const WindowNotice& notice) override { log.push_back(notice); }
+      std::vector<WindowNotice>& log;
     };
     return std::make_unique<Window>(notices);
   }
@@ -32,12 +32,12 @@ class RecordingFrontEnd final : public FrontEnd {
 
   std::vector<WindowChange> Changes() const {
     std::vector<WindowChange> result;
-    for (const auto& n : notices) result.push_back(n.Change);
+    for (const auto& n : notices) result.push_back(n.change);
     return result;
   }
   int CountOf(WindowChange change) const {
     int n = 0;
-    for (const auto& notice : notices) n += notice.Change == change ? 1 : 0;
+    for (const auto& notice : notices) n += notice.change == change ? 1 : 0;
     return n;
   }
 };

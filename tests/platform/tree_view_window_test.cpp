@@ -25,10 +25,10 @@ class TreeViewWindowTest : public ::testing::Test {
 
 void ExpectNotice(const WindowNotice& n, W change, const void* item, int index = -1,
                   int count = 0) {
-  EXPECT_EQ(n.Change, change);
-  EXPECT_EQ(n.Item, item);
-  EXPECT_EQ(n.Index, index);
-  EXPECT_EQ(n.Count, count);
+  EXPECT_EQ(n.change, change);
+  EXPECT_EQ(n.item, item);
+  EXPECT_EQ(n.index, index);
+  EXPECT_EQ(n.count, count);
 }
 
 TEST_F(TreeViewWindowTest, AddingMakesTheWindowThenTellsTheNewNode) {

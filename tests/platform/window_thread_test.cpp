@@ -36,9 +36,9 @@ class WindowThreadTest : public ::testing::Test {
     GTEST_SKIP() << "a release build checks nothing";
 #endif
     heard.clear();
-    previous_ = SetWindowThreadBreach(&Hear);
+    previous = SetWindowThreadBreach(&Hear);
   }
-  void TearDown() override { SetWindowThreadBreach(previous_); }
+  void TearDown() override { SetWindowThreadBreach(previous); }
 
   static std::vector<std::string> Heard() {
     const std::lock_guard lock(heard_lock);
@@ -48,13 +48,13 @@ class WindowThreadTest : public ::testing::Test {
   WindowThreadClaim claim_;
 
  private:
-  WindowThreadBreach previous_ = nullptr;
+  WindowThreadBreach previous = nullptr;
 };
 
 // Touches that only read, so that the test itself races with nothing.
 struct Touch {
-  const char* What;
-  std::function<void()> Run;
+  const char* what;
+  std::function<void()> run;
 };
 
 const std::vector<Touch>& Touches() {
@@ -71,16 +71,16 @@ const std::vector<Touch>& Touches() {
 
 TEST_F(WindowThreadTest, EveryTouchFromAnotherThreadIsCaught) {
   for (const Touch& touch : Touches()) {
-    std::thread(touch.Run).join();
+    std::thread(touch.run).join();
     const std::vector<std::string> seen = Heard();
-    ASSERT_FALSE(seen.empty()) << touch.What;
-    EXPECT_EQ(seen.back(), touch.What);
+    ASSERT_FALSE(seen.empty()) << touch.what;
+    EXPECT_EQ(seen.back(), touch.what);
   }
   EXPECT_EQ(Heard().size(), Touches().size());
 }
 
 TEST_F(WindowThreadTest, TouchesOnTheWindowsThreadPass) {
-  for (const Touch& touch : Touches()) touch.Run();
+  for (const Touch& touch : Touches()) touch.run();
   TForm form(nullptr);
   TEdit edit(nullptr);
   edit.SetParent(&form);
@@ -99,11 +99,11 @@ TEST_F(WindowThreadTest, AControlMadeOnAnotherThreadIsCaught) {
 TEST_F(WindowThreadTest, AThreadThatClaimsTheStateIsTheWindowsThreadUntilItsClaimEnds) {
   std::thread([] {
     const WindowThreadClaim claim;
-    for (const Touch& touch : Touches()) touch.Run();
+    for (const Touch& touch : Touches()) touch.run();
   }).join();
   EXPECT_EQ(Heard(), std::vector<std::string>{});
   // The claim is over: this thread is the window's again, the other is not.
-  for (const Touch& touch : Touches()) touch.Run();
+  for (const Touch& touch : Touches()) touch.run();
   EXPECT_EQ(Heard(), std::vector<std::string>{});
   std::thread([] { (void)&Front(); }).join();
   EXPECT_EQ(Heard(), std::vector<std::string>{"the front end"});

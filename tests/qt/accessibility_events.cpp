@@ -52,9 +52,9 @@ void AccessibilityEvents::Record(QAccessibleEvent* event) {
   SentEvent sent{event->type(),  QAccessible::NoRole, {}, {}, event->object(),
                  event->child(), clock.elapsed()};
   if (QAccessibleInterface* named = event->accessibleInterface()) {
-    sent.Role = named->role();
-    sent.Name = named->text(QAccessible::Name);
-    sent.Description = named->text(QAccessible::Description);
+    sent.role = named->role();
+    sent.name = named->text(QAccessible::Name);
+    sent.description = named->text(QAccessible::Description);
   }
   recording->sent_.push_back(sent);
 }
@@ -62,7 +62,7 @@ void AccessibilityEvents::Record(QAccessibleEvent* event) {
 std::vector<SentEvent> AccessibilityEvents::Of(QAccessible::Event type) const {
   std::vector<SentEvent> out;
   for (const SentEvent& e : sent_)
-    if (e.Type == type) out.push_back(e);
+    if (e.type == type) out.push_back(e);
   return out;
 }
 

@@ -13,13 +13,13 @@ namespace dv::test {
 
 // One event as it was sent: its type and what it named then.
 struct SentEvent {
-  QAccessible::Event Type;
-  QAccessible::Role Role;  // of the interface it names (the child, when it names one)
-  QString Name;
-  QString Description;
-  const QObject* Object;
-  int Child;  // -1: the object itself
-  qint64 At;  // milliseconds on a steady clock
+  QAccessible::Event type;
+  QAccessible::Role role;  // of the interface it names (the child, when it names one)
+  QString name;
+  QString description;
+  const QObject* object;
+  int child;  // -1: the object itself
+  qint64 at;  // milliseconds on a steady clock
 };
 
 // Turns Qt's accessibility on and records every event until it goes; false

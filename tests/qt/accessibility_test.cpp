@@ -193,12 +193,12 @@ TEST_F(AccessibilityTest, AMoveByAKeyShowsOnlyWhereItEndsWithTheFocusOnAListRow)
 
     const std::vector<SentEvent> focus = events.Of(QAccessible::Focus);
     ASSERT_EQ(focus.size(), 1u);
-    EXPECT_EQ(focus.front().Object, view);
-    EXPECT_EQ(focus.front().Role, QAccessible::Cell);
-    EXPECT_EQ(Str(focus.front().Name), std::string(BareName(step.current)));
+    EXPECT_EQ(focus.front().object, view);
+    EXPECT_EQ(focus.front().role, QAccessible::Cell);
+    EXPECT_EQ(Str(focus.front().name), std::string(BareName(step.current)));
     int tree_selections = 0;
     for (const SentEvent& e : events.Of(QAccessible::SelectionAdd))
-      if (e.Object == TreeWindow().View()) ++tree_selections;
+      if (e.object == TreeWindow().View()) ++tree_selections;
     EXPECT_LE(tree_selections, 1);
   }
 
@@ -209,7 +209,7 @@ TEST_F(AccessibilityTest, AMoveByAKeyShowsOnlyWhereItEndsWithTheFocusOnAListRow)
   SendKey(TreeWindow().View(), Qt::Key_Down);
   const std::vector<SentEvent> focus = events.Of(QAccessible::Focus);
   ASSERT_EQ(focus.size(), 1u);
-  EXPECT_EQ(focus.front().Object, TreeWindow().View());
+  EXPECT_EQ(focus.front().object, TreeWindow().View());
 }
 
 TEST_F(AccessibilityTest, WhyAFolderShowsNothingIsReachableAndTold) {
@@ -222,9 +222,9 @@ TEST_F(AccessibilityTest, WhyAFolderShowsNothingIsReachableAndTold) {
   EXPECT_EQ(Str(ListInterface()->text(QAccessible::Description)), List().EmptyText());
   std::vector<SentEvent> told;
   for (const SentEvent& e : events.Of(QAccessible::DescriptionChanged))
-    if (e.Object == ListWindow().View() && e.Child < 0) told.push_back(e);
+    if (e.object == ListWindow().View() && e.child < 0) told.push_back(e);
   ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(Str(told.front().Description), List().EmptyText());
+  EXPECT_EQ(Str(told.front().description), List().EmptyText());
 
   // A folder that lists takes the reason away, and tells nothing.
   events.Clear();
@@ -249,15 +249,15 @@ TEST_F(AccessibilityTest, ACutShortListingIsToldAndItsProgressAtMostOnceASecond)
   const auto told = [this] {
     std::vector<SentEvent> out;
     for (const SentEvent& e : events.Of(QAccessible::DescriptionChanged))
-      if (e.Object == ListWindow().View() && e.Child < 0) out.push_back(e);
+      if (e.object == ListWindow().View() && e.child < 0) out.push_back(e);
     return out;
   };
-  RunUntil([&] { return !told().empty() && Str(told().back().Description) == note; });
+  RunUntil([&] { return !told().empty() && Str(told().back().description) == note; });
   const std::vector<SentEvent> said = told();
   ASSERT_GE(said.size(), 2u);  // how far it had got, then that it stopped
-  EXPECT_EQ(Str(said.back().Description), note);
-  EXPECT_EQ(Str(said.front().Description).rfind("Reading the folder: ", 0), 0u);
-  for (std::size_t i = 1; i < said.size(); ++i) EXPECT_GE(said[i].At - said[i - 1].At, 950);
+  EXPECT_EQ(Str(said.back().description), note);
+  EXPECT_EQ(Str(said.front().description).rfind("Reading the folder: ", 0), 0u);
+  for (std::size_t i = 1; i < said.size(); ++i) EXPECT_GE(said[i].at - said[i - 1].at, 950);
 }
 
 // Ctrl+2 is a click on the Size header: the same turns, orders and
@@ -297,7 +297,7 @@ TEST_F(AccessibilityTest, SortingByTheKeyboardIsAClickOnThatHeader) {
   EXPECT_EQ(size_state(), "sorted ascending");
   bool told = false;
   for (const SentEvent& e : events.Of(QAccessible::DescriptionChanged))
-    told = told || (e.Object == view && e.Child == 1 && Str(e.Description) == "sorted ascending");
+    told = told || (e.object == view && e.child == 1 && Str(e.description) == "sorted ascending");
   EXPECT_TRUE(told);
   click_size();
   EXPECT_EQ(ShownCaptions(), descending);

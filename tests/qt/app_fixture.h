@@ -82,11 +82,11 @@ class AppFixture : public FrontEndFixture {
   }
 
   MemoryFileSystem fs_;
-  MemoryShell shell_;
-  MemoryLocale locale_;
+  MemoryShell shell;
+  MemoryLocale locale;
 
  private:
-  ScopedServices backends_{&fs_, &shell_, &locale_};
+  ScopedServices backends{&fs_, &shell, &locale};
 };
 
 }  // namespace dv::test

@@ -258,10 +258,10 @@ TEST_F(AppTest, ADriveWithoutAMediumIsReportedAndTheRootOfTheCurrentDriveComesBa
   Start();
   ClickRow(TreeWindow().View(), TreeIndexOf("A:\\"));
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0].Text, "Drive not available, switching to current drive");
-  EXPECT_EQ(dialogs_[0].Type, mtError);
-  EXPECT_EQ(dialogs_[0].Buttons, TMsgDlgButtons{mbYes});
-  EXPECT_FALSE(dialogs_[0].IsErrorReport);
+  EXPECT_EQ(dialogs_[0].text, "Drive not available, switching to current drive");
+  EXPECT_EQ(dialogs_[0].type, mtError);
+  EXPECT_EQ(dialogs_[0].buttons, TMsgDlgButtons{mbYes});
+  EXPECT_FALSE(dialogs_[0].is_error_report);
   EXPECT_EQ(Tree().Selected(), NodeOf("C:\\"));
   EXPECT_EQ(TreeWindow().View()->selectionModel()->selectedRows(),
             QModelIndexList{TreeIndexOf("C:\\")});
@@ -293,8 +293,8 @@ TEST_F(AppTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
   Start();
   ClickRow(TreeWindow().View(), TreeIndexOf("C:\\WINDOWS\\"));
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_TRUE(dialogs_[0].IsErrorReport);
-  EXPECT_EQ(dialogs_[0].Text, "Invalid argument to date encode");
+  EXPECT_TRUE(dialogs_[0].is_error_report);
+  EXPECT_EQ(dialogs_[0].text, "Invalid argument to date encode");
   EXPECT_EQ(List().CurrentDir(), "C:\\WINDOWS");
   EXPECT_EQ(StatusText(), QStringLiteral("C:\\WINDOWS\\"));  // the form's handler ran first
   // Still running: the next choice works.
@@ -309,8 +309,8 @@ TEST_F(AppTest, AnErrorWhileTheFormIsCreatedEndsTheProgramWithExitCode1) {
   fs_.SetCurrentDirectory("\\\\SERVER\\SHARE\\DIR");
   EXPECT_EQ(RunDirview(), 1);
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_TRUE(dialogs_[0].IsErrorReport);
-  EXPECT_EQ(dialogs_[0].Text, "Directory not valid !!!");
+  EXPECT_TRUE(dialogs_[0].is_error_report);
+  EXPECT_EQ(dialogs_[0].text, "Directory not valid !!!");
   EXPECT_EQ(Application().MainForm(), nullptr);
 }
 

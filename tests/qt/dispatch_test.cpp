@@ -48,9 +48,9 @@ TEST_F(DispatchTest, ErrorsReachTheApplicationsReportAndLaterCallsStillRun) {
   Post(&context, [&] { later = true; });
   Settle();
   ASSERT_EQ(dialogs_.size(), 2u);
-  EXPECT_TRUE(dialogs_[0].IsErrorReport);
-  EXPECT_EQ(dialogs_[0].Text, "Invalid filename");
-  EXPECT_EQ(dialogs_[1].Text, "plain");
+  EXPECT_TRUE(dialogs_[0].is_error_report);
+  EXPECT_EQ(dialogs_[0].text, "Invalid filename");
+  EXPECT_EQ(dialogs_[1].text, "plain");
   EXPECT_TRUE(later);
 }
 

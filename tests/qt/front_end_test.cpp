@@ -29,9 +29,9 @@ namespace {
 
 // What the box showed, and the button pressed in it.
 struct BoxSeen {
-  QString Title, Text;
-  QMessageBox::Icon Icon = QMessageBox::NoIcon;
-  QMessageBox::StandardButtons Buttons;
+  QString title, text;
+  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  QMessageBox::StandardButtons buttons;
 };
 
 // Presses `press` in the next modal message box, recording what it showed.
@@ -75,10 +75,10 @@ TEST_F(ShownDialogsTest, MessageBoxesHaveTheTypesCaptionIconAndTheButtonsAsked) 
     AnswerNextBox(seen, c.press);
     EXPECT_EQ(MessageDlg("Drive not available, switching to current drive", c.type, c.buttons, 0),
               c.result);
-    EXPECT_EQ(seen.Title, QString::fromLatin1(c.title));
-    EXPECT_EQ(seen.Icon, c.icon);
-    EXPECT_EQ(seen.Buttons, c.shown);
-    EXPECT_EQ(seen.Text, QStringLiteral("Drive not available, switching to current drive"));
+    EXPECT_EQ(seen.title, QString::fromLatin1(c.title));
+    EXPECT_EQ(seen.icon, c.icon);
+    EXPECT_EQ(seen.buttons, c.shown);
+    EXPECT_EQ(seen.text, QStringLiteral("Drive not available, switching to current drive"));
   }
 }
 
@@ -86,9 +86,9 @@ TEST_F(ShownDialogsTest, TheErrorReportShowsTheMessage) {
   BoxSeen seen;
   AnswerNextBox(seen, QMessageBox::Ok);
   Application().ShowException(EInOutError(5));
-  EXPECT_EQ(seen.Text, QStringLiteral("File access denied"));
-  EXPECT_EQ(seen.Icon, QMessageBox::Critical);
-  EXPECT_EQ(seen.Title, QStringLiteral("dirview"));
+  EXPECT_EQ(seen.text, QStringLiteral("File access denied"));
+  EXPECT_EQ(seen.icon, QMessageBox::Critical);
+  EXPECT_EQ(seen.title, QStringLiteral("dirview"));
 }
 
 TEST_F(FrontEndFixture, TheHourglassStandsOverAllWindowsWhileSet) {

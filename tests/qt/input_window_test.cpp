@@ -62,93 +62,92 @@ class InputWindowTest : public FrontEndFixture {
     front_.SetScale(2.0);
     form_.SetName("Form1");
     form_.SetBounds(0, 0, 400, 300);
-    tree_.SetName("Tree1");
-    tree_.SetParent(&form_);
-    tree_.SetBounds(0, 0, 150, 250);
-    list_.SetName("List1");
-    list_.SetParent(&form_);
-    list_.SetBounds(150, 0, 240, 250);
-    list_.SetViewStyle(vsReport);
-    list_.SetSortType(stText);
-    list_.Columns().Add()->SetCaption("File Name");
-    for (const char* caption : {"a.txt", "b.txt", "c.txt"})
-      list_.Items().Add()->SetCaption(caption);
-    TTreeNode* c = tree_.Items().AddChild(nullptr, "C:");
-    tree_.Items().AddChild(c, "DATA");
-    tree_.Items().AddChild(nullptr, "D:");
+    tree.SetName("Tree1");
+    tree.SetParent(&form_);
+    tree.SetBounds(0, 0, 150, 250);
+    list.SetName("List1");
+    list.SetParent(&form_);
+    list.SetBounds(150, 0, 240, 250);
+    list.SetViewStyle(vsReport);
+    list.SetSortType(stText);
+    list.Columns().Add()->SetCaption("File Name");
+    for (const char* caption : {"a.txt", "b.txt", "c.txt"}) list.Items().Add()->SetCaption(caption);
+    TTreeNode* c = tree.Items().AddChild(nullptr, "C:");
+    tree.Items().AddChild(c, "DATA");
+    tree.Items().AddChild(nullptr, "D:");
     form_.Show();
     Settle();
     for (TWinControl* control :
-         {static_cast<TWinControl*>(&tree_), static_cast<TWinControl*>(&list_)}) {
-      control->OnEnter = [this](TObject* s) { log_.push_back("enter " + NameOf(s)); };
-      control->OnExit = [this](TObject* s) { log_.push_back("exit " + NameOf(s)); };
+         {static_cast<TWinControl*>(&tree), static_cast<TWinControl*>(&list)}) {
+      control->OnEnter = [this](TObject* s) { log.push_back("enter " + NameOf(s)); };
+      control->OnExit = [this](TObject* s) { log.push_back("exit " + NameOf(s)); };
       control->OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) {
-        log_.push_back("down " + NameOf(s) + " " + std::to_string(key) + " " +
-                       std::to_string(shift));
-        if (key == swallow_) key = 0;
+        log.push_back("down " + NameOf(s) + " " + std::to_string(key) + " " +
+                      std::to_string(shift));
+        if (key == swallow) key = 0;
       };
       control->OnKeyPress = [this](TObject* s, char& ch) {
-        log_.push_back("press " + NameOf(s) + " " + std::string(1, ch));
+        log.push_back("press " + NameOf(s) + " " + std::string(1, ch));
       };
       control->OnMouseDown = [this](TObject* s, TMouseButton b, TShiftState, int x, int y) {
-        log_.push_back("mousedown " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
+        log.push_back("mousedown " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
       };
       control->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState, int x, int y) {
-        log_.push_back("mouseup " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
+        log.push_back("mouseup " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
       };
     }
   }
 
-  QTreeView* ListView() const { return WindowOf<QtListWindow>(list_)->View(); }
-  QTreeView* TreeView() const { return WindowOf<QtTreeWindow>(tree_)->View(); }
+  QTreeView* ListView() const { return WindowOf<QtListWindow>(list)->View(); }
+  QTreeView* TreeView() const { return WindowOf<QtTreeWindow>(tree)->View(); }
   // The centre of a row, in the view's viewport.
   QPoint RowCentre(QTreeView* view, int row, const QModelIndex& parent = {}) const {
     return view->visualRect(view->model()->index(row, 0, parent)).center();
   }
 
   TForm form_{nullptr};
-  TCustomTreeView tree_{nullptr};
-  TCustomListView list_{nullptr};
-  Lines log_;
-  std::uint16_t swallow_ = 0;
+  TCustomTreeView tree{nullptr};
+  TCustomListView list{nullptr};
+  Lines log;
+  std::uint16_t swallow = 0;
 };
 
 TEST_F(InputWindowTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheView) {
-  list_.SetItemFocused(list_.Items().Item(0));
-  list_.Items().Item(0)->SetSelected(true);
+  list.SetItemFocused(list.Items().Item(0));
+  list.Items().Item(0)->SetSelected(true);
   Settle();
   SendKey(ListView(), Qt::Key_F5, Qt::ShiftModifier);
   SendKey(ListView(), Qt::Key_A, Qt::NoModifier, "a");
   SendKey(ListView(), Qt::Key_Backspace, Qt::NoModifier, "\b");
-  EXPECT_EQ(log_, (Lines{"down List1 116 1", "down List1 65 0", "press List1 a", "down List1 8 0",
-                         "press List1 \b"}));
+  EXPECT_EQ(log, (Lines{"down List1 116 1", "down List1 65 0", "press List1 a", "down List1 8 0",
+                        "press List1 \b"}));
 
   // Down moves the view's row unless a handler swallows it.
-  log_.clear();
-  swallow_ = VK_DOWN;
+  log.clear();
+  swallow = VK_DOWN;
   SendKey(ListView(), Qt::Key_Down);
   EXPECT_EQ(ListView()->currentIndex().row(), 0);
-  swallow_ = 0;
+  swallow = 0;
   SendKey(ListView(), Qt::Key_Down);
   EXPECT_EQ(ListView()->currentIndex().row(), 1);
-  EXPECT_EQ(list_.ItemFocused(), list_.Items().Item(1));
-  EXPECT_EQ(log_, (Lines{"down List1 40 0", "down List1 40 0"}));
+  EXPECT_EQ(list.ItemFocused(), list.Items().Item(1));
+  EXPECT_EQ(log, (Lines{"down List1 40 0", "down List1 40 0"}));
 
   // A key the view leaves is still the list's alone: its parent hears nothing.
-  log_.clear();
+  log.clear();
   form_.OnKeyDown = [this](TObject*, std::uint16_t& key, TShiftState) {
-    log_.push_back("form " + std::to_string(key));
+    log.push_back("form " + std::to_string(key));
   };
-  list_.SetFocus();
+  list.SetFocus();
   Settle();
-  log_.clear();
+  log.clear();
   SendKey(ListView(), Qt::Key_F5);
-  EXPECT_EQ(log_, (Lines{"down List1 116 0"}));
+  EXPECT_EQ(log, (Lines{"down List1 116 0"}));
 }
 
 TEST_F(InputWindowTest, TheSecondPressOfADoubleClickComesWithSsDouble) {
   Lines presses;
-  tree_.OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
+  tree.OnMouseDown = [&](TObject*, TMouseButton button, TShiftState shift, int x, int y) {
     presses.push_back(std::to_string(button) + " " + std::to_string(shift) + " " + At(x, y));
   };
   DoubleClick(TreeView()->viewport(), QPoint(41, 21));
@@ -159,15 +158,15 @@ TEST_F(InputWindowTest, FocusMovesLoseFirstAndProgramFocusReachesTheWidget) {
   QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
   QApplication::sendEvent(ListView(), &in);
   Settle();
-  log_.clear();
+  log.clear();
   QApplication::sendEvent(TreeView(), &in);
   Settle();
   QApplication::sendEvent(ListView(), &in);
   Settle();
-  EXPECT_EQ(log_, (Lines{"exit List1", "enter Tree1", "exit Tree1", "enter List1"}));
-  tree_.SetFocus();
+  EXPECT_EQ(log, (Lines{"exit List1", "enter Tree1", "exit Tree1", "enter List1"}));
+  tree.SetFocus();
   Settle();
-  EXPECT_TRUE(tree_.Focused());
+  EXPECT_TRUE(tree.Focused());
   EXPECT_EQ(QApplication::focusWidget(), TreeView());
 }
 
@@ -179,11 +178,11 @@ TEST_F(InputWindowTest, ARightClickOpensTheMenuAndItsItemRunsWithPositionsAt96Dp
     TMenuItem& item = MakeComponent<TMenuItem>(form_);
     item.SetName(StripHotkey(caption) == "-" ? "N1" : StripHotkey(caption) + "1");
     item.SetCaption(caption);
-    item.OnClick = [this](TObject* s) { log_.push_back("click " + NameOf(s)); };
+    item.OnClick = [this](TObject* s) { log.push_back("click " + NameOf(s)); };
     menu.Items().Add(&item);
   }
   menu.Items().Items(2)->SetShortCut(ShortCut(VK_F5, 0));
-  list_.SetPopupMenu(&menu);
+  list.SetPopupMenu(&menu);
   // When the menu shows, a person reads it and types R.
   QTimer reader;
   QObject::connect(&reader, &QTimer::timeout, [&] {
@@ -200,34 +199,34 @@ TEST_F(InputWindowTest, ARightClickOpensTheMenuAndItsItemRunsWithPositionsAt96Dp
   SendMouse(ListView()->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
   Settle();
   EXPECT_EQ(shown, (Lines{"&Open", "", "&Refresh\tF5"}));
-  EXPECT_EQ(log_, (Lines{"mousedown List1 1 30,15", "mouseup List1 1 30,15", "click Refresh1"}));
-  EXPECT_EQ(menu.PopupComponent(), &list_);
+  EXPECT_EQ(log, (Lines{"mousedown List1 1 30,15", "mouseup List1 1 30,15", "click Refresh1"}));
+  EXPECT_EQ(menu.PopupComponent(), &list);
 
   // The short-cut works while the list has the focus.
-  log_.clear();
+  log.clear();
   SendKey(ListView(), Qt::Key_F5);
-  EXPECT_EQ(log_, (Lines{"click Refresh1"}));
+  EXPECT_EQ(log, (Lines{"click Refresh1"}));
 }
 
 // A right-click on a tree node that is not the selected one opens the menu
 // for that node: the selection stays, whether the menu is dismissed or used.
 TEST_F(InputWindowTest, ARightClickOnATreeNodeOpensItsMenuWithoutChoosingIt) {
-  TTreeNode* c = tree_.Items().Item(0);
-  TTreeNode* d = tree_.Items().Item(2);
+  TTreeNode* c = tree.Items().Item(0);
+  TTreeNode* d = tree.Items().Item(2);
   ASSERT_EQ(d->Text(), "D:");
-  tree_.SetSelected(c);
+  tree.SetSelected(c);
   Settle();
   int changes = 0;
-  tree_.OnChange = [&changes](TObject*, TTreeNode*) { ++changes; };
+  tree.OnChange = [&changes](TObject*, TTreeNode*) { ++changes; };
   TPopupMenu& menu = MakeComponent<TPopupMenu>(form_);
   TMenuItem& item = MakeComponent<TMenuItem>(form_);
   item.SetCaption("&Copy path");
   std::vector<const TTreeNode*> acted_on;
   item.OnClick = [&](TObject*) {
-    acted_on.push_back(tree_.GetNodeAt(menu.PopupPoint().X, menu.PopupPoint().Y));
+    acted_on.push_back(tree.GetNodeAt(menu.PopupPoint().X, menu.PopupPoint().Y));
   };
   menu.Items().Add(&item);
-  tree_.SetPopupMenu(&menu);
+  tree.SetPopupMenu(&menu);
   for (const int key : {Qt::Key_Escape, Qt::Key_C}) {
     QTimer reader;
     QObject::connect(&reader, &QTimer::timeout, [&] {
@@ -242,7 +241,7 @@ TEST_F(InputWindowTest, ARightClickOnATreeNodeOpensItsMenuWithoutChoosingIt) {
     SendMouse(TreeView()->viewport(), QEvent::MouseButtonPress, at, Qt::RightButton);
     SendMouse(TreeView()->viewport(), QEvent::MouseButtonRelease, at, Qt::RightButton);
     Settle();
-    EXPECT_EQ(tree_.Selected(), c);
+    EXPECT_EQ(tree.Selected(), c);
     EXPECT_EQ(TreeView()->currentIndex(), TreeView()->model()->index(0, 0));
     EXPECT_EQ(changes, 0);
   }
@@ -258,26 +257,26 @@ TEST_F(InputWindowTest, TheMouseSideButtonsArriveAsTheBrowserKeys) {
     SendMouse(ListView()->viewport(), QEvent::MouseButtonRelease, at, button);
   }
   Settle();
-  EXPECT_EQ(log_, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
-                         "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
+  EXPECT_EQ(log, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
+                        "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
 }
 
 TEST_F(InputWindowTest, APersonDragsARowOntoANode) {
-  list_.SetDragMode(dmAutomatic);
-  list_.SetDragCursor(crHandPoint);
-  tree_.OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState state,
-                            bool& accept) {
-    log_.push_back("over " + NameOf(s) + " " + NameOf(source) + " " + std::to_string(state) + " " +
-                   At(x, y));
+  list.SetDragMode(dmAutomatic);
+  list.SetDragCursor(crHandPoint);
+  tree.OnDragOver = [this](TObject* s, TObject* source, int x, int y, TDragState state,
+                           bool& accept) {
+    log.push_back("over " + NameOf(s) + " " + NameOf(source) + " " + std::to_string(state) + " " +
+                  At(x, y));
     accept = true;
   };
-  tree_.OnDragDrop = [this](TObject* s, TObject* source, int x, int y) {
-    log_.push_back("drop " + NameOf(s) + " " + NameOf(source) + " " + At(x, y));
+  tree.OnDragDrop = [this](TObject* s, TObject* source, int x, int y) {
+    log.push_back("drop " + NameOf(s) + " " + NameOf(source) + " " + At(x, y));
   };
-  list_.OnEndDrag = [this](TObject* s, TObject* target, int x, int y) {
-    log_.push_back("end " + NameOf(s) + " " + NameOf(target) + " " + At(x, y));
+  list.OnEndDrag = [this](TObject* s, TObject* target, int x, int y) {
+    log.push_back("end " + NameOf(s) + " " + NameOf(target) + " " + At(x, y));
   };
-  list_.OnStartDrag = [this](TObject* s, TDragObject*&) { log_.push_back("start " + NameOf(s)); };
+  list.OnStartDrag = [this](TObject* s, TDragObject*&) { log.push_back("start " + NameOf(s)); };
   QWidget* from = ListView()->viewport();
   QWidget* onto = TreeView()->viewport();
   const QPoint row = RowCentre(ListView(), 1);
@@ -286,27 +285,27 @@ TEST_F(InputWindowTest, APersonDragsARowOntoANode) {
   Settle();
   SendHeld(from, from, QEvent::MouseMove, row + QPoint(20, 0));
   Settle();
-  EXPECT_TRUE(list_.Dragging());
+  EXPECT_TRUE(list.Dragging());
   SendHeld(from, onto, QEvent::MouseMove, node);
   Settle();
   EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::PointingHandCursor);
   SendHeld(from, onto, QEvent::MouseButtonRelease, node);
   Settle();
-  EXPECT_FALSE(list_.Dragging());
+  EXPECT_FALSE(list.Dragging());
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
   const std::string on_node = At(node.x() / 2, node.y() / 2);
-  ASSERT_GE(log_.size(), 4u);
-  EXPECT_EQ(log_.front(), "mousedown List1 0 " + At(row.x() / 2, row.y() / 2));
-  EXPECT_NE(std::find(log_.begin(), log_.end(), "start List1"), log_.end());
-  EXPECT_EQ(Lines(log_.end() - 3, log_.end()),
+  ASSERT_GE(log.size(), 4u);
+  EXPECT_EQ(log.front(), "mousedown List1 0 " + At(row.x() / 2, row.y() / 2));
+  EXPECT_NE(std::find(log.begin(), log.end(), "start List1"), log.end());
+  EXPECT_EQ(Lines(log.end() - 3, log.end()),
             (Lines{"over Tree1 List1 0 " + on_node, "drop Tree1 List1 " + on_node,
                    "end List1 Tree1 " + on_node}));
   // The view kept its row: the drag did not move the selection.
-  EXPECT_EQ(list_.Selected(), list_.Items().Item(1));
+  EXPECT_EQ(list.Selected(), list.Items().Item(1));
 }
 
 TEST_F(InputWindowTest, AHintShowsAsAToolTipOnlyWhileShowHintIsOn) {
-  list_.SetHint("The files|Lists the folder's files");
+  list.SetHint("The files|Lists the folder's files");
   QWidget* viewport = ListView()->viewport();
   auto ask = [viewport] {
     // A tip fades out: wait until the last one has gone.
@@ -320,9 +319,9 @@ TEST_F(InputWindowTest, AHintShowsAsAToolTipOnlyWhileShowHintIsOn) {
   };
   EXPECT_EQ(ask(), "");
   form_.SetShowHint(true);  // the list follows its parent
-  EXPECT_TRUE(list_.ShowHint());
+  EXPECT_TRUE(list.ShowHint());
   EXPECT_EQ(ask(), "The files");
-  list_.SetShowHint(false);
+  list.SetShowHint(false);
   EXPECT_EQ(ask(), "");
 }
 
@@ -331,12 +330,12 @@ TEST_F(InputWindowTest, LinesRootBorderAndThreeDLookReachTheWidgets) {
   EXPECT_EQ(TreeView()->frameShape(), QFrame::StyledPanel);
   EXPECT_EQ(TreeView()->frameShadow(), QFrame::Sunken);
   const QImage with_lines = TreeView()->viewport()->grab().toImage();
-  tree_.SetShowLines(false);
+  tree.SetShowLines(false);
   Settle();
   EXPECT_NE(TreeView()->viewport()->grab().toImage(), with_lines);
-  tree_.SetShowRoot(false);
-  tree_.SetBorderStyle(bsNone);
-  list_.SetCtl3D(false);
+  tree.SetShowRoot(false);
+  tree.SetBorderStyle(bsNone);
+  list.SetCtl3D(false);
   Settle();
   EXPECT_FALSE(TreeView()->rootIsDecorated());
   EXPECT_EQ(TreeView()->frameShape(), QFrame::NoFrame);

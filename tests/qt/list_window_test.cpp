@@ -20,54 +20,54 @@ class ListWindowTest : public FrontEndFixture {
     panel_.SetBounds(0, 0, 500, 300);
     panel_.HandleNeeded();
     QtWindow::WidgetOf(&panel_)->show();
-    list_.SetParent(&panel_);
-    list_.SetAlign(alClient);
-    list_.SetViewStyle(vsReport);
-    list_.SetSortType(stText);
+    list.SetParent(&panel_);
+    list.SetAlign(alClient);
+    list.SetViewStyle(vsReport);
+    list.SetSortType(stText);
     AddColumn("File Name", 85, taLeftJustify);
     AddColumn("Size        ", 85, taRightJustify);
     AddColumn("Attr", 40, taCenter);
-    list_.HandleNeeded();
+    list.HandleNeeded();
   }
 
   void AddColumn(const std::string& caption, int width, TAlignment alignment) {
-    TListColumn* c = list_.Columns().Add();
+    TListColumn* c = list.Columns().Add();
     c->SetCaption(caption);
     c->SetWidth(width);
     c->SetAlignment(alignment);
   }
 
   TListItem* AddRow(const std::string& caption, std::vector<std::string> subs = {}) {
-    TListItem* row = list_.Items().Add();
+    TListItem* row = list.Items().Add();
     for (const auto& s : subs) row->SubItems().Add(s);
     row->SetCaption(caption);
     return row;
   }
 
-  QtListWindow& Window() const { return *WindowOf<QtListWindow>(list_); }
+  QtListWindow& Window() const { return *WindowOf<QtListWindow>(list); }
   QTreeView* View() const { return Window().View(); }
   QtListModel& Model() const { return Window().Model(); }
   QString Text(int row, int column) const { return Model().index(row, column).data().toString(); }
 
   void ExpectMirrored() const {
-    ASSERT_EQ(Model().rowCount(QModelIndex()), list_.Items().Count());
-    ASSERT_EQ(Model().columnCount(QModelIndex()), list_.Columns().Count());
-    for (int i = 0; i < list_.Items().Count(); ++i) {
-      const TListItem* row = list_.Items().Item(i);
+    ASSERT_EQ(Model().rowCount(QModelIndex()), list.Items().Count());
+    ASSERT_EQ(Model().columnCount(QModelIndex()), list.Columns().Count());
+    for (int i = 0; i < list.Items().Count(); ++i) {
+      const TListItem* row = list.Items().Item(i);
       ASSERT_EQ(Text(i, 0).toStdString(), row->Caption()) << i;
       EXPECT_EQ(View()->selectionModel()->isRowSelected(i, QModelIndex()), row->Selected()) << i;
     }
-    const TListItem* focused = list_.ItemFocused();
+    const TListItem* focused = list.ItemFocused();
     EXPECT_EQ(View()->currentIndex().row(), focused != nullptr ? focused->Index() : -1);
   }
 
   TWinControl panel_{nullptr};
-  TCustomListView list_{nullptr};
+  TCustomListView list{nullptr};
 };
 
 TEST_F(ListWindowTest, ShowsCaptionsSubItemsAndColumnsAsTheControlHoldsThem) {
   front_.SetScale(1.5);
-  list_.RecreateWnd();
+  list.RecreateWnd();
   AddRow("readme.txt", {"1,024", "A"});
   AddRow(" subdir", {"Directory"});
   AddRow("bare");
@@ -89,7 +89,7 @@ TEST_F(ListWindowTest, ShowsCaptionsSubItemsAndColumnsAsTheControlHoldsThem) {
   EXPECT_EQ(View()->header()->sectionSize(1), 128);
   EXPECT_GE(View()->header()->sectionSize(2), 60);
   EXPECT_EQ(View()->header()->length(), View()->viewport()->width());
-  EXPECT_EQ(list_.Columns().Item(2)->Width(), 40);
+  EXPECT_EQ(list.Columns().Item(2)->Width(), 40);
 }
 
 TEST_F(ListWindowTest, AHeldListingReachesTheViewAsOneReset) {
@@ -103,8 +103,8 @@ TEST_F(ListWindowTest, AHeldListingReachesTheViewAsOneReset) {
   QObject::connect(&Model(), &QAbstractItemModel::rowsInserted, &counting, [&] { ++inserts; });
   QObject::connect(&Model(), &QAbstractItemModel::layoutChanged, &counting, [&] { ++moves; });
   {
-    auto hold = list_.Items().HoldUpdates();
-    list_.Items().Clear();
+    auto hold = list.Items().HoldUpdates();
+    list.Items().Clear();
     for (int i = 0; i < 5000; ++i) AddRow("f" + std::to_string((i * 7919) % 5000));
     // Nothing is read from the half-built rows meanwhile.
     EXPECT_EQ(Text(0, 0), QString());
@@ -122,9 +122,9 @@ TEST_F(ListWindowTest, HeaderClickGoesToTheControlWhichSorts) {
   AddRow("a", {"3"});
   AddRow("c", {"1"});
   std::vector<int> clicked;
-  list_.OnColumnClick = [&](TObject*, TListColumn* column) {
+  list.OnColumnClick = [&](TObject*, TListColumn* column) {
     clicked.push_back(column->Index());
-    list_.SortBy([&](const TListItem& r) { return r.SubItems().StringView(0); }, false);
+    list.SortBy([&](const TListItem& r) { return r.SubItems().StringView(0); }, false);
   };
   QHeaderView* header = View()->header();
   Click(header->viewport(), QPoint(header->sectionViewportPosition(1) + 5, header->height() / 2));
@@ -132,7 +132,7 @@ TEST_F(ListWindowTest, HeaderClickGoesToTheControlWhichSorts) {
   EXPECT_EQ(Text(0, 0), QStringLiteral("c"));
   EXPECT_EQ(Text(2, 0), QStringLiteral("a"));
 
-  list_.SetColumnClick(false);
+  list.SetColumnClick(false);
   Click(header->viewport(), QPoint(header->sectionViewportPosition(0) + 5, header->height() / 2));
   EXPECT_EQ(clicked.size(), 1u);
 }
@@ -142,24 +142,24 @@ TEST_F(ListWindowTest, ClickSelectsAndFocusesTheRowThenDoubleClickReachesTheCont
   TListItem* b = AddRow("b");
   AddRow("c");
   std::vector<std::string> at_double_click;
-  list_.OnDblClick = [&](TObject*) {
-    at_double_click.push_back(list_.ItemFocused() ? list_.ItemFocused()->Caption() : "");
+  list.OnDblClick = [&](TObject*) {
+    at_double_click.push_back(list.ItemFocused() ? list.ItemFocused()->Caption() : "");
   };
   ClickRow(View(), Model().index(1, 0));
-  EXPECT_EQ(list_.Selected(), b);
-  EXPECT_EQ(list_.ItemFocused(), b);
+  EXPECT_EQ(list.Selected(), b);
+  EXPECT_EQ(list.ItemFocused(), b);
   DoubleClickRow(View(), Model().index(2, 0));
   EXPECT_EQ(at_double_click, std::vector<std::string>{"c"});
   ExpectMirrored();
 
   Key(View(), Qt::Key_Up);
-  EXPECT_EQ(list_.Selected(), b);
+  EXPECT_EQ(list.Selected(), b);
   ExpectMirrored();
 }
 
 TEST_F(ListWindowTest, ControlSelectionFocusAndScrollingReachTheView) {
   for (int i = 0; i < 300; ++i) AddRow("row" + std::to_string(1000 + i));
-  TListItem* far = list_.Items().Item(250);
+  TListItem* far = list.Items().Item(250);
   far->SetSelected(true);
   far->SetFocused(true);
   ExpectMirrored();
@@ -168,24 +168,24 @@ TEST_F(ListWindowTest, ControlSelectionFocusAndScrollingReachTheView) {
   const QRect shown = View()->visualRect(Model().index(250, 0));
   EXPECT_TRUE(View()->viewport()->rect().contains(shown));
 
-  list_.SetMultiSelect(true);
-  list_.Items().Item(3)->SetSelected(true);
+  list.SetMultiSelect(true);
+  list.Items().Item(3)->SetSelected(true);
   ExpectMirrored();
-  list_.ClearSelection();
+  list.ClearSelection();
   ExpectMirrored();
 }
 
 TEST_F(ListWindowTest, DraggedColumnWidthIsKeptByTheControl) {
   front_.SetScale(1.25);
-  list_.RecreateWnd();
+  list.RecreateWnd();
   AddRow("a");
   View()->header()->resizeSection(0, 200);  // as a drag of the divider does
-  EXPECT_EQ(list_.Column(0)->Width(), 160);
+  EXPECT_EQ(list.Column(0)->Width(), 160);
   EXPECT_EQ(View()->header()->sectionSize(0), 200);
   // A new listing keeps it.
   {
-    auto hold = list_.Items().HoldUpdates();
-    list_.Items().Clear();
+    auto hold = list.Items().HoldUpdates();
+    list.Items().Clear();
     AddRow("b");
   }
   EXPECT_EQ(View()->header()->sectionSize(0), 200);
@@ -198,7 +198,7 @@ TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
   AddRow("a", {"1", "A"});
   for (const int fill : {-1, 0}) {
     SCOPED_TRACE(fill);
-    list_.SetFillColumn(fill);
+    list.SetFillColumn(fill);
     const int filling = fill < 0 ? 2 : fill;
     for (const int width : {500, 800, 150, 500}) {
       panel_.SetBounds(0, 0, width, 300);
@@ -208,14 +208,14 @@ TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
       int others = 0;
       for (int i = 0; i < header->count(); ++i) {
         if (i == filling) continue;
-        EXPECT_EQ(header->sectionSize(i), list_.Column(i)->Width()) << i;
+        EXPECT_EQ(header->sectionSize(i), list.Column(i)->Width()) << i;
         others += header->sectionSize(i);
       }
       EXPECT_EQ(header->sectionSize(filling),
-                std::max(list_.Column(filling)->Width(), View()->viewport()->width() - others));
-      EXPECT_EQ(list_.Column(0)->Width(), 85);
-      EXPECT_EQ(list_.Column(1)->Width(), 85);
-      EXPECT_EQ(list_.Column(2)->Width(), 40);
+                std::max(list.Column(filling)->Width(), View()->viewport()->width() - others));
+      EXPECT_EQ(list.Column(0)->Width(), 85);
+      EXPECT_EQ(list.Column(1)->Width(), 85);
+      EXPECT_EQ(list.Column(2)->Width(), 40);
     }
   }
 }
@@ -223,7 +223,7 @@ TEST_F(ListWindowTest, TheFillingColumnTakesTheWidthTheOthersLeave) {
 // A double click on a divider fits the column before it to its longest text
 // (all rows, not a sample); Ctrl+plus fits all of them.
 TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumnsToTheirTexts) {
-  list_.SetFillColumn(0);
+  list.SetFillColumn(0);
   const std::string longest(70, 'W');
   for (int i = 0; i < 3000; ++i) AddRow("row " + std::to_string(10000 + i), {"1", "A"});
   AddRow(longest, {"123,456,789,012", "A"});
@@ -233,17 +233,17 @@ TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumnsToTheirTexts) {
   const int divider = header->sectionViewportPosition(0) + header->sectionSize(0) - 1;
   DoubleClick(header->viewport(), QPoint(divider, header->height() / 2));
   Settle();
-  EXPECT_EQ(list_.Column(0)->Width(), list_.FittingWidth(0));
-  EXPECT_GT(list_.Column(0)->Width(), metrics.horizontalAdvance(QString::fromStdString(longest)));
-  EXPECT_EQ(header->sectionSize(0), list_.Column(0)->Width());  // wider than the window now
-  EXPECT_EQ(list_.Column(1)->Width(), 85);
+  EXPECT_EQ(list.Column(0)->Width(), list.FittingWidth(0));
+  EXPECT_GT(list.Column(0)->Width(), metrics.horizontalAdvance(QString::fromStdString(longest)));
+  EXPECT_EQ(header->sectionSize(0), list.Column(0)->Width());  // wider than the window now
+  EXPECT_EQ(list.Column(1)->Width(), 85);
 
   QKeyEvent press(QEvent::KeyPress, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, "+");
   QApplication::sendEvent(View(), &press);
   Settle();
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(list_.Column(i)->Width(), list_.FittingWidth(i)) << i;
-  EXPECT_GT(list_.Column(1)->Width(), metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
-  EXPECT_LT(list_.Column(1)->Width(), 150);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(list.Column(i)->Width(), list.FittingWidth(i)) << i;
+  EXPECT_GT(list.Column(1)->Width(), metrics.horizontalAdvance(QStringLiteral("123,456,789,012")));
+  EXPECT_LT(list.Column(1)->Width(), 150);
 }
 
 // Random additions, deletions, caption changes, sorts and selections outside
@@ -251,7 +251,7 @@ TEST_F(ListWindowTest, ADividerDoubleClickOrCtrlPlusFitsColumnsToTheirTexts) {
 TEST_F(ListWindowTest, StaysInStepThroughRandomChanges) {
   std::mt19937 random(7);
   for (int step = 0; step < 300; ++step) {
-    const int count = list_.Items().Count();
+    const int count = list.Items().Count();
     const int at = count > 0 ? static_cast<int>(random() % count) : -1;
     switch (random() % 7) {
       case 0:
@@ -259,25 +259,25 @@ TEST_F(ListWindowTest, StaysInStepThroughRandomChanges) {
         AddRow("r" + std::to_string(random() % 500));
         break;
       case 2:
-        if (at >= 0) list_.Items().Delete(at);
+        if (at >= 0) list.Items().Delete(at);
         break;
       case 3:
-        if (at >= 0) list_.Items().Item(at)->SetCaption("c" + std::to_string(random() % 500));
+        if (at >= 0) list.Items().Item(at)->SetCaption("c" + std::to_string(random() % 500));
         break;
       case 4:
-        list_.SortBy([](const TListItem& r) { return std::string_view(r.CaptionView()); },
-                     random() % 2 == 0);
+        list.SortBy([](const TListItem& r) { return std::string_view(r.CaptionView()); },
+                    random() % 2 == 0);
         break;
       case 5:
         if (at >= 0) {
-          list_.Items().Item(at)->SetSelected(true);
-          list_.Items().Item(at)->SetFocused(true);
+          list.Items().Item(at)->SetSelected(true);
+          list.Items().Item(at)->SetFocused(true);
         }
         break;
       case 6: {
-        auto hold = list_.Items().HoldUpdates();
+        auto hold = list.Items().HoldUpdates();
         for (int k = 0; k < 3; ++k) AddRow("h" + std::to_string(random() % 500));
-        if (list_.Items().Count() > 5) list_.Items().Delete(0);
+        if (list.Items().Count() > 5) list.Items().Delete(0);
         break;
       }
     }

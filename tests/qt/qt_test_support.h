@@ -100,20 +100,20 @@ inline void DoubleClickRow(QAbstractItemView* view, const QModelIndex& index) {
 // answered (and recorded) instead of shown.
 class FrontEndFixture : public ::testing::Test {
  protected:
-  FrontEndFixture() : services_(nullptr, nullptr, nullptr, &front_) {
+  FrontEndFixture() : services(nullptr, nullptr, nullptr, &front_) {
     front_.SetScale(1.0);
     front_.SetDialogAnswer([this](const DialogRequest& request) {
       dialogs_.push_back(request);
-      return answer_;
+      return answer;
     });
   }
 
   QtFrontEnd front_;
   std::vector<DialogRequest> dialogs_;
-  int answer_ = mrYes;
+  int answer = mrYes;
 
  private:
-  ScopedServices services_;
+  ScopedServices services;
 };
 
 template <class W>

@@ -20,18 +20,18 @@ class TreeWindowTest : public FrontEndFixture {
     panel_.SetBounds(0, 0, 300, 400);
     panel_.HandleNeeded();
     QtWindow::WidgetOf(&panel_)->show();
-    tree_.SetParent(&panel_);
-    tree_.SetAlign(alClient);
-    tree_.HandleNeeded();
+    tree.SetParent(&panel_);
+    tree.SetAlign(alClient);
+    tree.HandleNeeded();
   }
 
-  QtTreeWindow& Window() const { return *WindowOf<QtTreeWindow>(tree_); }
+  QtTreeWindow& Window() const { return *WindowOf<QtTreeWindow>(tree); }
   QTreeView* View() const { return Window().View(); }
   QtTreeModel& Model() const { return Window().Model(); }
   QModelIndex At(const TTreeNode* node) const { return Model().IndexOf(node); }
 
   TTreeNode* Add(TTreeNode* parent, const std::string& text) {
-    return tree_.Items().AddChild(parent, text);
+    return tree.Items().AddChild(parent, text);
   }
 
   // A click on the expand button of node's row.
@@ -45,10 +45,10 @@ class TreeWindowTest : public FrontEndFixture {
   // The model and the view against the control, node by node.
   void ExpectMirrored(const TTreeNode* parent = nullptr) const {
     const QModelIndex p = At(parent);
-    const int count = parent != nullptr ? parent->Count() : tree_.Items().TopLevelCount();
+    const int count = parent != nullptr ? parent->Count() : tree.Items().TopLevelCount();
     ASSERT_EQ(Model().rowCount(p), count) << (parent ? parent->Text() : "top level");
     for (int i = 0; i < count; ++i) {
-      const TTreeNode* node = parent != nullptr ? parent->Item(i) : tree_.Items().TopLevelItem(i);
+      const TTreeNode* node = parent != nullptr ? parent->Item(i) : tree.Items().TopLevelItem(i);
       const QModelIndex at = Model().index(i, 0, p);
       ASSERT_EQ(QtTreeModel::NodeOf(at), node);
       EXPECT_EQ(Model().parent(at), p);
@@ -59,30 +59,30 @@ class TreeWindowTest : public FrontEndFixture {
     }
     if (parent == nullptr) {
       const QModelIndexList shown = View()->selectionModel()->selectedRows();
-      if (tree_.Selected() == nullptr) {
+      if (tree.Selected() == nullptr) {
         EXPECT_TRUE(shown.empty());
       } else {
-        EXPECT_EQ(shown, QModelIndexList{At(tree_.Selected())});
-        EXPECT_EQ(View()->currentIndex(), At(tree_.Selected()));
+        EXPECT_EQ(shown, QModelIndexList{At(tree.Selected())});
+        EXPECT_EQ(View()->currentIndex(), At(tree.Selected()));
       }
     }
   }
 
   TWinControl panel_{nullptr};
-  TCustomTreeView tree_{nullptr};
+  TCustomTreeView tree{nullptr};
 };
 
 // The view is drawn in the tree's own colour: the desktop's window (base)
 // colour by default, its parent's while ParentColor is on, any colour it is given.
 TEST_F(TreeWindowTest, TheBackgroundIsTheControlsOwnColour) {
   const QPalette desktop = QApplication::palette();
-  EXPECT_EQ(tree_.Color(), clWindow);
+  EXPECT_EQ(tree.Color(), clWindow);
   EXPECT_EQ(View()->palette().color(QPalette::Base), desktop.color(QPalette::Base));
   panel_.SetColor(static_cast<TColor>(0x00112233));
-  tree_.SetParentColor(true);
+  tree.SetParentColor(true);
   EXPECT_EQ(View()->palette().color(QPalette::Base), QColor(0x33, 0x22, 0x11));
-  tree_.SetColor(clBtnFace);
-  EXPECT_FALSE(tree_.ParentColor());
+  tree.SetColor(clBtnFace);
+  EXPECT_FALSE(tree.ParentColor());
   EXPECT_EQ(View()->palette().color(QPalette::Base), desktop.color(QPalette::Window));
 }
 
@@ -103,7 +103,7 @@ TEST_F(TreeWindowTest, ClickOnButtonExpandsThroughTheBeforeHandler) {
   TTreeNode* drive = Add(nullptr, "C:");
   drive->SetHasChildren(true);
   int asked = 0;
-  tree_.OnExpanding = [&](TObject*, TTreeNode* node, bool&) {
+  tree.OnExpanding = [&](TObject*, TTreeNode* node, bool&) {
     ++asked;
     Add(node, "TOOLS");
     Add(node, "WINDOWS");
@@ -120,8 +120,8 @@ TEST_F(TreeWindowTest, RefusedExpansionAndCollapsePutTheViewBack) {
   TTreeNode* a = Add(nullptr, "A");
   a->SetHasChildren(true);
   bool allow = false;
-  tree_.OnExpanding = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
-  tree_.OnCollapsing = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
+  tree.OnExpanding = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
+  tree.OnCollapsing = [&](TObject*, TTreeNode*, bool& ok) { ok = allow; };
   ClickButton(a);
   EXPECT_FALSE(a->Expanded());
   EXPECT_FALSE(View()->isExpanded(At(a)));
@@ -143,14 +143,14 @@ TEST_F(TreeWindowTest, CollapseThatDiscardsChildrenMovesSelectionToTheNode) {
   Add(a, "a2");
   Add(nullptr, "B");
   deep->MakeVisible();
-  tree_.SetSelected(deep);
+  tree.SetSelected(deep);
   std::vector<const TTreeNode*> changes;
-  tree_.OnChange = [&](TObject*, TTreeNode* node) { changes.push_back(node); };
-  tree_.OnCollapsing = [&](TObject*, TTreeNode* node, bool&) { tree_.CollapseReset(node); };
+  tree.OnChange = [&](TObject*, TTreeNode* node) { changes.push_back(node); };
+  tree.OnCollapsing = [&](TObject*, TTreeNode* node, bool&) { tree.CollapseReset(node); };
   ClickButton(a);
   EXPECT_FALSE(a->Expanded());
   EXPECT_EQ(a->Count(), 0);
-  EXPECT_EQ(tree_.Selected(), a);
+  EXPECT_EQ(tree.Selected(), a);
   EXPECT_EQ(changes, std::vector<const TTreeNode*>{a});
   EXPECT_TRUE(Model().hasChildren(At(a)));  // the mark stays: it can be filled again
   ExpectMirrored();
@@ -161,13 +161,13 @@ TEST_F(TreeWindowTest, ClicksAndKeysSelectUnlessTheControlRefuses) {
   TTreeNode* b = Add(nullptr, "B");
   TTreeNode* c = Add(nullptr, "C");
   ClickRow(View(), At(a));
-  EXPECT_EQ(tree_.Selected(), a);
+  EXPECT_EQ(tree.Selected(), a);
   Key(View(), Qt::Key_Down);
-  EXPECT_EQ(tree_.Selected(), b);
+  EXPECT_EQ(tree.Selected(), b);
 
-  tree_.OnChanging = [&](TObject*, TTreeNode* node, bool& allow) { allow = node != c; };
+  tree.OnChanging = [&](TObject*, TTreeNode* node, bool& allow) { allow = node != c; };
   ClickRow(View(), At(c));
-  EXPECT_EQ(tree_.Selected(), b);
+  EXPECT_EQ(tree.Selected(), b);
   EXPECT_EQ(View()->currentIndex(), At(b));
   EXPECT_TRUE(View()->selectionModel()->isSelected(At(b)));
 }
@@ -180,20 +180,20 @@ TEST_F(TreeWindowTest, ProgramChangesReachTheView) {
   Add(top, "mike");
   top->Expand();
   zulu->Expand();
-  tree_.SetSelected(zulu);
+  tree.SetSelected(zulu);
   ExpectMirrored();
 
-  tree_.SortChildren(top);  // the expanded, selected child moves and stays so
+  tree.SortChildren(top);  // the expanded, selected child moves and stays so
   EXPECT_EQ(At(zulu).row(), 2);
   ExpectMirrored();
 
   alpha->Delete();
   ExpectMirrored();
   zulu->Delete();  // the selection goes with it
-  EXPECT_EQ(tree_.Selected(), nullptr);
+  EXPECT_EQ(tree.Selected(), nullptr);
   ExpectMirrored();
 
-  tree_.Items().Clear();
+  tree.Items().Clear();
   EXPECT_EQ(Model().rowCount(QModelIndex()), 0);
   ExpectMirrored();
 }
@@ -201,13 +201,13 @@ TEST_F(TreeWindowTest, ProgramChangesReachTheView) {
 // The expand button as drawn: a look-ahead scan sets a node's mark only
 // after its row exists, inside a hold or outside one.
 TEST_F(TreeWindowTest, MarkSetAfterTheRowIsShownDrawsAnExpandButton) {
-  tree_.SetShowLines(false);  // the buttons alone: lines differ by the rows below
+  tree.SetShowLines(false);  // the buttons alone: lines differ by the rows below
   TTreeNode* plain = Add(nullptr, "plain");
   TTreeNode* early = Add(nullptr, "early");
   early->SetHasChildren(true);
   TTreeNode* held = Add(nullptr, "held");
   TTreeNode* late = Add(nullptr, "late");
-  tree_.SetSelected(plain);  // row backgrounds alike for the others
+  tree.SetSelected(plain);  // row backgrounds alike for the others
   Settle();
   auto button = [&](const TTreeNode* node) {
     const QRect row = View()->visualRect(At(node));
@@ -216,7 +216,7 @@ TEST_F(TreeWindowTest, MarkSetAfterTheRowIsShownDrawsAnExpandButton) {
   ASSERT_NE(button(early), button(late));
   ASSERT_EQ(button(held), button(late));
   {
-    TTreeUpdateGuard hold(tree_);
+    TTreeUpdateGuard hold(tree);
     held->SetHasChildren(true);
   }
   late->SetHasChildren(true);
@@ -228,15 +228,15 @@ TEST_F(TreeWindowTest, MarkSetAfterTheRowIsShownDrawsAnExpandButton) {
 TEST_F(TreeWindowTest, AnErrorInAHandlerIsReportedAndTheProgramGoesOn) {
   TTreeNode* a = Add(nullptr, "A");
   TTreeNode* b = Add(nullptr, "B");
-  tree_.OnChange = [&](TObject*, TTreeNode* node) {
+  tree.OnChange = [&](TObject*, TTreeNode* node) {
     if (node == b) throw EInvalidOperation("Directory not valid !!!");
   };
   ClickRow(View(), At(b));
   ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_TRUE(dialogs_[0].IsErrorReport);
-  EXPECT_EQ(dialogs_[0].Text, "Directory not valid !!!");
+  EXPECT_TRUE(dialogs_[0].is_error_report);
+  EXPECT_EQ(dialogs_[0].text, "Directory not valid !!!");
   ClickRow(View(), At(a));
-  EXPECT_EQ(tree_.Selected(), a);
+  EXPECT_EQ(tree.Selected(), a);
   EXPECT_EQ(dialogs_.size(), 1u);
 }
 
@@ -247,7 +247,7 @@ TEST_F(TreeWindowTest, StaysInStepThroughRandomChanges) {
   std::vector<TTreeNode*> nodes;
   auto pick = [&]() -> TTreeNode* {
     std::vector<TTreeNode*> all;
-    for (int i = 0; i < tree_.Items().Count(); ++i) all.push_back(tree_.Items().Item(i));
+    for (int i = 0; i < tree.Items().Count(); ++i) all.push_back(tree.Items().Item(i));
     if (all.empty()) return nullptr;
     return all[random() % all.size()];
   };
@@ -265,7 +265,7 @@ TEST_F(TreeWindowTest, StaysInStepThroughRandomChanges) {
         if (node != nullptr && random() % 3 == 0) node->Delete();
         break;
       case 4:
-        tree_.SortChildren(random() % 3 == 0 ? nullptr : node);
+        tree.SortChildren(random() % 3 == 0 ? nullptr : node);
         break;
       case 5:
         if (node != nullptr) node->Expand(random() % 4 == 0);
@@ -274,10 +274,10 @@ TEST_F(TreeWindowTest, StaysInStepThroughRandomChanges) {
         if (node != nullptr) node->Collapse();
         break;
       case 7:
-        if (node != nullptr) tree_.CollapseReset(node);
+        if (node != nullptr) tree.CollapseReset(node);
         break;
       case 8:
-        tree_.SetSelected(node);
+        tree.SetSelected(node);
         if (node != nullptr) node->MakeVisible();
         break;
     }

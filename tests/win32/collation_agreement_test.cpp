@@ -70,7 +70,7 @@ long Disagreements(const std::vector<std::string>& texts, Compare own, Compare s
 
 std::vector<std::string> Texts(const char* file, int column) {
   std::vector<std::string> texts;
-  for (const OrderedString& row : test::ReadOrder(file, column)) texts.push_back(row.Text);
+  for (const OrderedString& row : test::ReadOrder(file, column)) texts.push_back(row.text);
   return texts;
 }
 
@@ -82,8 +82,8 @@ class CollationAgreement : public ::testing::Test {
 };
 
 struct DataFile {
-  const char* Name;
-  int Column;
+  const char* name;
+  int column;
 };
 const DataFile kFiles[] = {{"collation-single-bytes.tsv", 4},
                            {"collation-probe-strings.tsv", 3},
@@ -92,10 +92,10 @@ const DataFile kFiles[] = {{"collation-single-bytes.tsv", 4},
 // Every pair of every file, with both comparisons: 3 x 200,075 pairs.
 TEST_F(CollationAgreement, EveryPairOfTheDataComparesAsTheSystemDoes) {
   for (const DataFile& f : kFiles) {
-    const std::vector<std::string> texts = Texts(f.Name, f.Column);
-    ASSERT_GT(texts.size(), 250u) << f.Name;
-    EXPECT_EQ(Disagreements(texts, &CompareStr, &SystemCompareStr), 0) << f.Name;
-    EXPECT_EQ(Disagreements(texts, &CompareText, &SystemCompareText), 0) << f.Name;
+    const std::vector<std::string> texts = Texts(f.name, f.column);
+    ASSERT_GT(texts.size(), 250u) << f.name;
+    EXPECT_EQ(Disagreements(texts, &CompareStr, &SystemCompareStr), 0) << f.name;
+    EXPECT_EQ(Disagreements(texts, &CompareText, &SystemCompareText), 0) << f.name;
   }
 }
 
@@ -103,13 +103,13 @@ TEST_F(CollationAgreement, EveryPairOfTheDataComparesAsTheSystemDoes) {
 // system confirm each other (a wrong line in a file would show here).
 TEST_F(CollationAgreement, TheSystemKeepsTheObservedOrder) {
   for (const DataFile& f : kFiles) {
-    const Compare system = std::string(f.Name).find("nocase") != std::string::npos
+    const Compare system = std::string(f.name).find("nocase") != std::string::npos
                                ? &SystemCompareText
                                : &SystemCompareStr;
-    const std::vector<OrderedString> rows = test::ReadOrder(f.Name, f.Column);
+    const std::vector<OrderedString> rows = test::ReadOrder(f.name, f.column);
     for (std::size_t i = 1; i < rows.size(); ++i)
-      EXPECT_EQ(Sign(system(rows[i - 1].Text, rows[i].Text)), rows[i].EqualToPrevious ? 0 : -1)
-          << f.Name << ": " << Show(rows[i - 1].Text) << " then " << Show(rows[i].Text);
+      EXPECT_EQ(Sign(system(rows[i - 1].text, rows[i].text)), rows[i].equal_to_previous ? 0 : -1)
+          << f.name << ": " << Show(rows[i - 1].text) << " then " << Show(rows[i].text);
   }
 }
 
@@ -169,10 +169,10 @@ TEST_F(CollationAgreement, RandomCodePage1252TextsCompareAsTheSystemDoes) {
 // that a change either way shows.
 TEST_F(CollationAgreement, TextsHoldingUtf8SequencesAreReadAsUnicode) {
   struct Known {
-    const char* A;
-    const char* B;
-    int Own;     // as the project reads them: U+0256, U+00E9
-    int System;  // as 1252: E-acute + en dash, A-tilde + copyright sign
+    const char* a;
+    const char* b;
+    int own;     // as the project reads them: U+0256, U+00E9
+    int system;  // as 1252: E-acute + en dash, A-tilde + copyright sign
   };
   const Known known[] = {
       {"\xc9\x96", "Z", 1, -1},     // U+0256 sorts after z; E-acute before Z
@@ -180,8 +180,8 @@ TEST_F(CollationAgreement, TextsHoldingUtf8SequencesAreReadAsUnicode) {
       {"\xc3\xa9", "\xe9", 0, -1},  // both e-acute; A-tilde before e-acute
   };
   for (const Known& k : known) {
-    EXPECT_EQ(Sign(CompareStr(k.A, k.B)), k.Own) << Show(k.A) << " vs " << Show(k.B);
-    EXPECT_EQ(Sign(SystemCompareStr(k.A, k.B)), k.System) << Show(k.A) << " vs " << Show(k.B);
+    EXPECT_EQ(Sign(CompareStr(k.a, k.b)), k.own) << Show(k.a) << " vs " << Show(k.b);
+    EXPECT_EQ(Sign(SystemCompareStr(k.a, k.b)), k.system) << Show(k.a) << " vs " << Show(k.b);
   }
 }
 

@@ -18,15 +18,15 @@ namespace dv::test {
 class FrontEndTest : public ::testing::Test {
  protected:
   FrontEndTest() {
-    form_.SetBounds(10, 10, 400, 300);
-    form_.SetCaption("Test form");
+    form.SetBounds(10, 10, 400, 300);
+    form.SetCaption("Test form");
     // Errors that escape the handlers are collected, not shown.
     Application().OnException = [this](TObject*, const std::exception& e) {
-      errors_.push_back(ExceptionMessage(e));
+      errors.push_back(ExceptionMessage(e));
     };
     front_.SetDialogAnswer([this](const Win32DialogRequest& r) {
-      dialogs_.push_back(r);
-      return r.IsErrorReport ? mrOk : answer_;
+      dialogs.push_back(r);
+      return r.is_error_report ? mrOk : answer;
     });
   }
   ~FrontEndTest() override { Application().OnException = nullptr; }
@@ -34,8 +34,8 @@ class FrontEndTest : public ::testing::Test {
   // Makes a control of class T on the form.
   template <class T>
   T& Add(int left, int top, int width, int height) {
-    T& control = MakeComponent<T>(form_);
-    control.SetParent(&form_);
+    T& control = MakeComponent<T>(form);
+    control.SetParent(&form);
     control.SetBounds(left, top, width, height);
     return control;
   }
@@ -48,11 +48,11 @@ class FrontEndTest : public ::testing::Test {
   }
 
   Win32FrontEnd front_;
-  ScopedServices services_{nullptr, nullptr, nullptr, &front_};
-  TForm form_{nullptr};
-  std::vector<std::string> errors_;
-  std::vector<Win32DialogRequest> dialogs_;
-  int answer_ = mrOk;
+  ScopedServices services{nullptr, nullptr, nullptr, &front_};
+  TForm form{nullptr};
+  std::vector<std::string> errors;
+  std::vector<Win32DialogRequest> dialogs;
+  int answer = mrOk;
 };
 
 }  // namespace dv::test

@@ -48,8 +48,8 @@ std::string VersionText(const char* path, const std::string& name) {
   std::vector<char> info(size);
   if (!::GetFileVersionInfoA(path, 0, size, info.data())) return {};
   struct Translation {
-    WORD Language;
-    WORD CodePage;
+    WORD language;
+    WORD code_page;
   };
   Translation* translation = nullptr;
   UINT length = 0;
@@ -58,8 +58,8 @@ std::string VersionText(const char* path, const std::string& name) {
       length < sizeof(Translation))
     return {};
   char key[128];
-  std::snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\%s", translation->Language,
-                translation->CodePage, name.c_str());
+  std::snprintf(key, sizeof key, "\\StringFileInfo\\%04x%04x\\%s", translation->language,
+                translation->code_page, name.c_str());
   char* text = nullptr;
   if (!::VerQueryValueA(info.data(), key, reinterpret_cast<void**>(&text), &length)) return {};
   return std::string(text);

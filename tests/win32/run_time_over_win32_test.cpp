@@ -48,9 +48,9 @@ class RunTimeOverWin32Test : public testing::Test {
   }
 
   TempFolder t_;
-  Win32FileSystem fs_;
-  Win32Shell shell_;
-  ScopedServices services_{&fs_, &shell_};
+  Win32FileSystem fs;
+  Win32Shell shell;
+  ScopedServices services{&fs, &shell};
 };
 
 TEST_F(RunTimeOverWin32Test, TheMaskKeepsOutHiddenSystemAndFolderEntriesItLacks) {
@@ -65,9 +65,9 @@ TEST_F(RunTimeOverWin32Test, TheMaskKeepsOutHiddenSystemAndFolderEntriesItLacks)
 
 TEST_F(RunTimeOverWin32Test, AStrictChangeRaisesTheCodesMessage) {
   struct Case {
-    std::string Dir;
-    std::uint32_t Code;
-    const char* Message;
+    std::string dir;
+    std::uint32_t code;
+    const char* message;
   };
   const Case cases[] = {
       {t_.Path("nope"), 2, "File not found"},
@@ -77,11 +77,11 @@ TEST_F(RunTimeOverWin32Test, AStrictChangeRaisesTheCodesMessage) {
   ChDir(t_.Path("Sub"));
   for (const Case& c : cases) {
     try {
-      ChDir(c.Dir);
-      ADD_FAILURE() << c.Dir;
+      ChDir(c.dir);
+      ADD_FAILURE() << c.dir;
     } catch (const EInOutError& e) {
-      EXPECT_EQ(e.ErrorCode(), c.Code) << c.Dir;
-      EXPECT_EQ(e.Message(), c.Message) << c.Dir;
+      EXPECT_EQ(e.ErrorCode(), c.code) << c.dir;
+      EXPECT_EQ(e.Message(), c.message) << c.dir;
     }
     EXPECT_EQ(GetCurrentDir(), t_.Path("Sub"));
   }

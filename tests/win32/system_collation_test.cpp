@@ -31,7 +31,7 @@ class SystemCollation : public ::testing::Test {
   static WORD Language() { return PRIMARYLANGID(LANGIDFROMLCID(::GetUserDefaultLCID())); }
 
   Win32Locale locale_;
-  ScopedServices services_{nullptr, nullptr, &locale_};
+  ScopedServices services{nullptr, nullptr, &locale_};
 };
 
 // Names in the ANSI code page: letters with marks (å ä ö in code page 1252,

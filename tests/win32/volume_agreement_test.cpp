@@ -23,8 +23,8 @@ using test::TempFolder;
 enum class Op { Search, SearchDots, Attributes, SetCurrent };
 
 struct Step {
-  Op Kind;
-  std::string Argument;  // "<B>" stands for the temporary folder
+  Op kind;
+  std::string argument;  // "<B>" stands for the temporary folder
 };
 
 std::string Expand(const std::string& text, const std::string& base) {
@@ -35,9 +35,9 @@ std::string Expand(const std::string& text, const std::string& base) {
 
 // What a step did, as text: the same text on both sides means agreement.
 std::string Outcome(FileSystem& fs, const Step& step, const std::string& base) {
-  const std::string arg = Expand(step.Argument, base);
+  const std::string arg = Expand(step.argument, base);
   std::uint32_t error = 0;
-  switch (step.Kind) {
+  switch (step.kind) {
     case Op::Search:
     case Op::SearchDots: {
       FindData data;
@@ -45,7 +45,7 @@ std::string Outcome(FileSystem& fs, const Step& step, const std::string& base) {
       if (search == nullptr) return "error " + std::to_string(error);
       std::vector<std::string> entries;
       do {
-        if (step.Kind == Op::SearchDots && data.Name != "." && data.Name != "..") continue;
+        if (step.kind == Op::SearchDots && data.Name != "." && data.Name != "..") continue;
         std::string e = data.Name + ":" + std::to_string(data.Attributes & 0x3F);
         if ((data.Attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) e += ":" + std::to_string(data.Size);
         entries.push_back(e);
@@ -138,9 +138,9 @@ const Step kSteps[] = {
 
 // Where the two are known to part, with the outcome on each side.
 struct Known {
-  std::size_t Step;
-  std::string Memory;
-  std::string System;
+  std::size_t step;
+  std::string memory;
+  std::string system;
 };
 
 class VolumeAgreement : public ::testing::Test {
@@ -208,13 +208,13 @@ TEST_F(VolumeAgreement, TheSameStepsHaveTheSameOutcomes) {
     const std::string m = Outcome(memory_, kSteps[i], base);
     const std::string s = Outcome(system_, kSteps[i], base);
     const auto k =
-        std::find_if(known.begin(), known.end(), [&](const Known& x) { return x.Step == i; });
+        std::find_if(known.begin(), known.end(), [&](const Known& x) { return x.step == i; });
     if (k != known.end()) {
-      EXPECT_EQ(m, k->Memory) << "step " << i << ": " << kSteps[i].Argument;
-      EXPECT_EQ(s, k->System) << "step " << i << ": " << kSteps[i].Argument;
+      EXPECT_EQ(m, k->memory) << "step " << i << ": " << kSteps[i].argument;
+      EXPECT_EQ(s, k->system) << "step " << i << ": " << kSteps[i].argument;
       continue;
     }
-    EXPECT_EQ(m, s) << "step " << i << ": " << kSteps[i].Argument;
+    EXPECT_EQ(m, s) << "step " << i << ": " << kSteps[i].argument;
     agreed += m == s;
   }
   RecordProperty("agreed", static_cast<int>(agreed));

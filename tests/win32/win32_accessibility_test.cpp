@@ -32,10 +32,10 @@ struct Released {
 using Accessible = std::unique_ptr<IAccessible, Released>;
 
 struct Event {
-  DWORD Kind;
-  HWND Window;
-  LONG Object;
-  LONG Child;
+  DWORD kind;
+  HWND window;
+  LONG object;
+  LONG child;
 };
 std::vector<Event>* g_events = nullptr;
 
@@ -74,11 +74,11 @@ class AccessibilityTest : public ::testing::Test {
     fs_.AddFile("C:\\beta\\three.txt", 1);
     fs_.SetCurrentDirectory("C:\\");
     ::CoInitialize(nullptr);
-    g_events = &events_;
+    g_events = &events;
   }
   ~AccessibilityTest() override {
     g_events = nullptr;
-    if (hook_ != nullptr) ::UnhookWinEvent(hook_);
+    if (hook != nullptr) ::UnhookWinEvent(hook);
     Application().DestroyForms();
     ::CoUninitialize();
   }
@@ -120,8 +120,8 @@ class AccessibilityTest : public ::testing::Test {
     return form;
   }
   void Hook() {
-    hook_ = ::SetWinEventHook(EVENT_OBJECT_CREATE, 0x80FF, nullptr, Record, ::GetCurrentProcessId(),
-                              0, WINEVENT_OUTOFCONTEXT);
+    hook = ::SetWinEventHook(EVENT_OBJECT_CREATE, 0x80FF, nullptr, Record, ::GetCurrentProcessId(),
+                             0, WINEVENT_OUTOFCONTEXT);
   }
   static void Pump() {
     for (int i = 0; i < 5; ++i) {
@@ -136,12 +136,12 @@ class AccessibilityTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  MemoryShell shell_;
-  MemoryLocale locale_;
-  Win32FrontEnd front_;
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
-  std::vector<Event> events_;
-  HWINEVENTHOOK hook_ = nullptr;
+  MemoryShell shell;
+  MemoryLocale locale;
+  Win32FrontEnd front;
+  ScopedServices services{&fs_, &shell, &locale, &front};
+  std::vector<Event> events;
+  HWINEVENTHOOK hook = nullptr;
 };
 
 // Texts of the list's rows as the accessible object reads them, top down.
@@ -161,19 +161,19 @@ std::vector<std::string> RowNames(IAccessible& list) {
 TEST_F(AccessibilityTest, TheViewsTheStatusBarAndTheWindowHaveTheirNamesAndRoles) {
   TForm1& form = Start();
   struct Case {
-    HWND Window;
-    std::string Name;
-    long Role;
+    HWND window;
+    std::string name;
+    long role;
   };
   for (const Case& c : {Case{Hwnd(form), form.Caption(), ROLE_SYSTEM_CLIENT},
                         Case{Hwnd(*form.DirTree1), "Folders", ROLE_SYSTEM_CLIENT},
                         Case{Hwnd(*form.FileListView1), "Files", ROLE_SYSTEM_LIST},
                         Case{Hwnd(*form.StatusBar), "C:\\", ROLE_SYSTEM_STATUSBAR}}) {
-    SCOPED_TRACE(c.Name);
-    Accessible a = Of(c.Window);
+    SCOPED_TRACE(c.name);
+    Accessible a = Of(c.window);
     ASSERT_TRUE(a);
-    EXPECT_EQ(Name(*a), c.Name);
-    EXPECT_EQ(Role(*a), c.Role);
+    EXPECT_EQ(Name(*a), c.name);
+    EXPECT_EQ(Role(*a), c.role);
   }
   // The status bar reads the folder shown.
   form.DirTree1->LocatePath("C:\\alpha", false);
@@ -231,37 +231,37 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
   HWND list = Hwnd(*form.FileListView1);
   TFileListView& files = *form.FileListView1;
   Hook();
-  ASSERT_NE(hook_, nullptr);
+  ASSERT_NE(hook, nullptr);
   ::SetFocus(list);
   Pump();
   ASSERT_TRUE(::SetWindowSubclass(tree, CountSelects, 77, 0));
   struct Step {
-    const char* Row;  // focused before the key, or null
-    WPARAM Key;
-    const char* Folder;
-    const char* Current;
-    int Selects = 1;  // of the tree's node: none where the folder stays
+    const char* row;  // focused before the key, or null
+    WPARAM key;
+    const char* folder;
+    const char* current;
+    int selects = 1;  // of the tree's node: none where the folder stays
   };
   for (const Step& step :
        {Step{" alpha", VK_RETURN, "C:\\alpha", " ."},
         Step{" deep", VK_RETURN, "C:\\alpha\\deep", " ."},
         Step{nullptr, VK_BACK, "C:\\alpha", " deep"}, Step{" .", VK_RETURN, "C:\\alpha", " .", 0},
         Step{" ..", VK_RETURN, "C:\\", " alpha"}}) {
-    SCOPED_TRACE(step.Folder);
-    if (step.Row != nullptr) {
-      TListItem* row = files.FindCaption(0, step.Row, false, true, false);
+    SCOPED_TRACE(step.folder);
+    if (step.row != nullptr) {
+      TListItem* row = files.FindCaption(0, step.row, false, true, false);
       ASSERT_NE(row, nullptr);
       row->SetFocused(true);
       row->SetSelected(true);
       Pump();
     }
     g_selects = 0;
-    events_.clear();
-    Press(window, list, step.Key);
-    EXPECT_EQ(files.CurrentDir(), step.Folder);
-    EXPECT_EQ(g_selects, step.Selects);
+    events.clear();
+    Press(window, list, step.key);
+    EXPECT_EQ(files.CurrentDir(), step.folder);
+    EXPECT_EQ(g_selects, step.selects);
     ASSERT_NE(files.ItemFocused(), nullptr);
-    EXPECT_EQ(files.ItemFocused()->Caption(), step.Current);
+    EXPECT_EQ(files.ItemFocused()->Caption(), step.current);
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), files.ItemFocused()->Index());
     EXPECT_EQ(::GetFocus(), list);
     Accessible a = Of(list);
@@ -269,21 +269,21 @@ TEST_F(AccessibilityTest, AMoveByAKeySelectsInTheTreeOnceAndLeavesACurrentRow) {
     ASSERT_EQ(a->get_accFocus(&focus), S_OK);
     EXPECT_EQ(focus.lVal, files.ItemFocused()->Index() + 1);
     std::vector<std::pair<HWND, LONG>> focused;
-    for (const Event& e : events_)
-      if (e.Kind == EVENT_OBJECT_FOCUS) focused.emplace_back(e.Window, e.Child);
+    for (const Event& e : events)
+      if (e.kind == EVENT_OBJECT_FOCUS) focused.emplace_back(e.window, e.child);
     EXPECT_EQ(focused, (std::vector<std::pair<HWND, LONG>>{{list, focus.lVal}}));
   }
   // A move the native control makes itself is told as well.
-  events_.clear();
+  events.clear();
   const int from = files.ItemFocused()->Index();
   Press(window, list, VK_DOWN);
   ASSERT_NE(files.ItemFocused(), nullptr);
   EXPECT_EQ(files.ItemFocused()->Index(), from + 1);
   int told = 0;
-  for (const Event& e : events_)
-    if (e.Kind == EVENT_OBJECT_FOCUS) {
+  for (const Event& e : events)
+    if (e.kind == EVENT_OBJECT_FOCUS) {
       ++told;
-      EXPECT_EQ(e.Child, from + 2);
+      EXPECT_EQ(e.child, from + 2);
     }
   EXPECT_EQ(told, 1);
   ::RemoveWindowSubclass(tree, CountSelects, 77);
@@ -299,12 +299,12 @@ TEST_F(AccessibilityTest, TheListsReasonAndNoteAreItsDescriptionToldAtMostOnceAS
   HWND list = Hwnd(*form.FileListView1);
   TFileListView& files = *form.FileListView1;
   Hook();
-  ASSERT_NE(hook_, nullptr);
+  ASSERT_NE(hook, nullptr);
   const auto told = [this, list] {
     int n = 0;
-    for (const Event& e : events_)
-      if (e.Kind == EVENT_OBJECT_DESCRIPTIONCHANGE && e.Window == list &&
-          e.Object == OBJID_CLIENT && e.Child == CHILDID_SELF)
+    for (const Event& e : events)
+      if (e.kind == EVENT_OBJECT_DESCRIPTIONCHANGE && e.window == list &&
+          e.object == OBJID_CLIENT && e.child == CHILDID_SELF)
         ++n;
     return n;
   };
@@ -325,7 +325,7 @@ TEST_F(AccessibilityTest, TheListsReasonAndNoteAreItsDescriptionToldAtMostOnceAS
   // once the second is over, none between.
   form.DirTree1->LocatePath("C:\\", false);
   Pump();
-  events_.clear();
+  events.clear();
   for (int i = 1; i <= 5; ++i) files.SetNote("Reading the folder: " + std::to_string(i * 100));
   Pump();
   const int at_once = told();
@@ -374,9 +374,9 @@ TEST_F(AccessibilityTest, CtrlAndAColumnsNumberSortsAndTheHeaderShowsHow) {
   ::SetKeyboardState(keys);
   // Each change of the indicator is told on the column it changed on.
   std::vector<LONG> told;
-  for (const Event& e : events_)
-    if (e.Kind == EVENT_OBJECT_DESCRIPTIONCHANGE && e.Window == ListView_GetHeader(list))
-      told.push_back(e.Child);
+  for (const Event& e : events)
+    if (e.kind == EVENT_OBJECT_DESCRIPTIONCHANGE && e.window == ListView_GetHeader(list))
+      told.push_back(e.child);
   EXPECT_EQ(told, (std::vector<LONG>{1, 2, 2}));
 }
 

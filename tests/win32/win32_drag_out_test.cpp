@@ -140,7 +140,7 @@ class DragOutTest : public test::FrontEndTest {
         if (list_.Items().Item(i)->Selected())
           Paths.push_back("C:\\PLAY\\" + list_.Items().Item(i)->Caption());
     };
-    form_.Show();
+    form.Show();
     hwnd_ = Hwnd(list_);
     Pump();
   }
@@ -192,7 +192,7 @@ TEST_F(DragOutTest, TheListsBeginDragDragsTheRowThePressChoseOntoAnotherProgram)
   EXPECT_EQ(asked_, 1);
   ASSERT_EQ(list_.SelCount(), 1);
   EXPECT_EQ(list_.Selected(), list_.Items().Item(1));
-  EXPECT_TRUE(errors_.empty()) << errors_.front();
+  EXPECT_TRUE(errors.empty()) << errors.front();
   // The other program was offered the file, to copy or link, never to
   // move, and took it where the button was let go.
   ASSERT_EQ(registered, S_OK);
@@ -215,7 +215,7 @@ TEST_F(DragOutTest, NoDragBelowTheDragDistanceNorWhenTheListOffersNothing) {
 }
 
 TEST_F(DragOutTest, NoWindowOfOursTakesADrop) {
-  for (const HWND hwnd : {hwnd_, Hwnd(form_)})
+  for (const HWND hwnd : {hwnd_, Hwnd(form)})
     EXPECT_EQ(::GetWindowLongA(hwnd, GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
 }
 

@@ -28,9 +28,9 @@ namespace {
 class DriveWatchTest : public ::testing::Test {
  protected:
   DriveWatchTest() {
-    temp_.Dir("share");
-    temp_.Dir("share\\docs");
-    temp_.File("share\\notes.txt");
+    temp.Dir("share");
+    temp.Dir("share\\docs");
+    temp.File("share\\notes.txt");
   }
   ~DriveWatchTest() override {
     Application().DestroyForms();
@@ -68,7 +68,7 @@ class DriveWatchTest : public ::testing::Test {
   bool Until(Done done) {
     for (int i = 0; i < 300 && !done(); ++i) {
       ProcessPendingMessages();
-      watcher_.Deliver();
+      watcher.Deliver();
       ProcessPendingMessages();
       ::Sleep(10);
     }
@@ -96,19 +96,19 @@ class DriveWatchTest : public ::testing::Test {
     ::GetCurrentDirectoryA(sizeof dir, dir);
     return std::string(dir);
   }();
-  test::TempFolder temp_;
-  Win32FileSystem fs_;
-  Win32Shell shell_;
-  Win32FrontEnd front_;
-  Win32FolderWatcher watcher_;
-  ScopedServices services_{&fs_, &shell_, nullptr, &front_, &watcher_};
+  test::TempFolder temp;
+  Win32FileSystem fs;
+  Win32Shell shell;
+  Win32FrontEnd front;
+  Win32FolderWatcher watcher;
+  ScopedServices services{&fs, &shell, nullptr, &front, &watcher};
 };
 
 // The folder behind a mapped drive is removed from outside while the drive's
 // root is listed: the letter stays in the system's mask with no root behind
 // it, and the drive leaves the tree, taking the list's old rows with it.
 TEST_F(DriveWatchTest, AMappedDriveWhoseFolderWentLeavesTheTreeAndTheList) {
-  test::MappedDrive drive(temp_.Path("share"));
+  test::MappedDrive drive(temp.Path("share"));
   if (!drive.Mapped()) GTEST_SKIP() << "no drive letter can be mapped here";
   TForm1& form = ShownForm(true);
   TDirTree& tree = *form.DirTree1;
@@ -123,10 +123,10 @@ TEST_F(DriveWatchTest, AMappedDriveWhoseFolderWentLeavesTheTreeAndTheList) {
   // handles do not let this one remove it).
   ::SetCurrentDirectoryA(saved_.c_str());  // the system keeps a current folder in use
   if (test::UnderWine())
-    ASSERT_TRUE(test::RunOnHost({"/bin/rm", "-rf", test::HostPath(temp_.Path("share"))}));
+    ASSERT_TRUE(test::RunOnHost({"/bin/rm", "-rf", test::HostPath(temp.Path("share"))}));
   else
-    RemoveTree(temp_.Path("share"));
-  ASSERT_EQ(::GetFileAttributesA(temp_.Path("share").c_str()), INVALID_FILE_ATTRIBUTES);
+    RemoveTree(temp.Path("share"));
+  ASSERT_EQ(::GetFileAttributesA(temp.Path("share").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(Until([&] { return NodeOf(tree, root) == nullptr; })) << root << " stays";
   EXPECT_NE(CompareText(tree.Directory(), root), 0);
   EXPECT_TRUE(Until([&] { return !Listed(*form.FileListView1, "notes.txt"); }));
@@ -137,7 +137,7 @@ TEST_F(DriveWatchTest, AMappedDriveWhoseFolderWentLeavesTheTreeAndTheList) {
 // click on its expand mark takes it from the tree instead of opening it
 // empty with its mark kept.
 TEST_F(DriveWatchTest, ADriveThatWentUnseenLeavesWhenItsMarkIsClicked) {
-  test::MappedDrive drive(temp_.Path("share"));
+  test::MappedDrive drive(temp.Path("share"));
   if (!drive.Mapped()) GTEST_SKIP() << "no drive letter can be mapped here";
   TForm1& form = ShownForm(false);
   TDirTree& tree = *form.DirTree1;
@@ -173,22 +173,22 @@ TEST_F(DriveWatchTest, ADriveThatWentUnseenLeavesWhenItsMarkIsClicked) {
 // A link to a folder made in a folder open in the tree shows up as its
 // sub-folder without the folder being chosen again.
 TEST_F(DriveWatchTest, ALinkToAFolderMadeInAnOpenFolderShowsUp) {
-  temp_.Dir("open");
-  temp_.Dir("open\\plain");
+  temp.Dir("open");
+  temp.Dir("open\\plain");
   TForm1& form = ShownForm(true);
   TDirTree& tree = *form.DirTree1;
-  tree.LocatePath(temp_.Path("open"), true);
+  tree.LocatePath(temp.Path("open"), true);
   ProcessPendingMessages();
-  TTreeNode* open = NodeOf(tree, temp_.Path("open") + "\\");
+  TTreeNode* open = NodeOf(tree, temp.Path("open") + "\\");
   ASSERT_NE(open, nullptr);
   ASSERT_TRUE(open->Expanded());
   ASSERT_EQ(open->Count(), 1);
   // Nothing reported yet.
-  watcher_.Deliver();
+  watcher.Deliver();
   ProcessPendingMessages();
 
-  const std::string link = temp_.Path("open\\linked");
-  if (!test::MakeFolderLink(link, temp_.Path("share"))) GTEST_SKIP() << "no link can be made here";
+  const std::string link = temp.Path("open\\linked");
+  if (!test::MakeFolderLink(link, temp.Path("share"))) GTEST_SKIP() << "no link can be made here";
   EXPECT_TRUE(Until([&] { return NodeOf(tree, link + "\\") != nullptr; }));
   EXPECT_EQ(open->Count(), 2);
   test::RemoveFolderLink(link);

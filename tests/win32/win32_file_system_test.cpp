@@ -23,11 +23,11 @@ namespace {
 using test::TempFolder;
 
 struct Listing {
-  std::uint32_t Error = 0;
-  std::map<std::string, FindData> Entries;
+  std::uint32_t error = 0;
+  std::map<std::string, FindData> entries;
   std::vector<std::string> Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, data] : Entries) names.push_back(name);
+    for (const auto& [name, data] : entries) names.push_back(name);
     return names;
   }
 };
@@ -35,12 +35,12 @@ struct Listing {
 Listing List(FileSystem& fs, const std::string& pattern) {
   Listing l;
   FindData data;
-  const auto search = fs.FindFirstFile(pattern, data, l.Error);
+  const auto search = fs.FindFirstFile(pattern, data, l.error);
   if (search == nullptr) return l;
-  do l.Entries[data.Name] = data;
-  while (search->Next(data, l.Error));
-  EXPECT_EQ(l.Error, ERROR_NO_MORE_FILES) << pattern;
-  l.Error = 0;
+  do l.entries[data.Name] = data;
+  while (search->Next(data, l.error));
+  EXPECT_EQ(l.error, ERROR_NO_MORE_FILES) << pattern;
+  l.error = 0;
   return l;
 }
 
@@ -63,9 +63,9 @@ class Win32FileSystemTest : public testing::Test {
 
 TEST_F(Win32FileSystemTest, AttributesComeAsTheSystemKeepsThemWithItsErrorCodes) {
   struct Case {
-    const char* Rel;
-    std::uint32_t Bits;  // the six entry bits; INVALID_FILE_ATTRIBUTES for none
-    std::uint32_t Error;
+    const char* rel;
+    std::uint32_t bits;  // the six entry bits; INVALID_FILE_ATTRIBUTES for none
+    std::uint32_t error;
   };
   const Case cases[] = {
       {"Sub", FILE_ATTRIBUTE_DIRECTORY, 0},
@@ -77,9 +77,9 @@ TEST_F(Win32FileSystemTest, AttributesComeAsTheSystemKeepsThemWithItsErrorCodes)
   };
   for (const Case& c : cases) {
     std::uint32_t error = 12345;
-    const std::uint32_t a = fs_.GetFileAttributes(t_.Path(c.Rel), error);
-    EXPECT_EQ(a == INVALID_FILE_ATTRIBUTES ? a : a & 0x3F, c.Bits) << c.Rel;
-    EXPECT_EQ(error, c.Error) << c.Rel;
+    const std::uint32_t a = fs_.GetFileAttributes(t_.Path(c.rel), error);
+    EXPECT_EQ(a == INVALID_FILE_ATTRIBUTES ? a : a & 0x3F, c.bits) << c.rel;
+    EXPECT_EQ(error, c.error) << c.rel;
   }
   // Relative to the current folder.
   ASSERT_EQ(fs_.SetCurrentDirectory(t_.Root()), 0u);
@@ -90,16 +90,16 @@ TEST_F(Win32FileSystemTest, AttributesComeAsTheSystemKeepsThemWithItsErrorCodes)
 TEST_F(Win32FileSystemTest, SearchDeliversEveryEntryWithItsSizeAttributesAndTime) {
   t_.Stamp("File.TXT", SYSTEMTIME{2001, 2, 6, 3, 4, 5, 7, 0});
   const Listing all = List(fs_, t_.Path("*.*"));
-  ASSERT_EQ(all.Error, 0u);
+  ASSERT_EQ(all.error, 0u);
   EXPECT_EQ(all.Names(), (std::vector<std::string>{".", "..", "File.TXT", "Hidden.dat",
                                                    "ReadOnly.dat", "Sub", "noext"}));
-  const FindData& file = all.Entries.at("File.TXT");
+  const FindData& file = all.entries.at("File.TXT");
   EXPECT_EQ(file.Size, 1234u);
   EXPECT_EQ(file.Attributes & 0x3F, FILE_ATTRIBUTE_ARCHIVE);
   // Local time; the layout holds seconds in steps of two.
   EXPECT_EQ(file.Time, PackDosTime({2001, 2, 3, 4, 5, 6}));
-  EXPECT_EQ(all.Entries.at("Sub").Attributes & 0x3F, FILE_ATTRIBUTE_DIRECTORY);
-  EXPECT_EQ(all.Entries.at("Hidden.dat").Attributes & FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN);
+  EXPECT_EQ(all.entries.at("Sub").Attributes & 0x3F, FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(all.entries.at("Hidden.dat").Attributes & FILE_ATTRIBUTE_HIDDEN, FILE_ATTRIBUTE_HIDDEN);
   // "*" is the same as "*.*".
   EXPECT_EQ(List(fs_, t_.Path("*")).Names(), all.Names());
 }
@@ -108,8 +108,8 @@ TEST_F(Win32FileSystemTest, SizesBeyondFourGigabytesKeepTheirHighPart) {
   const std::uint64_t big = (std::uint64_t{5} << 30) + 7;
   t_.File("big.bin", big);
   const Listing l = List(fs_, t_.Path("big.bin"));
-  ASSERT_EQ(l.Error, 0u);
-  EXPECT_EQ(l.Entries.at("big.bin").Size, big);
+  ASSERT_EQ(l.error, 0u);
+  EXPECT_EQ(l.entries.at("big.bin").Size, big);
 }
 
 TEST_F(Win32FileSystemTest, PatternsMatchIgnoringCaseAndNamesComeAsStored) {
@@ -122,8 +122,8 @@ TEST_F(Win32FileSystemTest, PatternsMatchIgnoringCaseAndNamesComeAsStored) {
 
 TEST_F(Win32FileSystemTest, FailedSearchesGiveTheSystemsCode) {
   struct Case {
-    std::string Pattern;
-    std::uint32_t Error;
+    std::string pattern;
+    std::uint32_t error;
   };
   const Case cases[] = {
       {t_.Path("*.zzz"), ERROR_FILE_NOT_FOUND},
@@ -133,8 +133,8 @@ TEST_F(Win32FileSystemTest, FailedSearchesGiveTheSystemsCode) {
   for (const Case& c : cases) {
     FindData data;
     std::uint32_t error = 0;
-    EXPECT_EQ(fs_.FindFirstFile(c.Pattern, data, error), nullptr) << c.Pattern;
-    EXPECT_EQ(error, c.Error) << c.Pattern;
+    EXPECT_EQ(fs_.FindFirstFile(c.pattern, data, error), nullptr) << c.pattern;
+    EXPECT_EQ(error, c.error) << c.pattern;
   }
 }
 
@@ -169,8 +169,8 @@ TEST_F(Win32FileSystemTest, EverySearchIsClosedWhenItGoes) {
 
 TEST_F(Win32FileSystemTest, CurrentFolderIsReadBackInItsNormalForm) {
   struct Case {
-    std::string Set;
-    std::string Reads;
+    std::string set;
+    std::string reads;
   };
   const Case cases[] = {
       {t_.Path("Sub\\"), t_.Path("Sub")},                          // trailing "\" dropped
@@ -183,15 +183,15 @@ TEST_F(Win32FileSystemTest, CurrentFolderIsReadBackInItsNormalForm) {
   };
   ASSERT_EQ(fs_.SetCurrentDirectory(t_.Root()), 0u);
   for (const Case& c : cases) {
-    EXPECT_EQ(fs_.SetCurrentDirectory(c.Set), 0u) << c.Set;
-    EXPECT_EQ(fs_.GetCurrentDirectory(), c.Reads) << c.Set;
+    EXPECT_EQ(fs_.SetCurrentDirectory(c.set), 0u) << c.set;
+    EXPECT_EQ(fs_.GetCurrentDirectory(), c.reads) << c.set;
   }
 }
 
 TEST_F(Win32FileSystemTest, AFailedChangeGivesTheSystemsCodeAndStaysPut) {
   struct Case {
-    std::string Set;
-    std::uint32_t Error;
+    std::string set;
+    std::uint32_t error;
   };
   const Case cases[] = {
       {t_.Path("nope"), ERROR_FILE_NOT_FOUND},
@@ -203,8 +203,8 @@ TEST_F(Win32FileSystemTest, AFailedChangeGivesTheSystemsCodeAndStaysPut) {
   };
   ASSERT_EQ(fs_.SetCurrentDirectory(t_.Path("Sub")), 0u);
   for (const Case& c : cases) {
-    EXPECT_EQ(fs_.SetCurrentDirectory(c.Set), c.Error) << c.Set;
-    EXPECT_EQ(fs_.GetCurrentDirectory(), t_.Path("Sub")) << c.Set;
+    EXPECT_EQ(fs_.SetCurrentDirectory(c.set), c.error) << c.set;
+    EXPECT_EQ(fs_.GetCurrentDirectory(), t_.Path("Sub")) << c.set;
   }
 }
 
@@ -235,27 +235,27 @@ class StuckShareTest : public testing::Test {
     t_.File("DEAD\\inside.txt");
     t_.File("live.txt", 3);
     fs_.SetTimeLimit(std::chrono::milliseconds(200));
-    start_dir_ = fs_.GetCurrentDirectory();
+    start_dir = fs_.GetCurrentDirectory();
   }
   ~StuckShareTest() override {
-    ::SetEvent(release_);
+    ::SetEvent(release);
     // The calls let go return before their state goes.
-    for (int i = 0; i < 500 && inside_ > 0; ++i) ::Sleep(10);
-    ::CloseHandle(release_);
+    for (int i = 0; i < 500 && inside > 0; ++i) ::Sleep(10);
+    ::CloseHandle(release);
   }
   static bool Dead(const char* path) { return std::string(path).find("DEAD") != std::string::npos; }
   void Hang() {
-    ++inside_;
-    ::WaitForSingleObject(release_, INFINITE);
-    --inside_;
+    ++inside;
+    ::WaitForSingleObject(release, INFINITE);
+    --inside;
   }
   Win32FileCalls StuckCalls() {
     Win32FileCalls calls;
-    calls.FindFirst = [this](const char* pattern, WIN32_FIND_DATAA* found) {
+    calls.find_first = [this](const char* pattern, WIN32_FIND_DATAA* found) {
       if (Dead(pattern)) Hang();
       return ::FindFirstFileA(pattern, found);
     };
-    calls.GetAttributes = [this](const char* path) {
+    calls.get_attributes = [this](const char* path) {
       if (Dead(path)) Hang();
       return ::GetFileAttributesA(path);
     };
@@ -271,10 +271,10 @@ class StuckShareTest : public testing::Test {
   }
 
   TempFolder t_;
-  HANDLE release_ = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  std::atomic<int> inside_{0};
+  HANDLE release = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  std::atomic<int> inside{0};
   Win32FileSystem fs_{StuckCalls()};
-  std::string start_dir_;
+  std::string start_dir;
 };
 
 TEST_F(StuckShareTest, AQueryWithoutAnAnswerGivesUpWithTheTimeout) {
@@ -292,13 +292,13 @@ TEST_F(StuckShareTest, AQueryWithoutAnAnswerGivesUpWithTheTimeout) {
             }),
             ERROR_SEM_TIMEOUT);
   EXPECT_EQ(GivesUp([&] { return fs_.SetCurrentDirectory(t_.Path("DEAD")); }), ERROR_SEM_TIMEOUT);
-  EXPECT_EQ(fs_.GetCurrentDirectory(), start_dir_);
-  EXPECT_EQ(inside_, 3);  // each stuck call left on its own thread
+  EXPECT_EQ(fs_.GetCurrentDirectory(), start_dir);
+  EXPECT_EQ(inside, 3);  // each stuck call left on its own thread
 
   // The rest of the volume answers as ever meanwhile.
   EXPECT_EQ(List(fs_, t_.Path("*.txt")).Names(), std::vector<std::string>{"live.txt"});
   EXPECT_EQ(fs_.SetCurrentDirectory(t_.Path("")), ERROR_SUCCESS);
-  fs_.SetCurrentDirectory(start_dir_);
+  fs_.SetCurrentDirectory(start_dir);
 }
 
 TEST_F(StuckShareTest, APersonsStopEndsTheWaitInLongWork) {

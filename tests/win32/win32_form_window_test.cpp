@@ -32,8 +32,8 @@ class FormWindowTest : public test::FrontEndTest {
     list_.SetAlign(alClient);
     list_.SetViewStyle(vsReport);
     list_.Columns().Add()->SetCaption("File Name");
-    form_.Show();
-    hwnd_ = Hwnd(form_);
+    form.Show();
+    hwnd_ = Hwnd(form);
   }
 
   RECT WindowRect() const {
@@ -59,10 +59,10 @@ class FormWindowTest : public test::FrontEndTest {
     SCOPED_TRACE(step);
     const RECT outer = WindowRect();
     const RECT client = ClientRect();
-    EXPECT_EQ(form_.Left(), outer.left);
-    EXPECT_EQ(form_.Top(), outer.top);
-    EXPECT_EQ(form_.ClientWidth(), client.right);
-    EXPECT_EQ(form_.ClientHeight(), client.bottom);
+    EXPECT_EQ(form.Left(), outer.left);
+    EXPECT_EQ(form.Top(), outer.top);
+    EXPECT_EQ(form.ClientWidth(), client.right);
+    EXPECT_EQ(form.ClientHeight(), client.bottom);
     const TRect bar{0, client.bottom - 19, client.right, client.bottom};
     const TRect tree{0, 0, 151, client.bottom - 19};
     const TRect list{151, 0, client.right, client.bottom - 19};
@@ -89,8 +89,8 @@ class FormWindowTest : public test::FrontEndTest {
 TEST_F(FormWindowTest, TheFormFollowsItsWindowMovedSizedMaximizedMinimizedAndRestored) {
   // Moved by its caption, then sized by its corner: it stays where it was moved.
   ::SetWindowPos(hwnd_, nullptr, 50, 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-  EXPECT_EQ(form_.Left(), 50);
-  EXPECT_EQ(form_.Top(), 60);
+  EXPECT_EQ(form.Left(), 50);
+  EXPECT_EQ(form.Top(), 60);
   ExpectFollowsWindow("moved");
   const RECT moved = WindowRect();
   ::SetWindowPos(hwnd_, nullptr, 0, 0, moved.right - moved.left + 100,
@@ -98,30 +98,30 @@ TEST_F(FormWindowTest, TheFormFollowsItsWindowMovedSizedMaximizedMinimizedAndRes
   EXPECT_EQ(WindowRect().left, 50);
   EXPECT_EQ(WindowRect().top, 60);
   ExpectFollowsWindow("sized");
-  const TRect restored = form_.BoundsRect();
+  const TRect restored = form.BoundsRect();
 
   ::ShowWindow(hwnd_, SW_MAXIMIZE);
   ASSERT_TRUE(::IsZoomed(hwnd_));
   RECT work{};
   ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
-  EXPECT_LE(form_.Left(), work.left);
-  EXPECT_GE(form_.Left() + form_.Width(), work.right);
+  EXPECT_LE(form.Left(), work.left);
+  EXPECT_GE(form.Left() + form.Width(), work.right);
   ExpectFollowsWindow("maximized");
-  const TRect maximized = form_.BoundsRect();
+  const TRect maximized = form.BoundsRect();
 
   ::ShowWindow(hwnd_, SW_MINIMIZE);
-  EXPECT_EQ(Text(form_.BoundsRect()), Text(maximized));
+  EXPECT_EQ(Text(form.BoundsRect()), Text(maximized));
   ::ShowWindow(hwnd_, SW_RESTORE);  // to the maximized window
   ::ShowWindow(hwnd_, SW_RESTORE);  // to the window as it was sized
-  EXPECT_EQ(Text(form_.BoundsRect()), Text(restored));
+  EXPECT_EQ(Text(form.BoundsRect()), Text(restored));
   ExpectFollowsWindow("restored");
 
   // The program sets the bounds: the window follows the form.
-  form_.SetBounds(20, 30, 500, 320);
+  form.SetBounds(20, 30, 500, 320);
   EXPECT_EQ(WindowRect().left, 20);
   EXPECT_EQ(WindowRect().top, 30);
   ExpectFollowsWindow("set by the program");
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST_F(FormWindowTest, GrowingTheWindowRedrawsTheStatusBarAndTheListHeaderWhole) {

@@ -33,17 +33,17 @@ std::string NativeText(HWND hwnd) {
 TEST_F(FrontEndTest, AFormIsATopLevelWindowWithItsCaptionAndClientArea) {
   TStatusBar& bar = Add<TStatusBar>(0, 0, 0, 19);
   bar.SetAlign(alBottom);
-  form_.Show();
-  HWND h = Hwnd(form_);
+  form.Show();
+  HWND h = Hwnd(form);
   ASSERT_NE(h, nullptr);
   EXPECT_EQ(::GetParent(h), nullptr);
   EXPECT_TRUE(::IsWindowVisible(h));
   EXPECT_EQ(NativeText(h), "Test form");
   RECT client{};
   ::GetClientRect(h, &client);
-  EXPECT_EQ(client.right, form_.ClientWidth());
-  EXPECT_EQ(client.bottom, form_.ClientHeight());
-  form_.SetCaption("Renamed");
+  EXPECT_EQ(client.right, form.ClientWidth());
+  EXPECT_EQ(client.bottom, form.ClientHeight());
+  form.SetCaption("Renamed");
   EXPECT_EQ(NativeText(h), "Renamed");
 
   // A person resizes the window: the form and its aligned children follow.
@@ -52,8 +52,8 @@ TEST_F(FrontEndTest, AFormIsATopLevelWindowWithItsCaptionAndClientArea) {
                        static_cast<DWORD>(::GetWindowLongPtrA(h, GWL_EXSTYLE)));
   ::SetWindowPos(h, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-  EXPECT_EQ(form_.ClientWidth(), 500);
-  EXPECT_EQ(form_.ClientHeight(), 200);
+  EXPECT_EQ(form.ClientWidth(), 500);
+  EXPECT_EQ(form.ClientHeight(), 200);
   EXPECT_EQ(bar.Top(), 200 - 19);
   RECT bar_rect{};
   ::GetWindowRect(Hwnd(bar), &bar_rect);
@@ -69,18 +69,18 @@ TEST_F(FrontEndTest, AGripBesideALeftControlWidensIt) {
   left.SetAlign(alLeft);
   TEdit& rest = Add<TEdit>(151, 0, 100, 100);
   rest.SetAlign(alClient);
-  form_.Show();
+  form.Show();
   Pump();
-  auto* window = dynamic_cast<Win32FormWindow*>(Win32Window::Of(&form_));
+  auto* window = dynamic_cast<Win32FormWindow*>(Win32Window::Of(&form));
   ASSERT_NE(window, nullptr);
   window->AddSplitters();
-  HWND grip = ::FindWindowExA(Hwnd(form_), nullptr, kSplitterWindowClass, nullptr);
+  HWND grip = ::FindWindowExA(Hwnd(form), nullptr, kSplitterWindowClass, nullptr);
   ASSERT_NE(grip, nullptr);
   const auto grip_x = [&] {
     RECT r{};
     ::GetWindowRect(grip, &r);
     POINT p{(r.left + r.right) / 2, 0};
-    ::ScreenToClient(Hwnd(form_), &p);
+    ::ScreenToClient(Hwnd(form), &p);
     return static_cast<int>(p.x);
   };
   EXPECT_NEAR(grip_x(), 151, 3);
@@ -90,25 +90,25 @@ TEST_F(FrontEndTest, AGripBesideALeftControlWidensIt) {
   Pump();
   EXPECT_NEAR(left.Width(), 211, 3);
   EXPECT_EQ(rest.Left(), left.Width());
-  EXPECT_EQ(rest.Left() + rest.Width(), form_.ClientWidth());
+  EXPECT_EQ(rest.Left() + rest.Width(), form.ClientWidth());
   EXPECT_NEAR(grip_x(), left.Width(), 3);
 }
 
 TEST_F(FrontEndTest, ClosingTheWindowClosesTheForm) {
   int closed = 0;
-  form_.OnClose = [&](TObject*) { ++closed; };
-  form_.Show();
-  ::SendMessageA(Hwnd(form_), WM_CLOSE, 0, 0);
+  form.OnClose = [&](TObject*) { ++closed; };
+  form.Show();
+  ::SendMessageA(Hwnd(form), WM_CLOSE, 0, 0);
   EXPECT_EQ(closed, 1);
-  EXPECT_FALSE(form_.Visible());
-  EXPECT_FALSE(::IsWindowVisible(Hwnd(form_)));
-  EXPECT_TRUE(::IsWindow(Hwnd(form_)));  // the window stays until the form goes
+  EXPECT_FALSE(form.Visible());
+  EXPECT_FALSE(::IsWindowVisible(Hwnd(form)));
+  EXPECT_TRUE(::IsWindow(Hwnd(form)));  // the window stays until the form goes
 }
 
 TEST_F(FrontEndTest, TheStatusBarShowsItsSimpleTextOrItsPanels) {
   TStatusBar& bar = Add<TStatusBar>(0, 280, 400, 19);
   bar.SetSimplePanel(true);
-  form_.Show();
+  form.Show();
   bar.SetSimpleText("C:\\DATA\\");
   char text[260] = {};
   // In simple mode the bar answers for its one part.
@@ -126,11 +126,11 @@ TEST_F(FrontEndTest, TheStatusBarShowsItsSimpleTextOrItsPanels) {
 }
 
 TEST_F(FrontEndTest, LabelsAreShownByTheirParentsWindow) {
-  TLabel& label = MakeComponent<TLabel>(form_);
-  label.SetParent(&form_);
+  TLabel& label = MakeComponent<TLabel>(form);
+  label.SetParent(&form);
   label.SetCaption("12 folders");
-  form_.Show();
-  HWND shown = ::FindWindowExA(Hwnd(form_), nullptr, "STATIC", nullptr);
+  form.Show();
+  HWND shown = ::FindWindowExA(Hwnd(form), nullptr, "STATIC", nullptr);
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(NativeText(shown), "12 folders");
   label.SetCaption("13 folders");
@@ -140,7 +140,7 @@ TEST_F(FrontEndTest, LabelsAreShownByTheirParentsWindow) {
   label.SetBounds(5, 40, 100, 13);
   RECT r{};
   ::GetWindowRect(shown, &r);
-  ::MapWindowPoints(nullptr, Hwnd(form_), reinterpret_cast<POINT*>(&r), 2);
+  ::MapWindowPoints(nullptr, Hwnd(form), reinterpret_cast<POINT*>(&r), 2);
   EXPECT_EQ(r.left, 5);
   EXPECT_EQ(r.top, 40);
 }
@@ -149,7 +149,7 @@ TEST_F(FrontEndTest, TypingInAnEditBoxChangesItsText) {
   TEdit& edit = Add<TEdit>(0, 0, 200, 21);
   std::vector<std::string> changes;
   edit.OnChange = [&](TObject*) { changes.push_back(edit.Text()); };
-  form_.Show();
+  form.Show();
   edit.SetText("C:\\");
   EXPECT_EQ(NativeText(Hwnd(edit)), "C:\\");
   ::SendMessageA(Hwnd(edit), WM_SETTEXT, 0, reinterpret_cast<LPARAM>("C:\\DATA"));
@@ -158,30 +158,30 @@ TEST_F(FrontEndTest, TypingInAnEditBoxChangesItsText) {
 }
 
 TEST_F(FrontEndTest, MessageBoxesCarryTheTypesCaptionAndTheButtonsResult) {
-  answer_ = mrYes;
+  answer = mrYes;
   EXPECT_EQ(MessageDlg("Drive not available, switching to current drive", mtError, mbYes, 0),
             mrYes);
-  ASSERT_EQ(dialogs_.size(), 1u);
-  EXPECT_EQ(dialogs_[0].Caption, "Error");
-  EXPECT_EQ(dialogs_[0].Buttons, static_cast<TMsgDlgButtons>(mbYes));
+  ASSERT_EQ(dialogs.size(), 1u);
+  EXPECT_EQ(dialogs[0].caption, "Error");
+  EXPECT_EQ(dialogs[0].buttons, static_cast<TMsgDlgButtons>(mbYes));
   ShowMessage("Hello");
-  EXPECT_EQ(dialogs_[1].Caption, front_.Title());
+  EXPECT_EQ(dialogs[1].caption, front_.Title());
   Application().OnException = nullptr;
   Application().ShowException(Exception("File not found"));
-  ASSERT_EQ(dialogs_.size(), 3u);
-  EXPECT_TRUE(dialogs_[2].IsErrorReport);
-  EXPECT_EQ(dialogs_[2].Text, "File not found");
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_TRUE(dialogs[2].is_error_report);
+  EXPECT_EQ(dialogs[2].text, "File not found");
 }
 
 // What a shown box offered, read from its window by a timer that runs in the
 // box's own message loop, which then presses one of its buttons.
 struct ShownBox {
-  std::string Caption;
-  std::vector<std::string> Buttons;  // left to right
-  std::string Press;                 // the caption of the button to press
-  std::string Default;               // the default button's caption
-  bool DefaultHasFocus = false;
-  HWND Pressed = nullptr;
+  std::string caption;
+  std::vector<std::string> buttons;  // left to right
+  std::string press;                 // the caption of the button to press
+  std::string default_caption;       // the default button's caption
+  bool default_has_focus = false;
+  HWND pressed = nullptr;
 };
 ShownBox* shown_box = nullptr;
 
@@ -204,12 +204,12 @@ void CALLBACK ReadAndPress(HWND, UINT, UINT_PTR timer, DWORD) {
   if (box == nullptr || shown_box == nullptr) return;
   ::KillTimer(nullptr, timer);
   ShownBox& seen = *shown_box;
-  seen.Caption = NativeText(box);
+  seen.caption = NativeText(box);
   const LRESULT id = ::SendMessageA(box, DM_GETDEFID, 0, 0);
   if (HIWORD(id) == DC_HASDEFID) {
     HWND default_button = ::GetDlgItem(box, LOWORD(id));
-    seen.Default = NativeText(default_button);
-    seen.DefaultHasFocus = ::GetFocus() == default_button;
+    seen.default_caption = NativeText(default_button);
+    seen.default_has_focus = ::GetFocus() == default_button;
   }
   std::vector<std::pair<int, HWND>> buttons;
   for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
@@ -223,25 +223,25 @@ void CALLBACK ReadAndPress(HWND, UINT, UINT_PTR timer, DWORD) {
   }
   std::sort(buttons.begin(), buttons.end());
   for (const auto& [left, button] : buttons) {
-    seen.Buttons.push_back(NativeText(button));
-    if (seen.Buttons.back() == seen.Press) seen.Pressed = button;
+    seen.buttons.push_back(NativeText(button));
+    if (seen.buttons.back() == seen.press) seen.pressed = button;
   }
-  if (seen.Pressed != nullptr)
-    ::SendMessageA(seen.Pressed, BM_CLICK, 0, 0);
+  if (seen.pressed != nullptr)
+    ::SendMessageA(seen.pressed, BM_CLICK, 0, 0);
   else
     ::SendMessageA(box, WM_COMMAND, IDCANCEL, 0);
 }
 
 TEST_F(FrontEndTest, AMessageBoxShowsExactlyTheButtonsAskedAndAnswersWithThePressedOne) {
   front_.SetDialogAnswer(nullptr);
-  form_.Show();
+  form.Show();
   struct Case {
-    TMsgDlgType Type;
-    TMsgDlgButtons Buttons;
-    std::string Caption;
-    std::vector<std::string> Shown;
-    std::string Press;
-    int Result;
+    TMsgDlgType type;
+    TMsgDlgButtons buttons;
+    std::string caption;
+    std::vector<std::string> shown;
+    std::string press;
+    int result;
   };
   const Case cases[] = {
       {mtError, mbYes, "Error", {"&Yes"}, "&Yes", mrYes},
@@ -258,20 +258,20 @@ TEST_F(FrontEndTest, AMessageBoxShowsExactlyTheButtonsAskedAndAnswersWithThePres
   };
   for (const Case& c : cases) {
     ShownBox seen;
-    seen.Press = c.Press;
+    seen.press = c.press;
     shown_box = &seen;
     const UINT_PTR timer = ::SetTimer(nullptr, 0, 10, &ReadAndPress);
     const int result =
-        MessageDlg("Drive not available, switching to current drive", c.Type, c.Buttons, 0);
+        MessageDlg("Drive not available, switching to current drive", c.type, c.buttons, 0);
     ::KillTimer(nullptr, timer);
     shown_box = nullptr;
-    EXPECT_EQ(seen.Caption, c.Caption);
-    EXPECT_EQ(seen.Buttons, c.Shown) << c.Buttons;
-    EXPECT_EQ(result, c.Result) << c.Buttons;
-    EXPECT_EQ(seen.Default, c.Shown.front());  // the first is the default
-    EXPECT_TRUE(seen.DefaultHasFocus);
+    EXPECT_EQ(seen.caption, c.caption);
+    EXPECT_EQ(seen.buttons, c.shown) << c.buttons;
+    EXPECT_EQ(result, c.result) << c.buttons;
+    EXPECT_EQ(seen.default_caption, c.shown.front());  // the first is the default
+    EXPECT_TRUE(seen.default_has_focus);
   }
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 TEST(Win32Dialogs, EscapeAnswersCancelNoOrOkAndABoxAlwaysHasAButton) {
@@ -309,9 +309,9 @@ LRESULT CALLBACK CountPaints(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
 // follows (the tree reads the chosen folder, then the list lists it: each
 // may be over before its first turn, and the window would wait for both).
 TEST_F(FrontEndTest, LongWorkPaintsWhatItLeftUnpaintedAsItEnds) {
-  form_.Show();
+  form.Show();
   Pump();
-  HWND h = Hwnd(form_);
+  HWND h = Hwnd(form);
   ASSERT_TRUE(::SetWindowSubclass(h, CountPaints, 1, 0));
   form_paints = 0;
   {
@@ -342,7 +342,7 @@ TEST_F(FrontEndTest, CallsPostedRunInOrderOnceTheMessageIsDone) {
   EXPECT_TRUE(order.empty());
   Pump();
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
-  EXPECT_EQ(errors_, std::vector<std::string>{"Disk full"});
+  EXPECT_EQ(errors, std::vector<std::string>{"Disk full"});
 }
 
 // Long work holds the calls back while the windows paint; they run in order
@@ -366,7 +366,7 @@ TEST_F(FrontEndTest, CallsHeldBackRunInOrderOnceReleased) {
   Post([&] { order.push_back(3); });
   Pump();
   EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
-  EXPECT_TRUE(errors_.empty());
+  EXPECT_TRUE(errors.empty());
 }
 
 }  // namespace

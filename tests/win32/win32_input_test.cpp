@@ -74,20 +74,20 @@ class InputTest : public test::FrontEndTest {
     TTreeNode* c = tree_.Items().AddChild(nullptr, "C:");
     tree_.Items().AddChild(nullptr, "D:");
     tree_.SetSelected(c);
-    form_.Show();
+    form.Show();
     Pump();
     for (TWinControl* control :
          {static_cast<TWinControl*>(&tree_), static_cast<TWinControl*>(&list_), &pane_}) {
       control->OnKeyDown = [this](TObject* s, std::uint16_t& key, TShiftState shift) {
-        log_.push_back("down " + NameOf(s) + " " + std::to_string(key) + " " +
-                       std::to_string(shift));
-        if (key == swallow_) key = 0;
+        log.push_back("down " + NameOf(s) + " " + std::to_string(key) + " " +
+                      std::to_string(shift));
+        if (key == swallow) key = 0;
       };
       control->OnKeyPress = [this](TObject* s, char& ch) {
-        log_.push_back("press " + NameOf(s) + " " + std::string(1, ch));
+        log.push_back("press " + NameOf(s) + " " + std::string(1, ch));
       };
       control->OnMouseUp = [this](TObject* s, TMouseButton b, TShiftState, int x, int y) {
-        log_.push_back("mouseup " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
+        log.push_back("mouseup " + NameOf(s) + " " + std::to_string(b) + " " + At(x, y));
       };
     }
   }
@@ -95,8 +95,8 @@ class InputTest : public test::FrontEndTest {
   TCustomTreeView& tree_;
   TCustomListView& list_;
   TWinControl& pane_;
-  Lines log_;
-  std::uint16_t swallow_ = 0;
+  Lines log;
+  std::uint16_t swallow = 0;
 };
 
 TEST_F(InputTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheNativeControl) {
@@ -104,34 +104,34 @@ TEST_F(InputTest, KeysReachTheHandlersAndASwallowedKeyNeverReachesTheNativeContr
   ::SendMessageA(Hwnd(list_), WM_KEYDOWN, VK_F5, 0);
   ::SendMessageA(Hwnd(list_), WM_CHAR, 'a', 0);
   Pump();
-  EXPECT_EQ(log_, (Lines{"down List1 116 0", "press List1 a"}));
+  EXPECT_EQ(log, (Lines{"down List1 116 0", "press List1 a"}));
 
   // Enter reaches the list through the form's dialog navigation too.
-  log_.clear();
+  log.clear();
   MSG enter{Hwnd(list_), WM_KEYDOWN, VK_RETURN, 0, 0, {}};
-  EXPECT_TRUE(::IsDialogMessageA(Hwnd(form_), &enter));
+  EXPECT_TRUE(::IsDialogMessageA(Hwnd(form), &enter));
   Pump();
-  EXPECT_EQ(log_, (Lines{"down List1 13 0", "press List1 \r"}));
+  EXPECT_EQ(log, (Lines{"down List1 13 0", "press List1 \r"}));
 
-  log_.clear();
-  swallow_ = VK_DOWN;
+  log.clear();
+  swallow = VK_DOWN;
   ::SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0);
   Pump();
   EXPECT_EQ(tree_.Selected()->Text(), "C:");
-  swallow_ = 0;
+  swallow = 0;
   ::SendMessageA(tree, WM_KEYDOWN, VK_DOWN, 0);
   Pump();
   EXPECT_EQ(tree_.Selected()->Text(), "D:");
-  EXPECT_EQ(log_, (Lines{"down Tree1 40 0", "down Tree1 40 0"}));
+  EXPECT_EQ(log, (Lines{"down Tree1 40 0", "down Tree1 40 0"}));
 }
 
 TEST_F(InputTest, ARightClickOpensTheNativeMenuAndAChosenItemRuns) {
-  TPopupMenu& menu = MakeComponent<TPopupMenu>(form_);
+  TPopupMenu& menu = MakeComponent<TPopupMenu>(form);
   for (const char* caption : {"&Open", "-", "&Refresh"}) {
-    TMenuItem& item = MakeComponent<TMenuItem>(form_);
+    TMenuItem& item = MakeComponent<TMenuItem>(form);
     item.SetName(StripHotkey(caption) == "-" ? "N1" : StripHotkey(caption) + "1");
     item.SetCaption(caption);
-    item.OnClick = [this](TObject* s) { log_.push_back("click " + NameOf(s)); };
+    item.OnClick = [this](TObject* s) { log.push_back("click " + NameOf(s)); };
     menu.Items().Add(&item);
   }
   pane_.SetPopupMenu(&menu);
@@ -141,20 +141,20 @@ TEST_F(InputTest, ARightClickOpensTheNativeMenuAndAChosenItemRuns) {
   // A person types the accelerator R into the menu once it shows.
   ::PostMessageA(pane, WM_KEYDOWN, 'R', 0);
   Pump();
-  EXPECT_EQ(log_, (Lines{"mouseup Pane1 1 30,12", "click Refresh1"}));
+  EXPECT_EQ(log, (Lines{"mouseup Pane1 1 30,12", "click Refresh1"}));
   EXPECT_EQ(menu.PopupComponent(), &pane_);
 
   // A list view keeps the release to itself and asks for the menu instead.
-  log_.clear();
+  log.clear();
   list_.SetPopupMenu(&menu);
   HWND list = Hwnd(list_);
   ::PostMessageA(list, WM_RBUTTONUP, 0, Point(40, 30));
   ::SendMessageA(list, WM_RBUTTONDOWN, MK_RBUTTON, Point(40, 30));
   ::PostMessageA(list, WM_KEYDOWN, 'O', 0);
   Pump();
-  ASSERT_EQ(log_.size(), 2u) << ::testing::PrintToString(log_);
-  EXPECT_EQ(log_[0].rfind("mouseup List1 1 ", 0), 0u) << log_[0];
-  EXPECT_EQ(log_[1], "click Open1");
+  ASSERT_EQ(log.size(), 2u) << ::testing::PrintToString(log);
+  EXPECT_EQ(log[0].rfind("mouseup List1 1 ", 0), 0u) << log[0];
+  EXPECT_EQ(log[1], "click Open1");
   EXPECT_EQ(menu.PopupComponent(), &list_);
 }
 
@@ -167,8 +167,8 @@ TEST_F(InputTest, TheSideButtonsArriveAsTheBrowserKeysAndTheTreeNamesTheNodeAtAP
     ::SendMessageA(list, WM_XBUTTONUP, MAKEWPARAM(0, button), Point(20, 20));
   }
   Pump();
-  EXPECT_EQ(log_, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
-                         "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
+  EXPECT_EQ(log, (Lines{"down List1 " + std::to_string(VK_BROWSER_BACK) + " 0",
+                        "down List1 " + std::to_string(VK_BROWSER_FORWARD) + " 0"}));
 
   RECT r{};
   auto item = reinterpret_cast<HTREEITEM>(
@@ -185,14 +185,14 @@ TEST_F(InputTest, TheSideButtonsArriveAsTheBrowserKeysAndTheTreeNamesTheNodeAtAP
 TEST_F(InputTest, APersonDragsARowOntoANode) {
   list_.SetDragMode(dmAutomatic);
   tree_.OnDragOver = [this](TObject* s, TObject* source, int, int, TDragState state, bool& accept) {
-    log_.push_back("over " + NameOf(s) + " " + NameOf(source) + " " + std::to_string(state));
+    log.push_back("over " + NameOf(s) + " " + NameOf(source) + " " + std::to_string(state));
     accept = true;
   };
   tree_.OnDragDrop = [this](TObject* s, TObject* source, int x, int y) {
-    log_.push_back("drop " + NameOf(s) + " " + NameOf(source) + " " + At(x, y));
+    log.push_back("drop " + NameOf(s) + " " + NameOf(source) + " " + At(x, y));
   };
   list_.OnEndDrag = [this](TObject* s, TObject* target, int x, int y) {
-    log_.push_back("end " + NameOf(s) + " " + NameOf(target) + " " + At(x, y));
+    log.push_back("end " + NameOf(s) + " " + NameOf(target) + " " + At(x, y));
   };
   HWND list = Hwnd(list_);
   RECT row{};
@@ -225,8 +225,8 @@ TEST_F(InputTest, APersonDragsARowOntoANode) {
   Pump();
   EXPECT_FALSE(list_.Dragging());
   EXPECT_EQ(::GetCapture(), nullptr);
-  ASSERT_GE(log_.size(), 3u);
-  EXPECT_EQ(Lines(log_.end() - 3, log_.end()),
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(Lines(log.end() - 3, log.end()),
             (Lines{"over Tree1 List1 0", "drop Tree1 List1 " + At(nx, ny),
                    "end List1 Tree1 " + At(nx, ny)}));
 }

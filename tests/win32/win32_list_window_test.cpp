@@ -38,7 +38,7 @@ class ListWindowTest : public test::FrontEndTest {
     size->SetWidth(80);
     size->SetAlignment(taRightJustify);
     Fill({"a.txt", "b.txt", "SUB"});
-    form_.Show();
+    form.Show();
     hwnd_ = Hwnd(list_);
   }
 
@@ -376,7 +376,7 @@ TEST_F(ListWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
   ::SendMessageA(header, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, 5));
   ::SendMessageA(header, WM_LBUTTONUP, 0, MAKELPARAM(10, 5));
   Pump();
-  EXPECT_EQ(errors_, std::vector<std::string>{"Invalid index"});
+  EXPECT_EQ(errors, std::vector<std::string>{"Invalid index"});
 }
 
 }  // namespace

@@ -16,12 +16,12 @@ namespace {
 
 TEST(Win32Locale, TheSeparatorTextBecomesOneCharacterOrNone) {
   struct Case {
-    std::string Text;
-    char Separator;
+    std::string text;
+    char separator;
   };
   const Case cases[] = {{",", ','},  {".", '.'}, {" ", ' '}, {"\xa0", '\xa0'},
                         {"'", '\''}, {"", 0},    {"ab", 0}};
-  for (const Case& c : cases) EXPECT_EQ(SeparatorFromLocaleText(c.Text), c.Separator) << c.Text;
+  for (const Case& c : cases) EXPECT_EQ(SeparatorFromLocaleText(c.text), c.separator) << c.text;
 }
 
 // The separator that the system's own number format puts into 1234567 (where

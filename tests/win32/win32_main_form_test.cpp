@@ -58,10 +58,10 @@ class MainFormTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  MemoryShell shell_;
-  MemoryLocale locale_;
-  Win32FrontEnd front_;
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+  MemoryShell shell;
+  MemoryLocale locale;
+  Win32FrontEnd front;
+  ScopedServices services{&fs_, &shell, &locale, &front};
 };
 
 TEST_F(MainFormTest, TheTreeHasTheFocusAtStartAndTabGoesToTheListAndBack) {
@@ -186,7 +186,7 @@ TEST_F(MainFormTest, ADriveAddedOrRemovedShowsUpWithoutARestart) {
   tree.LocatePath("N:\\SHARED", false);
   ProcessPendingMessages();
   fs_.RemoveDrive('N');
-  ::SendMessageA(static_cast<HWND>(front_.AppWindow()), WM_DEVICECHANGE, 0x8004, 0);
+  ::SendMessageA(static_cast<HWND>(front.AppWindow()), WM_DEVICECHANGE, 0x8004, 0);
   EXPECT_EQ(until("C:\\"), "C:\\");
   EXPECT_EQ(tree.Directory(), "C:\\");
   EXPECT_EQ(form.FileListView1->CurrentDir(), "C:\\");

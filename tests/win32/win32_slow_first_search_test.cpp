@@ -43,7 +43,7 @@ LRESULT CALLBACK CountingProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPa
 
 Win32FileCalls SlowFirstSearches() {
   Win32FileCalls calls;
-  calls.FindFirst = [](const char* pattern, WIN32_FIND_DATAA* data) {
+  calls.find_first = [](const char* pattern, WIN32_FIND_DATAA* data) {
     if (slow_searches) {
       ++searches_waiting;
       ::Sleep(600);

@@ -60,16 +60,16 @@ class SlowListingTest : public ::testing::Test {
       fs_.AddFile("C:\\SLOW\\F" + std::to_string(1000 + i) + ".TXT", 1);
     fs_.AddFile("C:\\FAST\\ONLY.TXT", 3);
     fs_.SetCurrentDirectory("C:\\");
-    front_.SetDialogAnswer([this](const Win32DialogRequest& r) {
-      ++dialogs_;
-      return r.IsErrorReport ? mrOk : mrCancel;
+    front.SetDialogAnswer([this](const Win32DialogRequest& r) {
+      ++dialogs;
+      return r.is_error_report ? mrOk : mrCancel;
     });
   }
   ~SlowListingTest() override {
-    repainter_ = {};
+    repainter = {};
     at_busy_paint = nullptr;
     if (counted_proc != nullptr)
-      ::SetWindowLongPtrA(list_hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted_proc));
+      ::SetWindowLongPtrA(list_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counted_proc));
     counted_proc = nullptr;
     Application().DestroyForms();
   }
@@ -82,15 +82,15 @@ class SlowListingTest : public ::testing::Test {
     form.Show();
     ProcessPendingMessages();
     form_ = &form;
-    list_hwnd_ = Hwnd(*form.FileListView1);
+    list_hwnd = Hwnd(*form.FileListView1);
     busy_paints = 0;
     at_busy_paint = std::move(action);
     counted_proc = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(list_hwnd_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
+        ::SetWindowLongPtrA(list_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CountingProc)));
     painting_asked = true;
     // A few seconds at most: a window that is never painted inside the work
     // must fail the test, not keep the message queue busy for ever.
-    repainter_ = std::jthread([hwnd = list_hwnd_](const std::stop_token& stop) {
+    repainter = std::jthread([hwnd = list_hwnd](const std::stop_token& stop) {
       for (int i = 0; i < 300 && !stop.stop_requested() && painting_asked; ++i) {
         ::InvalidateRect(hwnd, nullptr, TRUE);
         std::this_thread::sleep_for(10ms);
@@ -121,7 +121,7 @@ class SlowListingTest : public ::testing::Test {
     TreeView_SelectItem(TreeHwnd(), item);
     ProcessPendingMessages();
   }
-  int ShownRows() const { return ListView_GetItemCount(list_hwnd_); }
+  int ShownRows() const { return ListView_GetItemCount(list_hwnd); }
   // The list's note as it stands on the screen: its text when it is shown
   // and drawn, else empty.
   std::string ShownNote() const {
@@ -134,21 +134,21 @@ class SlowListingTest : public ::testing::Test {
   }
 
   MemoryFileSystem fs_;
-  MemoryShell shell_;
-  MemoryLocale locale_;
-  Win32FrontEnd front_;
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_};
+  MemoryShell shell;
+  MemoryLocale locale;
+  Win32FrontEnd front;
+  ScopedServices services{&fs_, &shell, &locale, &front};
   TForm1* form_ = nullptr;
-  HWND list_hwnd_ = nullptr;
-  std::jthread repainter_;
-  int dialogs_ = 0;
+  HWND list_hwnd = nullptr;
+  std::jthread repainter;
+  int dialogs = 0;
 };
 
 TEST_F(SlowListingTest, TheWindowPaintsAndTakesEscDuringASlowListing) {
   bool pressed = false;
   StartSlow([&] {
     if (!Midway()) return false;
-    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(list_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     return pressed = true;
   });
   Select("C:\\SLOW\\");
@@ -162,8 +162,8 @@ TEST_F(SlowListingTest, TheWindowPaintsAndTakesEscDuringASlowListing) {
   EXPECT_EQ(List().DirCount() + List().FileCount(), rows);
   EXPECT_EQ(ShownRows(), rows);
   EXPECT_EQ(List().Note(), "Listing cut short: " + std::to_string(rows) + " entries read");
-  EXPECT_FALSE(front_.Hourglass());
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_FALSE(front.Hourglass());
+  EXPECT_EQ(dialogs, 0);
 
   // The next listing is whole and takes the note away.
   fs_.SetLatency(0ms);
@@ -180,7 +180,7 @@ TEST_F(SlowListingTest, TheNoteOfALongAndOfACutShortListingIsDrawn) {
   StartSlow([&] {
     if (!Midway() || List().Note().empty()) return false;
     while_reading = ShownNote();
-    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(list_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     return true;
   });
   Select("C:\\SLOW\\");
@@ -235,7 +235,7 @@ TEST_F(SlowListingTest, TheWindowIsMinimizedAndMovedDuringAListing) {
   EXPECT_GT(frame_moves_in_work, 0);
   EXPECT_EQ(List().Items().Count(), kSlowFiles + 2);  // "." and "..": the listing went on
   EXPECT_FALSE(::IsIconic(form));
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
@@ -263,7 +263,7 @@ TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
   EXPECT_EQ(List().CurrentDir(), "C:\\FAST");
   EXPECT_EQ(List().Items().Count(), 3);
   EXPECT_EQ(ShownRows(), 3);
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_EQ(dialogs, 0);
 }
 
 // Keys pressed while a folder is read go with the work: an arrow key in the
@@ -272,12 +272,12 @@ TEST_F(SlowListingTest, AnotherFolderClickedDuringAListingEndsItAndIsListed) {
 TEST_F(SlowListingTest, KeysPressedDuringAListingDoNotRunAfterIt) {
   StartSlow([&] {
     if (!Midway()) return false;
-    for (HWND target : {TreeHwnd(), list_hwnd_}) {
+    for (HWND target : {TreeHwnd(), list_hwnd}) {
       ::PostMessageA(target, WM_KEYDOWN, VK_UP, 0);
       ::PostMessageA(target, WM_KEYUP, VK_UP, 0);
       ::PostMessageA(target, WM_CHAR, 'f', 0);
     }
-    ::PostMessageA(list_hwnd_, WM_KEYDOWN, VK_ESCAPE, 0);
+    ::PostMessageA(list_hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
     return true;
   });
   Select("C:\\SLOW\\");
@@ -288,7 +288,7 @@ TEST_F(SlowListingTest, KeysPressedDuringAListingDoNotRunAfterIt) {
   EXPECT_LT(List().Items().Count(), kSlowFiles);  // Esc, behind the other keys, stopped it
   EXPECT_EQ(List().ItemFocused(), nullptr);
   EXPECT_EQ(List().SelCount(), 0);
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_EQ(dialogs, 0);
 }
 
 TEST_F(SlowListingTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
@@ -301,7 +301,7 @@ TEST_F(SlowListingTest, ClosingTheWindowDuringAListingEndsItAndCloses) {
   ProcessPendingMessages();
   EXPECT_LT(List().Items().Count(), kSlowFiles);
   EXPECT_FALSE(form_->Visible());
-  EXPECT_EQ(dialogs_, 0);
+  EXPECT_EQ(dialogs, 0);
 }
 
 }  // namespace

@@ -17,30 +17,30 @@ namespace {
 class TreeWindowTest : public test::FrontEndTest {
  protected:
   TreeWindowTest() : tree_(Add<TCustomTreeView>(0, 0, 200, 250)) {
-    form_.Show();
-    hwnd_ = Hwnd(tree_);
+    form.Show();
+    hwnd = Hwnd(tree_);
   }
 
   // The native items in document order, each indented by its level.
   std::vector<std::string> NativeItems() const {
     std::vector<std::string> out;
-    Walk(TreeView_GetRoot(hwnd_), 0, out);
+    Walk(TreeView_GetRoot(hwnd), 0, out);
     return out;
   }
   void Walk(HTREEITEM item, int level, std::vector<std::string>& out) const {
-    for (; item != nullptr; item = TreeView_GetNextSibling(hwnd_, item)) {
+    for (; item != nullptr; item = TreeView_GetNextSibling(hwnd, item)) {
       char text[260] = {};
       TVITEMA tv{};
       tv.mask = TVIF_TEXT | TVIF_HANDLE;
       tv.hItem = item;
       tv.pszText = text;
       tv.cchTextMax = sizeof text;
-      ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+      ::SendMessageA(hwnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
       out.push_back(std::string(static_cast<std::size_t>(level), ' ') + text);
-      Walk(TreeView_GetChild(hwnd_, item), level + 1, out);
+      Walk(TreeView_GetChild(hwnd, item), level + 1, out);
     }
   }
-  HTREEITEM Selection() const { return TreeView_GetSelection(hwnd_); }
+  HTREEITEM Selection() const { return TreeView_GetSelection(hwnd); }
   std::string SelectedText() const {
     char text[260] = {};
     TVITEMA tv{};
@@ -49,12 +49,12 @@ class TreeWindowTest : public test::FrontEndTest {
     tv.pszText = text;
     tv.cchTextMax = sizeof text;
     if (tv.hItem == nullptr) return "(none)";
-    ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+    ::SendMessageA(hwnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
     return text;
   }
   bool NativeExpanded(const std::string& text) const {
-    for (HTREEITEM item = TreeView_GetRoot(hwnd_); item != nullptr;
-         item = TreeView_GetNextVisible(hwnd_, item)) {
+    for (HTREEITEM item = TreeView_GetRoot(hwnd); item != nullptr;
+         item = TreeView_GetNextVisible(hwnd, item)) {
       char buf[260] = {};
       TVITEMA tv{};
       tv.mask = TVIF_TEXT | TVIF_HANDLE | TVIF_STATE;
@@ -62,29 +62,29 @@ class TreeWindowTest : public test::FrontEndTest {
       tv.pszText = buf;
       tv.cchTextMax = sizeof buf;
       tv.stateMask = TVIS_EXPANDED;
-      ::SendMessageA(hwnd_, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
+      ::SendMessageA(hwnd, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&tv));
       if (text == buf) return (tv.state & TVIS_EXPANDED) != 0;
     }
     return false;
   }
   void Key(WPARAM key) {
-    ::SendMessageA(hwnd_, WM_KEYDOWN, key, 0);
+    ::SendMessageA(hwnd, WM_KEYDOWN, key, 0);
     Pump();
   }
 
   TCustomTreeView& tree_;
-  HWND hwnd_ = nullptr;
+  HWND hwnd = nullptr;
 };
 
 TEST_F(TreeWindowTest, ItemsFollowInsertionsRemovalsSortsAndClearing) {
-  ASSERT_NE(hwnd_, nullptr);
+  ASSERT_NE(hwnd, nullptr);
   TTreeNodes& n = tree_.Items();
   TTreeNode* b = n.AddChild(nullptr, "beta");
   TTreeNode* a = n.AddChild(nullptr, "Alpha");
   n.AddChild(a, "a2");
   TTreeNode* a1 = n.AddChild(a, "a1");
   EXPECT_EQ(NativeItems(), (std::vector<std::string>{"beta", "Alpha", " a2", " a1"}));
-  EXPECT_EQ(TreeView_GetCount(hwnd_), 4u);
+  EXPECT_EQ(TreeView_GetCount(hwnd), 4u);
 
   tree_.SortChildren(nullptr);
   tree_.SortChildren(a);
@@ -97,7 +97,7 @@ TEST_F(TreeWindowTest, ItemsFollowInsertionsRemovalsSortsAndClearing) {
   EXPECT_EQ(NativeItems(), (std::vector<std::string>{"Alpha", " a2"}));
   n.Clear();
   EXPECT_TRUE(NativeItems().empty());
-  EXPECT_EQ(TreeView_GetCount(hwnd_), 0u);
+  EXPECT_EQ(TreeView_GetCount(hwnd), 0u);
 }
 
 // A deep branch of long names in a narrow tree: the selected node is
@@ -115,10 +115,10 @@ TEST_F(TreeWindowTest, TheSelectedNodeIsBroughtIntoViewBothWays) {
     HTREEITEM item = static_cast<Win32TreeWindow*>(Win32Window::Of(&tree_))->ItemOf(node);
     RECT label{};
     std::memcpy(&label, &item, sizeof item);
-    if (!::SendMessageA(hwnd_, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
+    if (!::SendMessageA(hwnd, TVM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&label)))
       return std::string("not shown");
     RECT client{};
-    ::GetClientRect(hwnd_, &client);
+    ::GetClientRect(hwnd, &client);
     if (label.left < 0 || label.left >= client.right)
       return "left at " + std::to_string(label.left);
     if (label.top < 0 || label.bottom > client.bottom) return "top at " + std::to_string(label.top);
@@ -138,7 +138,7 @@ TEST_F(TreeWindowTest, TheSelectedNodeIsBroughtIntoViewBothWays) {
   // Shrunk to nothing (an icon) and restored: in view again.
   tree_.SetSelected(n.Item(n.Count() - 1));
   tree_.SetBounds(0, 0, 120, 0);
-  ::SendMessageA(hwnd_, WM_VSCROLL, SB_TOP, 0);
+  ::SendMessageA(hwnd, WM_VSCROLL, SB_TOP, 0);
   tree_.SetBounds(0, 0, 120, 90);
   EXPECT_EQ(in_view(tree_.Selected()), "in view");
 }
@@ -147,7 +147,7 @@ TEST_F(TreeWindowTest, TheSelectedNodeIsBroughtIntoViewBothWays) {
 // hides it.
 TEST_F(TreeWindowTest, TheSelectionStaysShownWithoutTheFocusUnlessHidden) {
   const auto shows_always = [this] {
-    return (::GetWindowLongPtrA(hwnd_, GWL_STYLE) & TVS_SHOWSELALWAYS) != 0;
+    return (::GetWindowLongPtrA(hwnd, GWL_STYLE) & TVS_SHOWSELALWAYS) != 0;
   };
   EXPECT_FALSE(shows_always());  // the control's default hides it
   tree_.SetHideSelection(false);
@@ -158,22 +158,22 @@ TEST_F(TreeWindowTest, TheSelectionStaysShownWithoutTheFocusUnlessHidden) {
 // form's while ParentColor is on, any colour it is given.
 TEST_F(TreeWindowTest, TheBackgroundIsTheControlsOwnColour) {
   EXPECT_EQ(tree_.Color(), clWindow);
-  EXPECT_EQ(TreeView_GetBkColor(hwnd_), ::GetSysColor(COLOR_WINDOW));
+  EXPECT_EQ(TreeView_GetBkColor(hwnd), ::GetSysColor(COLOR_WINDOW));
   tree_.SetParentColor(true);
   EXPECT_EQ(tree_.Color(), clBtnFace);
-  EXPECT_EQ(TreeView_GetBkColor(hwnd_), ::GetSysColor(COLOR_BTNFACE));
+  EXPECT_EQ(TreeView_GetBkColor(hwnd), ::GetSysColor(COLOR_BTNFACE));
   tree_.SetColor(static_cast<TColor>(0x00336699));
-  EXPECT_EQ(TreeView_GetBkColor(hwnd_), static_cast<COLORREF>(0x00336699));
+  EXPECT_EQ(TreeView_GetBkColor(hwnd), static_cast<COLORREF>(0x00336699));
 }
 
 TEST_F(TreeWindowTest, AWindowMadeLaterShowsTheNodesThatExist) {
-  TCustomTreeView& other = MakeComponent<TCustomTreeView>(form_);
+  TCustomTreeView& other = MakeComponent<TCustomTreeView>(form);
   TTreeNode* root = other.Items().AddChild(nullptr, "C:\\");  // makes the window, parked
   other.Items().AddChild(root, "DATA");
-  other.SetParent(&form_);  // a new parent window: made again
+  other.SetParent(&form);  // a new parent window: made again
   HWND h = Hwnd(other);
   ASSERT_NE(h, nullptr);
-  EXPECT_EQ(::GetParent(h), Hwnd(form_));
+  EXPECT_EQ(::GetParent(h), Hwnd(form));
   EXPECT_EQ(TreeView_GetCount(h), 2u);
 }
 
@@ -245,7 +245,7 @@ TEST_F(TreeWindowTest, AnErrorInAHandlerReachesTheErrorReport) {
   };
   tree_.SetSelected(node);
   Key(VK_RIGHT);
-  EXPECT_EQ(errors_, std::vector<std::string>{"Directory not valid !!!"});
+  EXPECT_EQ(errors, std::vector<std::string>{"Directory not valid !!!"});
   EXPECT_FALSE(NativeExpanded("Bad"));
 }
 

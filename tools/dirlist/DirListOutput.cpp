@@ -139,7 +139,7 @@ void WriteTable(const TCustomListView& list, const DirListCounts& counts, std::o
     rows[r]->TextViews(texts);
     put_line([&](int c) { return TextOf(texts, c, storage); });
   }
-  line.append("\n" + counts.Folders + " folders, " + counts.Files + " files, " + counts.Bytes +
+  line.append("\n" + counts.folders + " folders, " + counts.files + " files, " + counts.bytes +
               " bytes");
   chunks.EndLine();
 }
@@ -164,7 +164,7 @@ void WriteTsv(const TCustomListView& list, std::ostream& out) {
 }
 
 void WriteTotals(const DirListCounts& counts, std::ostream& out) {
-  out << counts.Folders << '\t' << counts.Files << '\t' << counts.Bytes << '\n';
+  out << counts.folders << '\t' << counts.files << '\t' << counts.bytes << '\n';
 }
 
 }  // namespace dv

@@ -11,9 +11,9 @@ class TCustomListView;
 
 // The label texts of a listing: folders, files and bytes.
 struct DirListCounts {
-  std::string Folders;
-  std::string Files;
-  std::string Bytes;
+  std::string folders;
+  std::string files;
+  std::string bytes;
 };
 
 // The captions, then every row in display order, each text under its column

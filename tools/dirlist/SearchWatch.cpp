@@ -71,12 +71,12 @@ std::unique_ptr<FindSearch> SearchWatch::Watch(const std::string& pattern,
 std::uint32_t SearchWatch::ErrorOf(const std::string& folder) const {
   const std::string wanted = UpperCaseAscii(folder);
   for (const Record& r : *records_)
-    if (UpperCaseAscii(r.Folder) == wanted) return r.Error;
+    if (UpperCaseAscii(r.folder) == wanted) return r.error;
   return 0;
 }
 
 std::uint32_t SearchWatch::FirstError() const {
-  return records_->empty() ? 0 : records_->front().Error;
+  return records_->empty() ? 0 : records_->front().error;
 }
 
 }  // namespace dv

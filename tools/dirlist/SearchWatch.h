@@ -51,8 +51,8 @@ class SearchWatch final : public FileSystem {
 
   // Where a search ended; shared with the searches it hands out.
   struct Record {
-    std::string Folder;
-    std::uint32_t Error = 0;
+    std::string folder;
+    std::uint32_t error = 0;
   };
 
  private:

@@ -45,7 +45,7 @@ void SendKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
 }
 
 TEST(PathBoxOnMountTest, ADeadFolderTypedInIsListedEmptyWithItsReasonAsAClickListsIt) {
-  SlowMount mount(SlowMountOptions{.Files = 20, .Hang = true});
+  SlowMount mount(SlowMountOptions{.files = 20, .hang = true});
   if (!mount.Trouble().empty()) GTEST_SKIP() << mount.Trouble();
   // The program starts where the process is, not in a folder an earlier
   // test left it in.
@@ -59,13 +59,13 @@ TEST(PathBoxOnMountTest, ADeadFolderTypedInIsListedEmptyWithItsReasonAsAClickLis
   front.SetScale(1.0);
   std::vector<std::string> dialogs;
   front.SetDialogAnswer([&dialogs](const DialogRequest& request) {
-    dialogs.push_back(request.Text);
+    dialogs.push_back(request.text);
     return mrYes;
   });
   const ScopedServices services(&fs, &shell, &locale, &front);
   PathForms forms;
-  forms.ToNative = [&fs](const std::string& path) { return fs.ToHostPath(path); };
-  forms.FromNative = [&fs](const std::string& text) {
+  forms.to_native = [&fs](const std::string& path) { return fs.ToHostPath(path); };
+  forms.from_native = [&fs](const std::string& text) {
     return !text.empty() && text.front() == '/' ? fs.ToWindowsPath(text) : std::string();
   };
 

@@ -71,19 +71,19 @@ class SlowMountWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!mount_.Trouble().empty()) GTEST_SKIP() << mount_.Trouble();
-    front_.SetScale(1.0);
-    front_.SetDialogAnswer([this](const DialogRequest& request) {
-      dialogs_.push_back(request.Text);
+    front.SetScale(1.0);
+    front.SetDialogAnswer([this](const DialogRequest& request) {
+      dialogs.push_back(request.text);
       return mrOk;
     });
     // The tree's probe of the mount gives up soon.
-    fs_.SetTimeLimit(1500ms);
+    fs.SetTimeLimit(1500ms);
     TForm1& form = Application().CreateForm<TForm1>();
     form.DirTree1->SetWatchChanges(true);
     form.FileListView1->SetWatchChanges(true);
     form.Show();
     Settle();
-    form.DirTree1->SetDirectory(fs_.ToWindowsPath(mount_.Parent()));
+    form.DirTree1->SetDirectory(fs.ToWindowsPath(mount_.Parent()));
     Settle();
   }
   void TearDown() override { Application().DestroyForms(); }
@@ -94,7 +94,7 @@ class SlowMountWindowTest : public ::testing::Test {
     return *dynamic_cast<QtListWindow*>(QtWindow::Of(Form().FileListView1));
   }
   QWidget* MainWindow() const { return QtWindow::WidgetOf(&Form()); }
-  std::string MountDir() const { return fs_.ToWindowsPath(mount_.Path()); }
+  std::string MountDir() const { return fs.ToWindowsPath(mount_.Path()); }
 
   std::vector<std::string> ShownCaptions() const { return test::ShownCaptions(ListWindow()); }
   std::vector<std::string> ControlCaptions() const { return test::ControlCaptions(List()); }
@@ -142,14 +142,14 @@ class SlowMountWindowTest : public ::testing::Test {
       QApplication::processEvents(QEventLoop::AllEvents, 20);
   }
 
-  SlowMount mount_{SlowMountOptions{.Files = kFiles, .DelayMicroseconds = 3000, .Nested = true}};
-  HostFileSystem fs_;
-  HostShell shell_{fs_};
-  HostLocale locale_;
-  QtFrontEnd front_;
-  HostFolderWatcher watcher_{fs_};
-  ScopedServices services_{&fs_, &shell_, &locale_, &front_, &watcher_};
-  std::vector<std::string> dialogs_;
+  SlowMount mount_{SlowMountOptions{.files = kFiles, .delay_microseconds = 3000, .nested = true}};
+  HostFileSystem fs;
+  HostShell shell{fs};
+  HostLocale locale;
+  QtFrontEnd front;
+  HostFolderWatcher watcher{fs};
+  ScopedServices services{&fs, &shell, &locale, &front, &watcher};
+  std::vector<std::string> dialogs;
 };
 
 TEST_F(SlowMountWindowTest, TheWindowRepaintsAndShowsTheRowsReadSoFarThenEscKeepsThem) {
@@ -183,7 +183,7 @@ TEST_F(SlowMountWindowTest, TheWindowRepaintsAndShowsTheRowsReadSoFarThenEscKeep
   EXPECT_EQ(DigitsOf(List().Note()), rows) << List().Note();
   ASSERT_NE(Note(), nullptr);
   EXPECT_TRUE(Note()->isVisible());
-  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_TRUE(dialogs.empty());
 
   // Nothing reads the folder again on the window's thread afterwards: the
   // window goes on painting and the rows stay as they were.
@@ -219,7 +219,7 @@ TEST_F(SlowMountWindowTest, ARefreshOfTheFolderCutShortIsAListingTooAndTakesEsc)
   EXPECT_LT(rows, kFiles + 4);
   EXPECT_EQ(DigitsOf(List().Note()), rows) << List().Note();
   EXPECT_EQ(ShownCaptions(), ControlCaptions());
-  EXPECT_TRUE(dialogs_.empty());
+  EXPECT_TRUE(dialogs.empty());
 }
 
 // Made first, while the program has no other thread.
