@@ -12,10 +12,10 @@
 #include "filelist/EntryText.h"
 #include "filelist/FileListColumns.h"
 #include "filelist/FileListView.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/ScopeExit.h"
 
 namespace dv {
 

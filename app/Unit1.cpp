@@ -4,7 +4,7 @@
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/streaming/FormReader.h"
 
 namespace dv {

@@ -7,7 +7,7 @@ include(CMakePackageConfigHelpers)
 
 set(DIRVIEW_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/dirview)
 set(dirview_components
-  dirview_platform_model dirview_platform_text dirview_platform_system dirview_platform_registry
+  dirview_platform_base dirview_platform_text dirview_platform_system dirview_platform_published
   dirview_platform_controls dirview_platform_streaming dirview_platform_services
   dirview_platform_core dirview_platform dirview_platform_memory dirview_platform_host dirview_platform_qt
   dirview_dirtree dirview_filelist dirview_qt)

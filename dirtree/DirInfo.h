@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/model/Component.h"
+#include "platform/base/Component.h"
 
 namespace dv {
 

@@ -10,7 +10,7 @@
 #include "dirtree/DirInfo.h"
 #include "dirtree/FolderScan.h"
 #include "platform/controls/ImgList.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/system/Busy.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"

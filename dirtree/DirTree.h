@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "dirtree/Attributes.h"
+#include "platform/base/Event.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TreeView.h"
-#include "platform/model/Event.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

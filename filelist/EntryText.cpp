@@ -1,7 +1,7 @@
 #include "filelist/EntryText.h"
 
 #include "filelist/NumberFormat.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/DosTime.h"
 
 namespace dv {

@@ -4,10 +4,10 @@
 #include "filelist/FileListView.h"
 
 #include "dirtree/DirTree.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/controls/ImgList.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/model/ScopeExit.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/system/RunTime.h"
 #include "platform/system/Shell.h"

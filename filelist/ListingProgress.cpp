@@ -5,8 +5,8 @@
 #include <string>
 
 #include "filelist/EntryText.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/system/RunTime.h"
 
 namespace dv {

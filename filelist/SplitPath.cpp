@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/model/Exceptions.h"
-#include "platform/model/ScopeExit.h"
+#include "platform/base/Exceptions.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 

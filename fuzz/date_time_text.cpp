@@ -10,7 +10,7 @@
 
 #include "FuzzCheck.h"
 #include "filelist/EntryText.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/DosTime.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

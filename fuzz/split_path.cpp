@@ -10,8 +10,8 @@
 
 #include "FuzzCheck.h"
 #include "filelist/SplitPath.h"
+#include "platform/base/Exceptions.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/FileSystem.h"
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/FrontEnd.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/PlatformClasses.h"
-#include "platform/model/WindowThread.h"
 
 namespace dv {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Component.h"
+#include "platform/base/Event.h"
 #include "platform/controls/Graphics.h"
 #include "platform/controls/Input.h"
-#include "platform/model/Component.h"
-#include "platform/model/Event.h"
 
 namespace dv {
 

@@ -1,7 +1,7 @@
 #include "platform/controls/Dispatch.h"
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Forms.h"
-#include "platform/model/WindowThread.h"
 
 namespace dv {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <memory>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Forms.h"
-#include "platform/model/WindowThread.h"
 
 namespace dv {
 

@@ -12,8 +12,8 @@
 // with positions in the target's client coordinates at 96 dpi (null: over
 // nothing of the form), and shows DragCursorNow() meanwhile.
 
+#include "platform/base/Component.h"
 #include "platform/controls/Controls.h"
-#include "platform/model/Component.h"
 
 namespace dv {
 

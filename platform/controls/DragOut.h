@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/Event.h"
+#include "platform/base/Event.h"
 
 namespace dv {
 

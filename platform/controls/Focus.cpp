@@ -4,11 +4,11 @@
 
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

@@ -1,9 +1,9 @@
 #include "platform/controls/Forms.h"
 
+#include "platform/base/Exceptions.h"
+#include "platform/base/WindowThread.h"
 #include "platform/controls/FrontEnd.h"
-#include "platform/model/Exceptions.h"
-#include "platform/model/WindowThread.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/system/Busy.h"
 
 namespace dv {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/model/Component.h"
-#include "platform/model/Event.h"
+#include "platform/base/Component.h"
+#include "platform/base/Event.h"
 
 namespace dv {
 

@@ -3,7 +3,7 @@
 // (destroyed with the component) or one it shares (ShareImages on), such as
 // the shell's system image lists, which are never destroyed.
 
-#include "platform/model/Component.h"
+#include "platform/base/Component.h"
 #include "platform/system/Shell.h"
 
 namespace dv {

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "platform/model/Event.h"
+#include "platform/base/Event.h"
 
 namespace dv {
 

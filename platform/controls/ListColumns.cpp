@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

@@ -19,12 +19,12 @@
 #include <new>
 #include <stdexcept>
 
+#include "platform/base/Exceptions.h"
+#include "platform/base/Prefetch.h"
+#include "platform/base/ScopeExit.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/RowSortJobs.h"
 #include "platform/controls/RowStore.h"
-#include "platform/model/Exceptions.h"
-#include "platform/model/Prefetch.h"
-#include "platform/model/ScopeExit.h"
 #include "platform/system/Busy.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/FrontEnd.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 #include "platform/text/RowSort.h"
 

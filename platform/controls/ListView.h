@@ -16,10 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/DragOut.h"
 #include "platform/controls/TextView.h"
-#include "platform/model/Event.h"
 
 namespace dv {
 

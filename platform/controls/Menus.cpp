@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/FrontEnd.h"
 #include "platform/controls/PlatformClasses.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

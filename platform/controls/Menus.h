@@ -20,9 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Component.h"
+#include "platform/base/Event.h"
 #include "platform/controls/Controls.h"
-#include "platform/model/Component.h"
-#include "platform/model/Event.h"
 
 namespace dv {
 

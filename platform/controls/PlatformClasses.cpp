@@ -9,7 +9,7 @@
 #include "platform/controls/ListView.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 
 namespace dv {
 namespace {

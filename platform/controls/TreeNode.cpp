@@ -2,8 +2,8 @@
 // the walks through the tree. State changes go through the control.
 #include <algorithm>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TreeView.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TreeView.h"
-#include "platform/model/Exceptions.h"
 
 namespace dv {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/text/Locale.h"
 
 namespace dv {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/controls/Controls.h"
-#include "platform/model/Event.h"
 
 namespace dv {
 

@@ -8,6 +8,7 @@
 #include <climits>
 #include <vector>
 
+#include "platform/base/ScopeExit.h"
 #include "platform/host/HostAttributes.h"
 #include "platform/host/HostMounts.h"
 #include "platform/host/HostPaths.h"
@@ -15,7 +16,6 @@
 #include "platform/host/HostQueries.h"
 #include "platform/host/HostSearch.h"
 #include "platform/host/HostStuckPaths.h"
-#include "platform/model/ScopeExit.h"
 #include "platform/system/Background.h"
 
 namespace dv {

@@ -3,7 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace dv {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <deque>
 
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 #include "platform/system/Busy.h"
 
 namespace dv {

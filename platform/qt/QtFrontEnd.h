@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
-#include "platform/model/WindowThread.h"
 #include "platform/qt/QtBusy.h"
 #include "platform/qt/QtIcons.h"
 #include "platform/system/FolderWatch.h"

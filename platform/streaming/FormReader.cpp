@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Controls.h"
 #include "platform/controls/PlatformClasses.h"
-#include "platform/model/Exceptions.h"
-#include "platform/registry/ClassRegistry.h"
-#include "platform/registry/FormText.h"
+#include "platform/published/ClassRegistry.h"
+#include "platform/published/FormText.h"
 
 namespace dv {
 namespace {

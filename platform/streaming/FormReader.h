@@ -26,7 +26,7 @@
 
 #include <string_view>
 
-#include "platform/model/Component.h"
+#include "platform/base/Component.h"
 
 namespace dv {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "platform/controls/Controls.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 
 namespace dv {
 namespace {

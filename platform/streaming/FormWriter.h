@@ -11,8 +11,8 @@
 
 #include <string>
 
-#include "platform/model/Component.h"
-#include "platform/registry/FormText.h"
+#include "platform/base/Component.h"
+#include "platform/published/FormText.h"
 
 namespace dv {
 

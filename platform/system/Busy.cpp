@@ -3,7 +3,7 @@
 #include <atomic>
 #include <utility>
 
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 namespace dv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 namespace dv {
 namespace {

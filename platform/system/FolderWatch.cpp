@@ -1,6 +1,6 @@
 #include "platform/system/FolderWatch.h"
 
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 namespace dv {
 namespace {

@@ -2,7 +2,7 @@
 // the installed file system.
 #include "platform/system/RunTime.h"
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {

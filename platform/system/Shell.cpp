@@ -1,6 +1,6 @@
 #include "platform/system/Shell.h"
 
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {

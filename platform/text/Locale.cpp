@@ -1,7 +1,7 @@
 // The thousands separator and the ASCII case helpers; the comparison itself is
 // in Collation.cpp.
 #include "platform/text/Locale.h"
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 namespace dv {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cstring>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/controls/TreeView.h"
 #include "platform/controls/WindowKinds.h"
-#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Busy.h"

@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/FrontEnd.h"
-#include "platform/model/WindowThread.h"
 #include "platform/system/FolderWatch.h"
 
 namespace dv {

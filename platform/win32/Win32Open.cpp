@@ -1,6 +1,6 @@
 #include "platform/win32/Win32Open.h"
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/win32/Win32FileSystem.h"
 // Last: the Windows headers.
 #include "platform/win32/WindowsApi.h"

@@ -11,6 +11,7 @@
 #include "app/Unit1.h"
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/Menus.h"
@@ -19,7 +20,6 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv::test {

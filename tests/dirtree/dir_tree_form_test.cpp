@@ -3,7 +3,7 @@
 #include "dir_tree_fixture.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/ImgList.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/streaming/FormReader.h"
 #include "platform/streaming/FormWriter.h"
 

@@ -9,7 +9,7 @@
 
 #include "file_list_fixture.h"
 #include "filelist/ColumnSort.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace dv::test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "filelist/EntryText.h"
 #include "filelist/NumberFormat.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/DosTime.h"
 #include "platform/text/Locale.h"

@@ -7,7 +7,7 @@
 #include "dirtree/DirTree.h"
 #include "file_list_fixture.h"
 #include "platform/controls/Forms.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/streaming/FormReader.h"
 #include "platform/streaming/FormWriter.h"
 

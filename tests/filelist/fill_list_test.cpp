@@ -7,7 +7,7 @@
 #include <map>
 
 #include "file_list_fixture.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/RunTime.h"
 
 namespace dv::test {

@@ -19,7 +19,7 @@
 #include "platform/memory/MemoryFileSystem.h"
 #include "platform/memory/MemoryLocale.h"
 #include "platform/memory/MemoryShell.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/services/Services.h"
 #include "platform/streaming/FormReader.h"
 #include "platform/streaming/FormWriter.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/Waiting.h"
 

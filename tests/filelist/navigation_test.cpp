@@ -4,7 +4,7 @@
 
 #include "filelist/FileListView.h"
 #include "navigation_fixture.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/RunTime.h"
 
 namespace dv::test {

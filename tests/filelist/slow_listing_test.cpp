@@ -7,8 +7,8 @@
 #include <string>
 
 #include "file_list_fixture.h"
+#include "platform/base/Exceptions.h"
 #include "platform/busy_turns.h"
-#include "platform/model/Exceptions.h"
 #include "platform/system/Waiting.h"
 
 namespace dv::test {

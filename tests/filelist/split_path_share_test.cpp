@@ -5,8 +5,8 @@
 #include <string>
 
 #include "filelist/SplitPath.h"
+#include "platform/base/Exceptions.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv {

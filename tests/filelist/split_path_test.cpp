@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "platform/base/Exceptions.h"
 #include "platform/memory/MemoryFileSystem.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 

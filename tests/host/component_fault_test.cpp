@@ -17,11 +17,11 @@
 
 #include "dirtree/DirTree.h"
 #include "filelist/FileListView.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "temp_tree.h"

@@ -21,8 +21,8 @@
 
 #include "dirtree/FolderScan.h"
 #include "filelist/EntryText.h"
+#include "platform/base/Exceptions.h"
 #include "platform/host/HostFileSystem.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/host/HostFileSystem.h"
 #include "platform/host/HostShell.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "temp_tree.h"

@@ -15,7 +15,7 @@
 #include "platform/host/HostFileSystem.h"
 #include "platform/services/Services.h"
 #include "temp_tree.h"
-#include "tools/dirlist/SearchWatch.h"
+#include "tools/dirlist/SearchErrors.h"
 
 namespace dv {
 namespace {
@@ -62,10 +62,10 @@ class ProbingFileSystem final : public FileSystem {
 // What dirlist puts in front of the file system to hear of failed searches
 // leaves the probe to the file system's own (threads, time limit), not to
 // a serial search on the caller's thread.
-TEST(SearchWatchTest, LeavesTheProbeToTheFileSystem) {
+TEST(SearchErrorsTest, LeavesTheProbeToTheFileSystem) {
   ProbingFileSystem fs;
   const ScopedServices services(&fs, nullptr);
-  const SearchWatch watch;
+  const SearchErrors watch;
   EXPECT_EQ(FileSys().HaveSubFolders({"C:\\A\\", "C:\\B\\"}, 0x0E),
             (std::vector<bool>{true, true}));
   EXPECT_EQ(fs.probes, 1);

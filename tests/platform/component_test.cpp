@@ -1,4 +1,4 @@
-#include "platform/model/Component.h"
+#include "platform/base/Component.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/model/Event.h"
+#include "platform/base/Event.h"
 
 namespace dv {
 namespace {

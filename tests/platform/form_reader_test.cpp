@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/HeadlessFrontEnd.h"
-#include "platform/model/Exceptions.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/services/Services.h"
 #include "sample_classes.h"
 

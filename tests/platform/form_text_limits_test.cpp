@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "platform/model/Exceptions.h"
-#include "platform/registry/FormText.h"
+#include "platform/base/Exceptions.h"
+#include "platform/published/FormText.h"
 
 namespace dv {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/registry/FormText.h"
+#include "platform/published/FormText.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/ImgList.h"
-#include "platform/registry/ClassRegistry.h"
-#include "platform/registry/FormText.h"
+#include "platform/published/ClassRegistry.h"
+#include "platform/published/FormText.h"
 #include "platform/services/Services.h"
 #include "platform/streaming/FormReader.h"
 #include "sample_classes.h"

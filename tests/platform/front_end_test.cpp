@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv {

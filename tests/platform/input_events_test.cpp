@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Drag.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/HeadlessFrontEnd.h"
 #include "platform/controls/Menus.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv::test {

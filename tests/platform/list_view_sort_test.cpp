@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "list_view_support.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 
 namespace dv::test {

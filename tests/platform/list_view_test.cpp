@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "list_view_support.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
 #include "platform/controls/VirtualKeys.h"
-#include "platform/model/Exceptions.h"
 #include "platform/text/Locale.h"
 
 namespace dv::test {

@@ -7,8 +7,8 @@
 
 #include <stdexcept>
 
+#include "platform/base/Exceptions.h"
 #include "platform/memory_volumes.h"
-#include "platform/model/Exceptions.h"
 #include "platform/services/Services.h"
 
 namespace dv {

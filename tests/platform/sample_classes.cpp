@@ -1,7 +1,7 @@
 #include "sample_classes.h"
 
-#include "platform/model/Exceptions.h"
-#include "platform/registry/ClassRegistry.h"
+#include "platform/base/Exceptions.h"
+#include "platform/published/ClassRegistry.h"
 #include "platform/streaming/FormReader.h"
 
 namespace dv::test {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/model/Event.h"
 
 namespace dv::test {
 

@@ -1,7 +1,7 @@
 // ScopeExit: the call at the end of a scope, on every way out, and how an
 // error of the call meets an error already under way.
 
-#include "platform/model/ScopeExit.h"
+#include "platform/base/ScopeExit.h"
 
 #include <gtest/gtest.h>
 

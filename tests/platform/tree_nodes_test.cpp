@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "tree_test_support.h"
 
 namespace dv {

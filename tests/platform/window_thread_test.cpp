@@ -9,11 +9,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/base/WindowThread.h"
 #include "platform/controls/Dispatch.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/FrontEnd.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/model/WindowThread.h"
 #include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Dialogs.h"
-#include "platform/model/Exceptions.h"
 #include "platform/qt/QtDispatch.h"
 #include "qt_test_support.h"
 

@@ -13,10 +13,10 @@
 #include <QUrl>
 #include <thread>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/Forms.h"
 #include "platform/controls/StdCtrls.h"
-#include "platform/model/Exceptions.h"
 #include "platform/qt/QtEditWindow.h"
 #include "platform/qt/QtFonts.h"
 #include "platform/qt/QtFormWindow.h"

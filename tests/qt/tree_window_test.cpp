@@ -6,8 +6,8 @@
 #include <QPalette>
 #include <random>
 
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TreeView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/qt/QtTreeWindow.h"
 #include "qt_test_support.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dirtree/FolderScan.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/services/Services.h"
 #include "platform/system/RunTime.h"
 #include "platform/win32/Win32FileSystem.h"

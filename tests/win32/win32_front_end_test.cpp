@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "front_end_fixture.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/Dialogs.h"
 #include "platform/controls/StdCtrls.h"
 #include "platform/memory/MemoryLocale.h"
-#include "platform/model/Exceptions.h"
 #include "platform/system/Waiting.h"
 #include "platform/text/Locale.h"
 #include "platform/win32/Win32Dialogs.h"

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "front_end_fixture.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/win32/Win32ListWindow.h"
 #include "shown_pixels.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "front_end_fixture.h"
+#include "platform/base/Exceptions.h"
 #include "platform/controls/TreeView.h"
-#include "platform/model/Exceptions.h"
 #include "platform/win32/Win32TreeWindow.h"
 
 namespace dv {

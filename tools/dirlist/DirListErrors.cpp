@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/FileSystem.h"
 
 namespace dv {

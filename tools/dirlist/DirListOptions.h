@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "filelist/FileTypes.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 
 namespace dv {
 

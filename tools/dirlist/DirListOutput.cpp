@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/base/Prefetch.h"
 #include "platform/controls/ListView.h"
-#include "platform/model/Prefetch.h"
 #include "tools/dirlist/DirListEscape.h"
 #include "tools/dirlist/StandardStreams.h"
 

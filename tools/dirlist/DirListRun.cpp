@@ -7,7 +7,7 @@
 #include "platform/system/RunTime.h"
 #include "tools/dirlist/DirListErrors.h"
 #include "tools/dirlist/DirListOutput.h"
-#include "tools/dirlist/SearchWatch.h"
+#include "tools/dirlist/SearchErrors.h"
 
 namespace dv {
 
@@ -17,7 +17,7 @@ int RunListing(const DirListOptions& options, const std::string& folder, std::os
     // The list takes the process's current folder as its own.
     if (!folder.empty()) ChDir(folder);
     // The list passes over a folder it cannot read; dirlist says why.
-    const SearchWatch watch;
+    const SearchErrors watch;
     TLabel folders(nullptr), files(nullptr), bytes(nullptr);
     TFileListView list(nullptr);
     // Each changed property would list the folder again: set them all while

@@ -4,14 +4,14 @@
 
 #include "dirtree/DirTree.h"
 #include "dirtree/FolderScan.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Exceptions.h"
 #include "platform/system/FileSystem.h"
 #include "platform/system/RunTime.h"
 #include "tools/dirlist/DirListCommand.h"
 #include "tools/dirlist/DirListErrors.h"
 #include "tools/dirlist/DirListEscape.h"
 #include "tools/dirlist/DirListServices.h"
-#include "tools/dirlist/SearchWatch.h"
+#include "tools/dirlist/SearchErrors.h"
 #include "tools/dirlist/StandardStreams.h"
 
 namespace dv {
@@ -91,7 +91,7 @@ int TreeOf(const std::vector<std::string>& args, const DirListServices& services
     return 1;
   }
 
-  const SearchWatch watch;
+  const SearchErrors watch;
   TDirTree tree(nullptr);
   tree.SetAttributes(attributes);
   tree.SetSort(sorted);

@@ -12,13 +12,13 @@
 
 namespace dv {
 
-class SearchWatch final : public FileSystem {
+class SearchErrors final : public FileSystem {
  public:
   // Installs itself in front of the file system in use, until destroyed.
-  SearchWatch();
-  ~SearchWatch() override;
-  SearchWatch(const SearchWatch&) = delete;
-  SearchWatch& operator=(const SearchWatch&) = delete;
+  SearchErrors();
+  ~SearchErrors() override;
+  SearchErrors(const SearchErrors&) = delete;
+  SearchErrors& operator=(const SearchErrors&) = delete;
 
   // The first error that ended a search of folder (as the pattern wrote it,
   // "C:\X\" or empty for the current folder; letter case ignored), other

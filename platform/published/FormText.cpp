@@ -1,10 +1,10 @@
-#include "platform/registry/FormText.h"
+#include "platform/published/FormText.h"
 
 #include <cctype>
 #include <limits>
 
-#include "platform/model/Component.h"
-#include "platform/model/Exceptions.h"
+#include "platform/base/Component.h"
+#include "platform/base/Exceptions.h"
 
 namespace dv {
 

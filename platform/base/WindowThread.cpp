@@ -1,4 +1,4 @@
-#include "platform/model/WindowThread.h"
+#include "platform/base/WindowThread.h"
 
 #if !defined(NDEBUG) || defined(DV_CHECK_WINDOW_THREAD)
 

@@ -88,9 +88,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/model/Component.h"
-#include "platform/model/Event.h"
-#include "platform/registry/FormText.h"
+#include "platform/base/Component.h"
+#include "platform/base/Event.h"
+#include "platform/published/FormText.h"
 
 namespace dv {
 

@@ -1,4 +1,4 @@
-#include "platform/model/Component.h"
+#include "platform/base/Component.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 # CI, Windows stage: cross-builds dirview, dirlist and the tests as 32-bit
 # Windows programs with mingw-w64 and runs the tests under Wine, headless.
 # Fails when a test fails. Runs on a fresh Debian 12 machine:
-#   ci/windows.sh
+#   .ci/windows.sh
 set -eu
 cd "$(dirname "$0")/.."
 

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "file_list_fixture.h"
+#include "filelist/file_list_fixture.h"
 #include "tools/dirlist/DirListOptions.h"
 #include "tools/dirlist/DirListRun.h"
 

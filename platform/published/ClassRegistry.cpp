@@ -1,4 +1,4 @@
-#include "platform/registry/ClassRegistry.h"
+#include "platform/published/ClassRegistry.h"
 
 #include <algorithm>
 #include <unordered_map>
