@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/statfs.h>
 
 #include <algorithm>
 #include <condition_variable>
@@ -36,25 +35,6 @@ constexpr std::size_t kHandOver = 32;
 
 bool IsDots(const char* name) {
   return name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0));
-}
-
-// Mounts whose queries wait on a network or a process (see HostReadAhead).
-bool IsWaitingMount(int fd) {
-  struct statfs fs;
-  if (QueryStatFs(fd, &fs) != 0) return false;
-  switch (static_cast<unsigned long>(fs.f_type)) {
-    case 0x6969:      // NFS
-    case 0x517B:      // SMB
-    case 0xFF534D42:  // CIFS
-    case 0xFE534D42:  // SMB2
-    case 0x65735546:  // FUSE
-    case 0x00C36400:  // Ceph
-    case 0x01021997:  // 9P
-    case 0x5346414F:  // AFS
-      return true;
-    default:
-      return false;
-  }
 }
 
 // Whether the entry name of the open folder at is a folder, links followed

@@ -148,6 +148,24 @@ int QueryStatFs(int fd, struct statfs* fs) {
   return 0;
 }
 
+bool IsWaitingMount(int fd) {
+  struct statfs fs;
+  if (QueryStatFs(fd, &fs) != 0) return false;
+  switch (static_cast<unsigned long>(fs.f_type)) {
+    case 0x6969:      // NFS
+    case 0x517B:      // SMB
+    case 0xFF534D42:  // CIFS
+    case 0xFE534D42:  // SMB2
+    case 0x65735546:  // FUSE (sshfs and the like)
+    case 0x00C36400:  // Ceph
+    case 0x01021997:  // 9P
+    case 0x5346414F:  // AFS
+      return true;
+    default:
+      return false;
+  }
+}
+
 void SetQueryTimeLimit(std::chrono::milliseconds limit) {
   query_limit.store((limit + kQueryMargin).count(), std::memory_order_relaxed);
 }

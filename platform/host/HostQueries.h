@@ -27,6 +27,9 @@ int QueryAddWatch(int inotify, const char* path, std::uint32_t mask);
 // fstatfs; of a user-space file system only its type, which the mount
 // table tells without asking it.
 int QueryStatFs(int fd, struct statfs* fs);
+// Whether fd's file system answers through a network or a process (NFS, SMB,
+// FUSE and the like), whose queries may wait: those are asked more at once.
+bool IsWaitingMount(int fd);
 
 // A little longer than the host file system's own time limit, so that the
 // waits above a query give up first, with their own error.

@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/statfs.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
@@ -257,25 +256,7 @@ const AheadEntry* HostReadAhead::Next(std::uint32_t& error) {
 }
 
 unsigned HostReadAhead::ThreadsFor(int dir) {
-  struct statfs fs;
-  bool remote = false;
-  if (QueryStatFs(dir, &fs) == 0) {
-    switch (static_cast<unsigned long>(fs.f_type)) {
-      case 0x6969:      // NFS
-      case 0x517B:      // SMB
-      case 0xFF534D42:  // CIFS
-      case 0xFE534D42:  // SMB2
-      case 0x65735546:  // FUSE (sshfs and the like)
-      case 0x00C36400:  // Ceph
-      case 0x01021997:  // 9P
-      case 0x5346414F:  // AFS
-        remote = true;
-        break;
-      default:
-        break;
-    }
-  }
-  if (remote) return 32;
+  if (IsWaitingMount(dir)) return 32;
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
   return std::clamp(cores, 1u, 4u);
 }
