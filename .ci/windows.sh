@@ -7,6 +7,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 BUILD=${BUILD_DIR_WIN32:-build-win32}
+# A folder named from here, or a whole path.
+case "$BUILD" in /*) ;; *) BUILD="$PWD/$BUILD" ;; esac
 PACKAGES="cmake ninja-build libgtest-dev mingw-w64 wine wine32:i386"
 
 if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
@@ -28,7 +30,7 @@ install_missing() {
 # The ANSI code page follows LANG: C.UTF-8 gives code page 1252, which the
 # collation data are written in.
 wine_prefix() {
-  export WINEPREFIX="$PWD/$BUILD/wineprefix" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
+  export WINEPREFIX="$BUILD/wineprefix" WINEDEBUG=-all LANG=C.UTF-8 LC_ALL=C.UTF-8
   unset DISPLAY WAYLAND_DISPLAY
   if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$WINEPREFIX"
