@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 #include "platform/base/Exceptions.h"
 #include "platform/base/ScopeExit.h"
@@ -54,6 +55,32 @@ std::string CurrentFolderPart() {
   return folder.empty() ? "\\" : folder;
 }
 
+// The folder part with its "." and ".." names resolved as the platform
+// resolves them, by the text alone: a ".." above the start of a relative
+// part, or above the root, stays or goes as the platform has it.
+std::string WithoutDotNames(const std::string& dir_part) {
+  const bool rooted = dir_part.starts_with('\\');
+  std::vector<std::string_view> names;
+  std::string_view rest(dir_part);
+  while (!rest.empty()) {
+    const std::size_t end = std::min(rest.find('\\'), rest.size());
+    const std::string_view name = rest.substr(0, end);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
+    if (name.empty() || name == ".") continue;
+    if (name == ".." && !names.empty() && names.back() != "..") {
+      names.pop_back();
+    } else if (name != ".." || !rooted) {
+      names.push_back(name);
+    }
+  }
+  std::string out = rooted ? "\\" : "";
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += '\\';
+    out += names[i];
+  }
+  return out.empty() ? std::string(".") : out;
+}
+
 // The platform reads the last name of a path without its final dots and
 // blanks, but a name on the way keeps them: \DATA.. enters \DATA, while
 // \DATA..\README does not name \DATA\README. A folder part that a name will
@@ -64,8 +91,17 @@ std::string FolderAsEntered(const std::string& dir_part) {
   const std::size_t separator = dir_part.find_last_of('\\');
   const std::size_t start = separator == std::string::npos ? 0 : separator + 1;
   const std::string_view last = std::string_view(dir_part).substr(start);
-  if (last.empty() || last == "." || last == ".." || (last.back() != '.' && last.back() != ' '))
-    return dir_part;
+  if (last == "." || last == "..") {
+    // The platform drops "." and ".." before it reads the last name, so the
+    // name they lead back to is the one read without its final dots.
+    const std::string resolved = WithoutDotNames(dir_part);
+    const std::string_view name =
+        std::string_view(resolved).substr(resolved.find_last_of('\\') + 1);
+    if (name.empty() || name == "." || name == ".." || (name.back() != '.' && name.back() != ' '))
+      return dir_part;
+    return FolderAsEntered(resolved);
+  }
+  if (last.empty() || (last.back() != '.' && last.back() != ' ')) return dir_part;
   const std::string current = GetCurrentDir();
   const std::string_view entered = std::string_view(current).substr(current.find_last_of('\\') + 1);
   // A name that the file system holds as written (a host may) stays.

@@ -191,6 +191,10 @@ TEST_F(SplitPathTest, AFolderNameWithFinalDotsHoldsTheNameAfterIt) {
       {"SUB ..\\FILE.TXT", 'D', "SUB", "FILE.TXT"},  // still relative
       {"...\\README.TXT", 'D', "\\WORK", "README.TXT"},
       {"C:\\DATA..\\", 'C', "\\DATA..", ""},  // nothing follows: as typed
+      // "." and ".." go before the last name is read.
+      {"C:\\DATa..\\.\\FILE.TXT", 'C', "\\DATa", "FILE.TXT"},
+      {"C:\\DATa..\\SUB\\..\\FILE.TXT", 'C', "\\DATa", "FILE.TXT"},
+      {"C:\\DATA\\.\\FILE.TXT", 'C', "\\DATA\\.", "FILE.TXT"},
   };
   for (const Example& e : examples) {
     SCOPED_TRACE(e.path);
