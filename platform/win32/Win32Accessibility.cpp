@@ -172,24 +172,38 @@ class WindowObject : public IAccessible {
   std::unique_ptr<IAccessible, Releaser> standard_;
 };
 
-// The list: the rows are its simple children (child id = index + 1).
-class ListObject final : public WindowObject {
+// An object whose children are simple elements (child id = place + 1) that
+// the object itself tells of: none is an object of its own.
+class SimpleChildrenObject : public WindowObject {
  public:
-  ListObject(HWND hwnd, const TCustomListView& list, IAccessible* standard)
-      : WindowObject(hwnd, list, standard), list_(list) {}
+  using WindowObject::WindowObject;
 
   HRESULT STDMETHODCALLTYPE get_accChildCount(long* out) override {
     if (Gone()) return E_FAIL;
     if (out == nullptr) return E_POINTER;
-    *out = list_.Items().Count();
+    *out = Children();
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
     if (Gone()) return E_FAIL;
     if (out == nullptr) return E_POINTER;
     *out = nullptr;
-    return Row(child) != nullptr ? S_FALSE : E_INVALIDARG;
+    return IsChild(child) ? S_FALSE : E_INVALIDARG;
   }
+
+ protected:
+  virtual long Children() const = 0;
+  virtual bool IsChild(const VARIANT& child) const = 0;
+};
+
+// The list: the rows are its simple children (child id = index + 1).
+class ListObject final : public SimpleChildrenObject {
+ public:
+  ListObject(HWND hwnd, const TCustomListView& list, IAccessible* standard)
+      : SimpleChildrenObject(hwnd, list, standard), list_(list) {}
+
+  long Children() const override { return list_.Items().Count(); }
+  bool IsChild(const VARIANT& child) const override { return Row(child) != nullptr; }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
     if (Gone()) return E_FAIL;
     if (IsSelf(child)) return WindowObject::get_accName(child, out);
@@ -329,23 +343,13 @@ class ListObject final : public WindowObject {
 // The list's header: its columns are its children (child id = column + 1),
 // named by their captions without the padding blanks and described by the
 // sort indicator they show.
-class HeaderObject final : public WindowObject {
+class HeaderObject final : public SimpleChildrenObject {
  public:
   HeaderObject(HWND hwnd, const TCustomListView& list, IAccessible* standard)
-      : WindowObject(hwnd, list, standard), list_(list) {}
+      : SimpleChildrenObject(hwnd, list, standard), list_(list) {}
 
-  HRESULT STDMETHODCALLTYPE get_accChildCount(long* out) override {
-    if (Gone()) return E_FAIL;
-    if (out == nullptr) return E_POINTER;
-    *out = Columns();
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override {
-    if (Gone()) return E_FAIL;
-    if (out == nullptr) return E_POINTER;
-    *out = nullptr;
-    return Column(child) >= 0 ? S_FALSE : E_INVALIDARG;
-  }
+  long Children() const override { return Columns(); }
+  bool IsChild(const VARIANT& child) const override { return Column(child) >= 0; }
   HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
     if (Gone()) return E_FAIL;
     if (IsSelf(child)) return WindowObject::get_accName(child, out);

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/busy_turns.h"
+#include "platform/eventually.h"
 
 namespace dv {
 namespace {
@@ -22,19 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::BusyTurns;
 
-// Generous: the machine running the tests may be loaded.
-constexpr auto kPatience = 20s;
-
-// Waits until done() holds, at most kPatience.
-template <class Done>
-bool Eventually(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using test::Eventually;
+using test::kPatience;
 
 TEST(BackgroundTest, RunElsewhereRunsOnAnotherThreadAndSwallowsWhatEscapes) {
   std::promise<std::thread::id> ran;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/busy_turns.h"
+#include "platform/eventually.h"
 
 namespace dv {
 namespace {
@@ -23,17 +24,8 @@ namespace {
 using namespace std::chrono_literals;
 using test::BusyTurns;
 
-constexpr auto kPatience = 20s;  // the machine may be loaded
-
-template <class Done>
-bool Eventually(Done done) {
-  const auto until = std::chrono::steady_clock::now() + kPatience;
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > until) return false;
-    std::this_thread::sleep_for(1ms);
-  }
-  return true;
-}
+using test::Eventually;
+using test::kPatience;
 
 // A gate jobs wait at until the test opens it.
 class Gate {

@@ -72,7 +72,7 @@ class TempFolder {
     ASSERT_TRUE(set) << rel;
   }
 
- private:
+  // Removes path and all below it, read-only entries too.
   static void Remove(const std::string& path) {
     WIN32_FIND_DATAA found;
     const HANDLE h = ::FindFirstFileA((path + "\\*").c_str(), &found);
@@ -92,6 +92,7 @@ class TempFolder {
     ::RemoveDirectoryA(path.c_str());
   }
 
+ private:
   std::string saved_;
   std::string root_;
 };

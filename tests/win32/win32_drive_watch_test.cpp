@@ -74,23 +74,6 @@ class DriveWatchTest : public ::testing::Test {
     }
     return done();
   }
-  static void RemoveTree(const std::string& path) {
-    WIN32_FIND_DATAA found;
-    const HANDLE h = ::FindFirstFileA((path + "\\*").c_str(), &found);
-    if (h != INVALID_HANDLE_VALUE) {
-      do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-          RemoveTree(path + "\\" + name);
-        else
-          ::DeleteFileA((path + "\\" + name).c_str());
-      } while (::FindNextFileA(h, &found));
-      ::FindClose(h);
-    }
-    ::RemoveDirectoryA(path.c_str());
-  }
-
   std::string saved_ = [] {
     char dir[MAX_PATH + 1] = {};
     ::GetCurrentDirectoryA(sizeof dir, dir);
@@ -125,7 +108,7 @@ TEST_F(DriveWatchTest, AMappedDriveWhoseFolderWentLeavesTheTreeAndTheList) {
   if (test::UnderWine())
     ASSERT_TRUE(test::RunOnHost({"/bin/rm", "-rf", test::HostPath(temp.Path("share"))}));
   else
-    RemoveTree(temp.Path("share"));
+    test::TempFolder::Remove(temp.Path("share"));
   ASSERT_EQ(::GetFileAttributesA(temp.Path("share").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_TRUE(Until([&] { return NodeOf(tree, root) == nullptr; })) << root << " stays";
   EXPECT_NE(CompareText(tree.Directory(), root), 0);
